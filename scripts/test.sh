@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in a normal build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh" tests
+jobs="$(nproc)"
+cmake -S "$root" -B "$root/build" -DMORVA_TESTS=ON
+cmake --build "$root/build" -j"$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs" </dev/null
+cmake -S "$root" -B "$root/build-sanitize" -DMORVA_TESTS=ON -DMORVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$root/build-sanitize" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs" </dev/null

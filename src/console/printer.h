@@ -1,0 +1,83 @@
+// Printer: the line printer service, with its own column.
+//
+// A printout is one job: a PrintJob is opened when printing starts (after the
+// printer-ready question) and finished when the printout ends. Lines are sent
+// as they are ended, so lines sent before a failure stay sent. Only printable
+// ASCII, CR and LF ever reach the device; each line ends with CR LF.
+// Failures are the stop message: "Device unavailable" when the destination
+// cannot be opened, "Device I/O error", "Disk full" or "Device fault" when a
+// write fails or a piped command ends badly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace morva {
+
+// Where the printer's bytes go.
+class PrintSink {
+ public:
+  virtual ~PrintSink() = default;
+  // Sends the bytes at once (the stop message on failure).
+  virtual void send(std::string_view bytes) = 0;
+  // Ends the job: closes the file, or waits for the command (the stop message
+  // when it failed). Called once; the destructor only releases.
+  virtual void finish() = 0;
+};
+
+// The destination named by TOLVER_PRINTER: a path (appended to), "|command"
+// (one job piped to /bin/sh -c command), unset or empty: "TOLVER.PRN".
+std::unique_ptr<PrintSink> openConfiguredPrinter();
+// Opens a given destination in the same notation.
+std::unique_ptr<PrintSink> openPrinterDestination(const std::string& destination);
+
+// Opens the printer for one printout. Programs use openConfiguredPrinter;
+// tests may capture the output instead.
+using PrinterOpener = std::function<std::unique_ptr<PrintSink>()>;
+
+// Collects a printout in memory (for tests).
+class StringPrintSink : public PrintSink {
+ public:
+  explicit StringPrintSink(std::string& out) : out_(out) {}
+  void send(std::string_view bytes) override { out_.append(bytes); }
+  void finish() override {}
+
+ private:
+  std::string& out_;
+};
+
+class Printer {
+ public:
+  explicit Printer(std::unique_ptr<PrintSink> sink) : sink_(std::move(sink)) {}
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Sends the text and a line end; an empty text is a blank line.
+  void printLine(std::string_view text = "");
+  // Sends the text and stays on the line (line-room rule as on the screen).
+  void printText(std::string_view text);
+  void printBlankLines(int count);
+  // Moves to the column by sending blanks (the tabTo rule).
+  void printTabTo(int column);
+  // Ends the job (sends a pending line first).
+  void finish();
+
+  int column() const { return column_; }
+
+ private:
+  void put(std::string_view piece);
+  void endLine();
+
+  std::unique_ptr<PrintSink> sink_;
+  std::string line_;
+  int column_ = 1;
+  bool finished_ = false;
+};
+
+// The printer set-up's name as the print screens show it.
+inline bool isLaserSetup(float printerSetup) { return printerSetup == 1.0f; }
+
+}  // namespace morva

@@ -1,0 +1,151 @@
+#include "console/record_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "console/stop.h"
+
+namespace morva {
+
+std::int16_t toInteger16(float value) {
+  if (std::isnan(value)) return 0;
+  double r = std::nearbyint(static_cast<double>(value));  // default mode: half to even
+  if (r < -32768.0) r = -32768.0;
+  if (r > 32767.0) r = 32767.0;
+  return static_cast<std::int16_t>(r);
+}
+
+RecordFile::RecordFile(std::string name, int fileNumber, int recordLength)
+    : name_(std::move(name)),
+      fileNumber_(fileNumber),
+      recordLength_(recordLength),
+      buffer_(static_cast<size_t>(recordLength), 0) {
+  if (name_.empty()) fatalStop("Bad file name");
+  fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) fatalStop(fileErrorText(errno));
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void RecordFile::close() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) fatalStop(fileErrorText(errno));
+}
+
+void RecordFile::defineFields(std::vector<int> widths) {
+  int total = 0;
+  for (int w : widths) total += w;
+  if (total > recordLength_) fatalStop("Field overflow");
+  widths_ = std::move(widths);
+}
+
+size_t RecordFile::fieldOffset(int field, int& width) const {
+  if (field < 1 || field > static_cast<int>(widths_.size())) fatalStop("Bad record number");
+  size_t offset = 0;
+  for (int i = 1; i < field; ++i) offset += static_cast<size_t>(widths_[i - 1]);
+  width = widths_[field - 1];
+  return offset;
+}
+
+void RecordFile::setText(int field, std::string_view text) {
+  int width = 0;
+  size_t at = fieldOffset(field, width);
+  for (int i = 0; i < width; ++i)
+    buffer_[at + i] = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : ' ';
+}
+
+void RecordFile::setInteger(int field, float value) {
+  int width = 0;
+  size_t at = fieldOffset(field, width);
+  if (width < 2) fatalStop("Field overflow");
+  auto bits = static_cast<std::uint16_t>(toInteger16(value));
+  buffer_[at] = static_cast<std::uint8_t>(bits & 0xFF);
+  buffer_[at + 1] = static_cast<std::uint8_t>(bits >> 8);
+  for (int i = 2; i < width; ++i) buffer_[at + i] = ' ';
+}
+
+void RecordFile::setSingle(int field, float value) {
+  int width = 0;
+  size_t at = fieldOffset(field, width);
+  if (width < 4) fatalStop("Field overflow");
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, 4);
+  for (int i = 0; i < 4; ++i) buffer_[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (int i = 4; i < width; ++i) buffer_[at + i] = ' ';
+}
+
+std::string RecordFile::getText(int field) const {
+  int width = 0;
+  size_t at = fieldOffset(field, width);
+  return std::string(reinterpret_cast<const char*>(buffer_.data() + at), static_cast<size_t>(width));
+}
+
+float RecordFile::getInteger(int field) const {
+  int width = 0;
+  size_t at = fieldOffset(field, width);
+  if (width < 2) fatalStop("Field overflow");
+  auto bits = static_cast<std::uint16_t>(buffer_[at] | (buffer_[at + 1] << 8));
+  return static_cast<float>(static_cast<std::int16_t>(bits));
+}
+
+float RecordFile::getSingle(int field) const {
+  int width = 0;
+  size_t at = fieldOffset(field, width);
+  if (width < 4) fatalStop("Field overflow");
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(buffer_[at + i]) << (8 * i);
+  float value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+long long RecordFile::recordOffset(int n) const {
+  if (n < 1) fatalStop("Bad record number");
+  return static_cast<long long>(n - 1) * recordLength_;
+}
+
+void RecordFile::readRecord(int n) {
+  long long offset = recordOffset(n);
+  if (fd_ < 0) fatalStop("Bad file number");
+  std::fill(buffer_.begin(), buffer_.end(), 0);
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t got = ::pread(fd_, buffer_.data() + done, buffer_.size() - done, offset + static_cast<long long>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fatalStop(fileErrorText(errno));
+    }
+    if (got == 0) break;  // past the end: the rest stays zero
+    done += static_cast<size_t>(got);
+  }
+}
+
+void RecordFile::writeRecord(int n) {
+  long long offset = recordOffset(n);
+  if (fd_ < 0) fatalStop("Bad file number");
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t put = ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done, offset + static_cast<long long>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      fatalStop(fileErrorText(errno));
+    }
+    if (put == 0) fatalStop("Disk full");
+    done += static_cast<size_t>(put);
+  }
+}
+
+void RecordFile::deleteFile(const std::string& name) {
+  if (name.empty()) fatalStop("Bad file name");
+  if (::unlink(name.c_str()) != 0) fatalStop(fileErrorText(errno));
+}
+
+}  // namespace morva

@@ -1,0 +1,68 @@
+// RecordFile: a file of fixed-length records in the working directory.
+//
+// Record n occupies bytes (n-1)*L .. n*L-1. A record is a row of fixed-width
+// fields holding text (blank padded, cut to width), a 16-bit integer (rounded
+// half to even, low byte first, blank padded) or a single (IEEE 754, low byte
+// first, blank padded). The file is opened when the object is made and closed
+// when it is closed or destroyed; every read and write reaches the file at once.
+// Every failure is the stop message (fatalStop) with the error's text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morva {
+
+class RecordFile {
+ public:
+  // Opens the file for reading and writing; a missing file is created empty.
+  RecordFile(std::string name, int fileNumber, int recordLength);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Sets the field layout: widths in bytes, field 1 at byte 0.
+  void defineFields(std::vector<int> widths);
+
+  // Field indexes count from 1. Setting changes only the buffer.
+  void setText(int field, std::string_view text);
+  void setInteger(int field, float value);
+  void setSingle(int field, float value);
+  // The field's bytes as text, trailing blanks included.
+  std::string getText(int field) const;
+  float getInteger(int field) const;
+  float getSingle(int field) const;
+
+  // Fills the buffer from record n; bytes past the end of the file read as 0.
+  // REQUIRES: n >= 1, else the stop "Bad record number".
+  void readRecord(int n);
+  // Writes the whole buffer as record n.
+  void writeRecord(int n);
+  // Ends the opening (also done by the destructor).
+  void close();
+
+  int fileNumber() const { return fileNumber_; }
+  const std::vector<std::uint8_t>& buffer() const { return buffer_; }
+
+  // Removes the file; a missing file is the stop "File not found".
+  static void deleteFile(const std::string& name);
+
+ private:
+  size_t fieldOffset(int field, int& width) const;
+  long long recordOffset(int n) const;
+
+  std::string name_;
+  int fileNumber_;
+  int recordLength_;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+  std::vector<int> widths_;
+};
+
+// The integer a 16-bit field receives for a value: nearest whole number, an
+// exact half to the even neighbour, held within -32768..32767 (0 for NaN).
+std::int16_t toInteger16(float value);
+
+}  // namespace morva

@@ -1,0 +1,60 @@
+// The two ways a program ends early: the stop message and the end of input.
+//
+// Both are exceptions that travel up to the program's main, which is the only
+// place that catches them (see program_main.h). Nothing else may swallow them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace morva {
+
+// The stop message: an error the program does not handle itself. It carries
+// the error text ("Disk full", "File not found", ...), the name of the program
+// part that was running and a code location "XXXX:XXXX".
+class FatalStop : public std::runtime_error {
+ public:
+  FatalStop(std::string errorText, std::string moduleName, std::string location);
+  const std::string& errorText() const { return errorText_; }
+  const std::string& moduleName() const { return moduleName_; }
+  const std::string& location() const { return location_; }
+  // The whole stop line: "<text> in module <name padded to 8> at address <loc>".
+  std::string stopLine() const;
+
+ private:
+  std::string errorText_;
+  std::string moduleName_;
+  std::string location_;
+};
+
+// Standard input ended while an answer was awaited.
+class EndOfInput : public std::runtime_error {
+ public:
+  EndOfInput() : std::runtime_error("end of input") {}
+};
+
+// Throws FatalStop with the module name of the innermost ModuleScope.
+[[noreturn]] void fatalStop(std::string_view errorText);
+
+// The stop message's text for a failed file operation (errno value).
+std::string fileErrorText(int errnoValue);
+// The stop message's text for a failed printer write (errno value).
+std::string printerErrorText(int errnoValue);
+
+// Names the program part that runs while the scope lives ("TOLVER", "FINST",
+// "TOLVERM", "EDUC"); a stop raised inside names it in its message.
+class ModuleScope {
+ public:
+  explicit ModuleScope(std::string_view name);
+  ~ModuleScope();
+  ModuleScope(const ModuleScope&) = delete;
+  ModuleScope& operator=(const ModuleScope&) = delete;
+
+  static const std::string& current();
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace morva

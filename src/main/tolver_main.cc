@@ -1,0 +1,7 @@
+#include "console/program_run.h"
+#include "main/main_program.h"
+
+int main(int argc, char** argv) {
+  return morva::runProgram({"TOLVER", "The MORVA Education Financial Planner: main program."}, argc, argv,
+                           [](morva::Console& console) { morva::runMainProgram(console); });
+}
