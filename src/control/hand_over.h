@@ -5,6 +5,7 @@
 // stop message "File not found". Never returns.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -12,5 +13,17 @@
 namespace morva {
 
 [[noreturn]] void handOver(Console& console, const std::string& programName);
+
+}  // namespace morva
+
+namespace morva {
+
+// The hand-over as the screens call it; tests put a fake in its place.
+using HandOverFunction = std::function<void(Console&, const std::string&)>;
+
+// The real hand-over, as a HandOverFunction.
+inline HandOverFunction realHandOver() {
+  return [](Console& console, const std::string& name) { handOver(console, name); };
+}
 
 }  // namespace morva

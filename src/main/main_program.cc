@@ -1,7 +1,46 @@
 #include "main/main_program.h"
 
+#include "console/stop.h"
+#include "main/main_session.h"
+
 namespace morva {
 
-void runMainProgram(Console& console) { console.writeLine("TOLVER"); }
+MainScreen show(MainSession& session, MainScreen screen) {
+  switch (screen) {
+    case MainScreen::Start: return showStart(session);
+    case MainScreen::FreshStart: return showFreshStart(session);
+    case MainScreen::Instructions: return showInstructions(session);
+    case MainScreen::Introduction: return showIntroduction(session);
+    case MainScreen::MenuExplanation: return showMenuExplanation(session);
+    case MainScreen::MainMenu: return showMainMenu(session);
+    case MainScreen::ModulesHandOver: return showModulesHandOver(session);
+    case MainScreen::PresentationToModules: return showPresentationToModules(session);
+    case MainScreen::Exit: return showExit(session);
+    case MainScreen::UtilitiesEntry: return showUtilitiesEntry(session);
+    case MainScreen::UtilitiesMenu: return showUtilitiesMenu(session);
+    case MainScreen::UtilitiesDetails: return showUtilitiesDetails(session);
+    case MainScreen::PrinterSetUp: return showPrinterSetUp(session);
+    case MainScreen::LicenseAgreement: return showLicenseAgreement(session);
+    case MainScreen::Narrative: return showNarrative(session);
+    case MainScreen::HelpMenu: return showHelpMenu(session);
+    case MainScreen::HelpTopic: return showHelpTopic(session);
+    case MainScreen::HelpOverview: return showHelpOverview(session);
+    case MainScreen::CustomerService: return showCustomerService(session);
+    case MainScreen::OrderForm: return showOrderForm(session);
+    case MainScreen::Ended: return MainScreen::Ended;
+  }
+  return MainScreen::MainMenu;
+}
+
+void runMainSession(MainSession& session) {
+  ModuleScope scope("TOLVER");
+  MainScreen screen = MainScreen::Start;
+  while (screen != MainScreen::Ended) screen = show(session, screen);
+}
+
+void runMainProgram(Console& console) {
+  MainSession session(console, openConfiguredPrinter, realHandOver());
+  runMainSession(session);
+}
 
 }  // namespace morva

@@ -1,0 +1,14 @@
+// What the set-up and utilities menus remember between their screens.
+#pragma once
+
+namespace morva {
+
+struct SetUpState {
+  int item = 0;                 // the set-up item screen shown (2, 3, 4)
+  int utilitiesItem = 0;        // the utilities edit screen shown (1, 2)
+  float lastCorrectAnswer = 0;  // last CORRECT/REEDIT answer of these menus
+  bool fromUtilities = false;   // the economic-assumption step was opened there
+  bool deleteAll = false;       // the delete confirmation is for all data
+};
+
+}  // namespace morva

@@ -1,0 +1,134 @@
+#include "program_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace morva::testing {
+
+std::vector<std::string> ProgramRun::screens() const {
+  std::vector<std::string> result;
+  std::string current;
+  for (char c : out) {
+    if (c == '\f') {
+      result.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  result.push_back(current);
+  return result;
+}
+
+std::string answers(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+ProgramRun runProgram(const std::string& program, const std::string& directory, const std::string& input,
+                      const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string>& environment, int timeoutSeconds) {
+  ProgramRun run;
+  std::string inputPath = directory + "/.stdin";
+  { std::ofstream(inputPath, std::ios::binary) << input; }
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return run;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(inputPath.c_str(), O_RDONLY);
+    dup2(in, 0);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    for (const auto& [k, v] : environment) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  time_t deadline = time(nullptr) + timeoutSeconds;
+  bool killed = false;
+  while (open > 0) {
+    int left = static_cast<int>(deadline - time(nullptr));
+    if (left <= 0) {
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    int r = poll(fds, 2, left * 1000);
+    if (r < 0 && errno == EINTR) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[65536];
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? run.out : run.err).append(buf, static_cast<size_t>(n));
+      }
+    }
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    run.status = 128 + WTERMSIG(status);
+  if (killed) run.err += "\n[killed after timeout]\n";
+  unlink(inputPath.c_str());
+  return run;
+}
+
+ScratchDir::ScratchDir() {
+  char pattern[] = "/tmp/morva-run-XXXXXX";
+  path_ = mkdtemp(pattern);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool ScratchDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+void ScratchDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(file(name), std::ios::binary) << bytes;
+}
+
+std::string programsDirectory() {
+  // The build puts both programs side by side.
+  std::string tolver = TOLVER_PATH;
+  return tolver.substr(0, tolver.rfind('/'));
+}
+
+}  // namespace morva::testing
