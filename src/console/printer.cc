@@ -54,6 +54,8 @@ class FileSink : public PrintSink {
 class CommandSink : public PrintSink {
  public:
   explicit CommandSink(const std::string& command) {
+    // A command that ends early must fail the write (EPIPE), not the program.
+    ::signal(SIGPIPE, SIG_IGN);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) fatalStop("Device unavailable");
     posix_spawn_file_actions_t actions;
