@@ -1,0 +1,258 @@
+#include "educ/compute.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace morva {
+
+namespace {
+
+// Every named or assigned value is held as a single; a formula is worked in
+// double and rounded once, where it is assigned.
+float single(double value) { return static_cast<float>(value); }
+
+// The row a fractional position selects: nearest whole number, halves to even.
+double rowOf(double position) { return std::nearbyint(position); }
+
+// The position of year i of a college starting at row `start`.
+float collegeYearPosition(float start, double i) { return single(double(start) - 1 + i); }
+
+bool allFinite(std::initializer_list<float> values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// The shape of the plan, worked out and checked before any loop runs, so that
+// every loop below is bounded by the 31 rows of the table.
+struct Frame {
+  int colleges = 0;                     // colleges in use
+  std::array<float, kMaxColleges> start{};  // s_c: start row of college c (unrounded)
+  std::array<int, kMaxColleges> years{};    // whole years of college c (the "1 to D" loops)
+  float n = 1;                          // N, unrounded
+  int rowCount = 1;                     // rows 0 to rowCount - 1
+  int firstCollegeRow = 0;              // the row of s1; 0 for a cleared person
+};
+
+ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
+  const float count = p.collegeCount;
+  if (!(count == 0 || count == 1 || count == 2 || count == 3)) return ComputeResult::BadCollegeCount;
+  frame.colleges = static_cast<int>(count);
+
+  if (!allFinite({p.currentAge, p.lumpSumAmount, p.lumpSumYear, p.monthlyAmount, p.monthlyStartYear,
+                  p.currentFund, p.growthRate}))
+    return ComputeResult::NotANumber;
+  for (int c = 1; c <= frame.colleges; ++c) {
+    const CollegePlan& college = p.college(c);
+    if (!allFinite({college.startAge, college.yearlyCost, college.years, college.inflationRate}))
+      return ComputeResult::NotANumber;
+  }
+  if (frame.colleges == 0) return ComputeResult::Computed;  // row 0 alone
+
+  for (int c = 1; c <= frame.colleges; ++c)
+    frame.start[c - 1] = single(double(p.college(c).startAge) - p.currentAge);
+  if (frame.start[0] < 0) return ComputeResult::StartsBeforeCurrentAge;
+
+  // N is the last college's start row plus its years; the last row is the
+  // row of the position N - 1, as for the college years themselves.
+  frame.n = single(double(frame.start[frame.colleges - 1]) + p.college(frame.colleges).years);
+  const double rows = rowOf(double(frame.n) - 1) + 1;
+  if (!std::isfinite(frame.n) || rows > kMaxYearRows) return ComputeResult::TooManyRows;
+  if (rows < 1) return ComputeResult::NoRows;
+  frame.rowCount = static_cast<int>(rows);
+
+  // The first college row drives the monthly deposits; it may lie just past
+  // the last row only when college 1 has no year in the table.
+  const double firstRow = rowOf(frame.start[0]);
+  if (firstRow > frame.rowCount) return ComputeResult::CollegeOutsideTable;
+  frame.firstCollegeRow = static_cast<int>(firstRow);
+
+  // College years fall on rows s_c, ..., s_c - 1 + D; the rows rise with i,
+  // so checking the first and the last keeps every one inside the table.
+  for (int c = 1; c <= frame.colleges; ++c) {
+    const double wholeYears = std::floor(double(p.college(c).years));
+    if (wholeYears < 1) continue;
+    const float start = frame.start[c - 1];
+    if (rowOf(start) < 0 || rowOf(collegeYearPosition(start, wholeYears)) > frame.rowCount - 1)
+      return ComputeResult::CollegeOutsideTable;
+    frame.years[c - 1] = static_cast<int>(wholeYears);
+  }
+  return ComputeResult::Computed;
+}
+
+// The interest of a year on the monthly account carried into it, month by
+// month at the monthly rate rc.
+float carriedInterest(float carried, float rc) {
+  float interest = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const float monthInterest = single((double(carried) + interest) * rc);
+    interest = single(double(interest) + monthInterest);
+  }
+  return interest;
+}
+
+bool tableFinite(const YearTable& table) {
+  for (const YearRow& row : table.rows)
+    if (!allFinite({row.additions, row.earnings, row.balance, row.disbursement, row.endBalance})) return false;
+  return std::isfinite(table.fundBalance);
+}
+
+}  // namespace
+
+ComputeResult computePerson(PersonPlan& person, YearTable& table) {
+  Frame frame;
+  if (ComputeResult refused = frameOf(person, frame); refused != ComputeResult::Computed) return refused;
+
+  const PersonPlan& p = person;
+  const float currentFund = p.currentFund;     // J
+  const float lumpSumAmount = p.lumpSumAmount;  // F
+  const float monthlyAmount = p.monthlyAmount;  // H
+  const double lumpSumRow = rowOf(p.lumpSumYear);         // the row of G
+  const double monthlyStartRow = rowOf(p.monthlyStartYear);  // the row of I
+  const int s1 = frame.firstCollegeRow;
+
+  // Step 1: growth rate; a zero rate is taken as 1, and kept so.
+  const float growthRate = p.growthRate == 0 ? 1.0f : p.growthRate;  // K
+  const float g = single(1.0 + growthRate / 100.0);
+  const float k = single(growthRate / 100.0);
+  const float rm = single(std::pow(1.0 + growthRate / 100.0, 1.0 / 12.0) - 1.0);
+  const float rc = single(growthRate / 1200.0);
+  const float fd = single(monthlyAmount * (std::pow(1.0 + rm, 12.0) - 1.0) * (1.0 + rm) / rm);
+
+  // Step 2: adjusted costs. A college starting now is inflated from 0.00001.
+  std::array<float, kMaxColleges> adjustedCost{};
+  float adjustedTotalCost = 0;
+  float totalYears = 0;
+  for (int c = 1; c <= frame.colleges; ++c) {
+    const CollegePlan& college = p.college(c);
+    const float s = frame.start[c - 1] == 0 ? 0.00001f : frame.start[c - 1];
+    float sum = 0;
+    for (int i = 1; i <= frame.years[c - 1]; ++i)
+      sum = single(sum + college.yearlyCost * std::pow(1.0 + college.inflationRate / 100.0, double(s) - 1 + i));
+    adjustedCost[c - 1] = sum;
+    adjustedTotalCost = single(double(adjustedTotalCost) + adjustedCost[c - 1]);
+    totalYears = single(double(totalYears) + college.years);
+  }
+
+  // Step 3: the table's frame and each row's cost (a later college's cost
+  // stands where two would meet).
+  YearTable result;
+  result.begin = currentFund;
+  result.rowCount = static_cast<float>(frame.rowCount);
+  std::array<float, kMaxYearRows> cost{};
+  for (int c = 1; c <= frame.colleges; ++c) {
+    const CollegePlan& college = p.college(c);
+    for (int i = 1; i <= frame.years[c - 1]; ++i) {
+      const float position = collegeYearPosition(frame.start[c - 1], i);
+      const int row = static_cast<int>(rowOf(position));  // within the table, checked by frameOf
+      cost[row] = single(college.yearlyCost * std::pow(1.0 + college.inflationRate / 100.0, double(position)));
+    }
+  }
+  for (int t = 0; t < frame.rowCount; ++t) result.rows[t].year = static_cast<float>(t);
+
+  // Step 4: row 0, the current year.
+  const float lumpNow = (lumpSumAmount > 0 && lumpSumRow == 0) ? lumpSumAmount : 0;
+  const float fundEarnings0 = single((double(currentFund) + lumpNow) * growthRate / 100.0);
+  const float fund0 = single(double(currentFund) + lumpNow + fundEarnings0);
+  const bool paysNow = monthlyAmount > 0 && monthlyStartRow <= 0;
+  const float contributions0 = paysNow ? single(12.0 * monthlyAmount) : 0;
+  const float contributionEarnings0 = paysNow ? single(double(fd) - 12.0 * monthlyAmount) : 0;
+  float monthlyAccount = paysNow ? fd : 0;
+  YearRow& row0 = result.rows[0];
+  row0.additions = single(double(contributions0) + lumpNow);
+  row0.earnings = single(double(fundEarnings0) + contributionEarnings0);
+  row0.balance = single(double(fund0) + monthlyAccount);
+  row0.disbursement = cost[0];
+  row0.endBalance = single(double(row0.balance) - row0.disbursement);
+  float fundBalance = single(double(fund0) - row0.disbursement);
+  if (s1 == 0) {
+    fundBalance = single(double(fundBalance) + monthlyAccount);
+    monthlyAccount = 0;
+  }
+
+  // Step 5: rows 1 to N - 1.
+  for (int t = 1; t < frame.rowCount; ++t) {
+    const float lump = (lumpSumAmount > 0 && lumpSumRow == t) ? lumpSumAmount : 0;
+    if (t == s1) {
+      fundBalance = single(double(fundBalance) + monthlyAccount);
+      monthlyAccount = 0;
+    }
+    const float fundEarnings = fundBalance >= 0 ? single((double(fundBalance) + lump) * k) : 0;
+    const float fund = single(double(fundBalance) + lump + fundEarnings);
+    const bool pays = monthlyAmount > 0 && monthlyStartRow <= t && t < s1;
+    float carried = 0;
+    float contributions = 0;
+    float contributionEarnings = 0;
+    if (pays) {
+      carried = carriedInterest(monthlyAccount, rc);
+      contributions = single(12.0 * monthlyAmount);
+      contributionEarnings = single(double(fd) - 12.0 * monthlyAmount + carried);
+      monthlyAccount = single(double(monthlyAccount) + carried + fd);
+    } else {
+      monthlyAccount = 0;
+    }
+    YearRow& row = result.rows[t];
+    row.additions = single(double(contributions) + lump);
+    row.earnings = single(double(fundEarnings) + contributionEarnings);
+    row.balance = single(double(fund) + monthlyAccount);
+    row.disbursement = cost[t];
+    row.endBalance = single(double(row.balance) - row.disbursement);
+    fundBalance = single(double(fund) - cost[t]);
+  }
+  result.fundBalance = fundBalance;
+
+  // Step 6: the closing note, for a plan that ends 1 to 5 dollars off zero.
+  const float closing = result.rows[frame.rowCount - 1].endBalance;
+  result.smallBalanceNote = (closing > -5 && closing < 5) && !(closing > -1 && closing < 1);
+
+  // Step 7: lump sum needed now: each row's new shortfall in the last
+  // totalYears rows, discounted from the end of its row to now.
+  const double windowStart = std::clamp(rowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
+  float lumpSumNeeded = 0;
+  float previousShortfall = 0;
+  for (int t = static_cast<int>(windowStart); t < frame.rowCount; ++t) {
+    const float end = result.rows[t].endBalance;
+    const float shortfall = end < 0 ? -end : 0;
+    lumpSumNeeded = single(lumpSumNeeded + (double(shortfall) - previousShortfall) / std::pow(double(g), t + 1));
+    previousShortfall = shortfall;
+  }
+
+  // Step 8: monthly deposit needed until the first college year.
+  float futureValue = lumpSumNeeded;
+  for (int year = 1; year <= s1; ++year) futureValue = single(futureValue + growthRate * double(futureValue) / 100.0);
+  const float depositYears = s1 == 0 ? 1.0f : static_cast<float>(s1);
+  const float a = single((std::pow(1.0 + rm, 12.0 * depositYears) - 1.0) * (1.0 + rm) / rm);
+  const float m1 = single(futureValue / double(a));
+  const float m2 = single((futureValue - (std::pow(double(g), double(depositYears)) * m1 + 1.0)) / a);
+  const float monthlyDepositNeeded = single(((double(m2) + m1) / 2.0 + m2) / 2.0);
+
+  if (!tableFinite(result) || !allFinite({adjustedTotalCost, totalYears, lumpSumNeeded, monthlyDepositNeeded}))
+    return ComputeResult::ResultNotFinite;
+  for (float cost1 : adjustedCost)
+    if (!std::isfinite(cost1)) return ComputeResult::ResultNotFinite;
+
+  // Step 9: results.
+  person.growthRate = growthRate;
+  for (int c = 1; c <= frame.colleges; ++c) person.college(c).adjustedCost = adjustedCost[c - 1];
+  person.adjustedTotalCost = adjustedTotalCost;
+  person.totalYears = totalYears;
+  person.lumpSumNeeded = lumpSumNeeded;
+  person.monthlyDepositNeeded = monthlyDepositNeeded;
+  table = result;
+  return ComputeResult::Computed;
+}
+
+const char* refusalText(ComputeResult result) {
+  switch (result) {
+    case ComputeResult::Computed: return "";
+    case ComputeResult::BadCollegeCount: return "Number Of Colleges Must Be 1 To 3";
+    case ComputeResult::NotANumber: return "An Entry Is Not A Usable Number";
+    case ComputeResult::StartsBeforeCurrentAge: return "First College Starts Before Current Age";
+    case ComputeResult::TooManyRows: return "Plan Runs More Than 31 Years From Now";
+    case ComputeResult::NoRows: return "Plan Ends Before It Begins";
+    case ComputeResult::CollegeOutsideTable: return "A College Year Falls Outside The Plan Years";
+    case ComputeResult::ResultNotFinite: return "Rates Or Amounts Give No Usable Figures";
+  }
+  return "Plan Can Not Be Computed";
+}
+
+}  // namespace morva

@@ -1,0 +1,402 @@
+#include "educ/compute.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace morva {
+namespace {
+
+// Amounts as the screens show them: whole dollars, or cents, halves away from zero.
+double dollars(float value) { return std::round(static_cast<double>(value)); }
+double cents(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
+
+PersonPlan demonstrationPerson(int n) {
+  PlanningData data;
+  float spareCode = 0;
+  loadDemonstrationData(data, spareCode);
+  return data.person(n);
+}
+PersonPlan mary() { return demonstrationPerson(1); }
+PersonPlan john() { return demonstrationPerson(2); }
+
+// The monthly annuity factor a of the deposit step, for n years at K percent.
+double annuityFactor(double growthRate, double years) {
+  const double rm = static_cast<float>(std::pow(1 + growthRate / 100, 1.0 / 12) - 1);
+  return (std::pow(1 + rm, 12 * years) - 1) * (1 + rm) / rm;
+}
+
+struct ComputedPlan {
+  PersonPlan person;
+  YearTable table;
+};
+
+ComputedPlan computed(PersonPlan person) {
+  ComputedPlan plan{std::move(person), {}};
+  EXPECT_EQ(computePerson(plan.person, plan.table), ComputeResult::Computed);
+  return plan;
+}
+
+TEST(ComputePersonTest, JohnTableRowByRow) {
+  struct Row {
+    double additions, earnings, balance, disbursement, endBalance;
+  };
+  const Row expected[] = {
+      {0, 500, 5500, 0, 5500},       {0, 550, 6050, 0, 6050},       {0, 605, 6655, 0, 6655},
+      {0, 666, 7321, 0, 7321},       {0, 732, 8053, 0, 8053},       {0, 805, 8858, 0, 8858},
+      {0, 886, 9744, 5360, 4383},    {0, 438, 4822, 5628, -807},    {0, 0, -807, 5910, -6717},
+      {0, 0, -6717, 6205, -12922},
+  };
+  const auto [person, table] = computed(john());
+  ASSERT_EQ(table.rowCount, 10);
+  EXPECT_EQ(table.begin, 5000);
+  for (int t = 0; t < 10; ++t) {
+    SCOPED_TRACE("row " + std::to_string(t));
+    const YearRow& row = table.rows[t];
+    EXPECT_EQ(row.year, t);
+    EXPECT_EQ(dollars(row.additions), expected[t].additions);
+    EXPECT_EQ(dollars(row.earnings), expected[t].earnings);
+    EXPECT_EQ(dollars(row.balance), expected[t].balance);
+    EXPECT_EQ(dollars(row.disbursement), expected[t].disbursement);
+    EXPECT_EQ(dollars(row.endBalance), expected[t].endBalance);
+  }
+  EXPECT_EQ(cents(table.rows[7].endBalance), -806.88);
+  EXPECT_EQ(cents(table.rows[8].endBalance), -6716.70);
+  EXPECT_EQ(cents(table.rows[9].endBalance), -12922.01);
+  EXPECT_EQ(cents(table.fundBalance), -12922.01);
+  EXPECT_FALSE(table.smallBalanceNote);
+
+  EXPECT_EQ(cents(person.college(1).adjustedCost), 23103.92);
+  EXPECT_EQ(cents(person.adjustedTotalCost), 23103.92);
+  EXPECT_EQ(person.totalYears, 4);
+  EXPECT_EQ(cents(person.lumpSumNeeded), 5275.17);
+  EXPECT_EQ(cents(person.monthlyDepositNeeded), 94.51);
+}
+
+TEST(ComputePersonTest, MaryFigures) {
+  const auto [person, table] = computed(mary());
+  EXPECT_EQ(cents(person.college(1).adjustedCost), 3506.20);
+  EXPECT_EQ(cents(person.college(2).adjustedCost), 15462.32);
+  EXPECT_EQ(cents(person.college(3).adjustedCost), 39588.67);
+  EXPECT_EQ(cents(person.adjustedTotalCost), 58557.19);
+  EXPECT_EQ(person.totalYears, 6);
+  EXPECT_EQ(cents(person.lumpSumNeeded), 7515.23);
+  EXPECT_EQ(cents(person.monthlyDepositNeeded), 83.41);
+
+  ASSERT_EQ(table.rowCount, 17);
+  EXPECT_EQ(dollars(table.rows[0].balance), 10800);
+  for (int t = 1; t <= 10; ++t) {  // 8 % a year, nothing paid out
+    EXPECT_EQ(cents(table.rows[t].earnings), cents(table.rows[t - 1].endBalance * 0.08f)) << t;
+    EXPECT_EQ(table.rows[t].disbursement, 0) << t;
+  }
+  EXPECT_EQ(dollars(table.rows[10].endBalance), 23316);
+  const double paid[] = {1710, 1796, 7543, 7920, 19033, 20556};
+  for (int t = 11; t <= 16; ++t) EXPECT_EQ(dollars(table.rows[t].disbursement), paid[t - 11]) << t;
+  EXPECT_EQ(cents(table.rows[15].endBalance), -6713.74);
+  EXPECT_EQ(cents(table.rows[16].endBalance), -27269.39);
+  EXPECT_EQ(dollars(table.fundBalance), -27269);
+  EXPECT_EQ(table.rows[16].earnings, 0);  // a fund in the red earns nothing
+}
+
+TEST(ComputePersonTest, DemonstrationPersonsKeepTheirFiguresToTheShownPrecision) {
+  for (int n : {1, 2}) {
+    const PersonPlan sample = demonstrationPerson(n);
+    const PersonPlan person = computed(sample).person;
+    SCOPED_TRACE(sample.name);
+    for (int c = 1; c <= sample.collegeCount; ++c)
+      EXPECT_EQ(dollars(person.college(c).adjustedCost), sample.college(c).adjustedCost);
+    EXPECT_EQ(dollars(person.adjustedTotalCost), sample.adjustedTotalCost);
+    EXPECT_EQ(person.totalYears, sample.totalYears);
+    EXPECT_EQ(dollars(person.lumpSumNeeded), sample.lumpSumNeeded);
+    EXPECT_EQ(cents(person.monthlyDepositNeeded), cents(sample.monthlyDepositNeeded));
+    EXPECT_EQ(person.growthRate, sample.growthRate);
+  }
+}
+
+TEST(ComputePersonTest, FullyFundedPlanNeedsNothingAndShowsASmallNegativeDeposit) {
+  PersonPlan plan = john();
+  plan.currentFund = 20000;
+  const auto [person, table] = computed(plan);
+  for (int t = 0; t < 10; ++t) EXPECT_GE(table.rows[t].endBalance, 0) << t;
+  EXPECT_EQ(person.lumpSumNeeded, 0);
+  EXPECT_NEAR(person.monthlyDepositNeeded, -0.75 / annuityFactor(10, 6), 1e-6);
+  EXPECT_EQ(cents(person.monthlyDepositNeeded), -0.01);
+}
+
+TEST(ComputePersonTest, MonthlyContributionsFromNow) {
+  PersonPlan plan = mary();
+  plan.monthlyAmount = 50;
+  const auto [person, table] = computed(plan);
+  for (int t = 0; t <= 10; ++t) EXPECT_EQ(table.rows[t].additions, 600) << t;
+  for (int t = 11; t <= 16; ++t) EXPECT_EQ(table.rows[t].additions, 0) << t;
+  EXPECT_EQ(cents(table.rows[0].earnings), 800 + 25.69);
+  EXPECT_EQ(cents(table.rows[0].balance), 10800 + 625.69);
+  // Row 11 starts from the fund plus the whole monthly account.
+  EXPECT_EQ(cents(table.rows[11].earnings), cents(table.rows[10].endBalance * 0.08f));
+  EXPECT_LT(person.lumpSumNeeded, 7515);
+}
+
+TEST(ComputePersonTest, MonthlyContributionsFromYearThree) {
+  const YearTable without = computed(mary()).table;
+  PersonPlan plan = mary();
+  plan.monthlyAmount = 50;
+  plan.monthlyStartYear = 3;
+  const YearTable table = computed(plan).table;
+  for (int t = 0; t <= 2; ++t) EXPECT_EQ(table.rows[t].additions, 0) << t;
+  EXPECT_EQ(table.rows[3].additions, 600);
+  // The fund proper runs as without contributions until college starts.
+  EXPECT_EQ(cents(table.rows[3].earnings - without.rows[3].earnings), 25.69);  // no earlier account
+  EXPECT_EQ(cents(table.rows[3].balance - without.rows[3].balance), 625.69);
+  // From year 4 the carried account earns interest month by month at K/1200.
+  const double carried = 625.69 * (std::pow(1 + 0.08 / 12, 12) - 1);
+  EXPECT_NEAR(table.rows[4].earnings - without.rows[4].earnings, 25.69 + carried, 0.01);
+  EXPECT_NEAR(table.rows[4].balance - without.rows[4].balance, 2 * 625.69 + carried, 0.01);
+}
+
+TEST(ComputePersonTest, LumpSumNowOrLater) {
+  PersonPlan plan = mary();
+  plan.lumpSumAmount = 2000;
+  const YearTable now = computed(plan).table;
+  EXPECT_EQ(now.rows[0].additions, 2000);
+  EXPECT_EQ(now.rows[0].earnings, 960);  // 8 % of 12,000
+  EXPECT_EQ(now.rows[0].balance, 12960);
+
+  plan.lumpSumYear = 4;
+  const YearTable later = computed(plan).table;
+  for (int t = 0; t < 17; ++t) EXPECT_EQ(later.rows[t].additions, t == 4 ? 2000 : 0) << t;
+  EXPECT_FLOAT_EQ(later.rows[4].earnings, (later.rows[3].endBalance + 2000) * 0.08f);
+}
+
+TEST(ComputePersonTest, NegativeFundEarnsNothingEvenWithALumpSum) {
+  PersonPlan plan = john();
+  plan.lumpSumAmount = 1000;
+  plan.lumpSumYear = 8;  // the fund is at -806.88 when row 8 begins
+  const YearTable table = computed(plan).table;
+  EXPECT_EQ(table.rows[8].additions, 1000);
+  EXPECT_EQ(table.rows[8].earnings, 0);
+  EXPECT_EQ(cents(table.rows[8].balance), 193.12);
+}
+
+TEST(ComputePersonTest, CollegeStartingNow) {
+  PersonPlan plan = john();
+  plan.currentAge = 18;
+  const auto [person, table] = computed(plan);
+  ASSERT_EQ(table.rowCount, 4);
+  EXPECT_EQ(table.rows[0].disbursement, 4000);  // uninflated
+  EXPECT_EQ(table.rows[1].disbursement, 4200);
+  EXPECT_EQ(table.rows[0].balance, 5500);
+  // The deposit is spread over one year and FV is the lump sum itself.
+  const double a = annuityFactor(10, 1);
+  const double m1 = person.lumpSumNeeded / a;
+  const double m2 = (person.lumpSumNeeded - (1.1 * m1 + 1)) / a;
+  EXPECT_GT(person.lumpSumNeeded, 0);
+  EXPECT_NEAR(person.monthlyDepositNeeded, (m1 + 3 * m2) / 4, 0.005);
+}
+
+TEST(ComputePersonTest, MonthlyAccountGoesIntoTheFundWhenCollegeStartsNow) {
+  PersonPlan plan = john();
+  plan.currentAge = 18;
+  plan.monthlyAmount = 100;
+  const YearTable table = computed(plan).table;
+  EXPECT_EQ(table.rows[0].additions, 1200);
+  EXPECT_GT(table.rows[0].balance, 5500 + 1200);
+  for (int t = 1; t < 4; ++t) EXPECT_EQ(table.rows[t].additions, 0) << t;
+  EXPECT_FLOAT_EQ(table.rows[1].earnings, table.rows[0].endBalance * 0.1f);
+  EXPECT_EQ(table.fundBalance, table.rows[3].endBalance);
+}
+
+TEST(ComputePersonTest, SmallBalanceNoteBand) {
+  // A one-year plan starting now with nothing put aside ends at minus its cost.
+  struct Case {
+    float endBalance;
+    bool note;
+  };
+  for (const Case& c : {Case{4.5f, true}, Case{-2, true}, Case{1, true}, Case{-1, true}, Case{0.4f, false},
+                        Case{-0.99f, false}, Case{5, false}, Case{-5, false}, Case{0, false}}) {
+    PersonPlan plan;
+    plan.currentAge = 18;
+    plan.collegeCount = 1;
+    plan.college(1) = {"", 18, -c.endBalance, 1, 0, 0};
+    plan.growthRate = 10;
+    const YearTable table = computed(plan).table;
+    ASSERT_EQ(table.rowCount, 1);
+    EXPECT_EQ(table.rows[0].endBalance, c.endBalance);
+    EXPECT_EQ(table.smallBalanceNote, c.note) << c.endBalance;
+  }
+}
+
+TEST(ComputePersonTest, ZeroGrowthRateBecomesOne) {
+  PersonPlan plan = mary();
+  plan.growthRate = 0;
+  const auto [person, table] = computed(plan);
+  EXPECT_EQ(person.growthRate, 1);
+  EXPECT_EQ(table.rows[0].earnings, 100);
+}
+
+TEST(ComputePersonTest, ClearedPersonIsRowZeroAlone) {
+  PersonPlan plan;
+  plan.growthRate = 10;
+  YearTable table;
+  table.rowCount = 17;
+  table.rows[5].balance = 99;  // from an earlier computation: must not survive
+  ASSERT_EQ(computePerson(plan, table), ComputeResult::Computed);
+  EXPECT_EQ(table.rowCount, 1);
+  const YearRow& row = table.rows[0];
+  for (float amount : {row.additions, row.earnings, row.balance, row.disbursement, row.endBalance})
+    EXPECT_EQ(amount, 0);
+  EXPECT_EQ(table.rows[5].balance, 0);
+  EXPECT_EQ(table.fundBalance, 0);
+  EXPECT_EQ(plan.adjustedTotalCost, 0);
+  EXPECT_EQ(plan.lumpSumNeeded, 0);
+  EXPECT_NEAR(plan.monthlyDepositNeeded, -0.75 / annuityFactor(10, 1), 1e-6);
+  EXPECT_EQ(cents(plan.monthlyDepositNeeded), -0.06);
+}
+
+TEST(ComputePersonTest, ThirtyOneRowsIsTheLongestPlan) {
+  PersonPlan plan = john();
+  plan.currentAge = 1;
+  plan.college(1).startAge = 28;
+  const YearTable table = computed(plan).table;  // rows 0 to 30
+  EXPECT_EQ(table.rowCount, 31);
+  EXPECT_GT(table.rows[30].disbursement, 0);
+}
+
+TEST(ComputePersonTest, FractionalAgesSelectRowsByRoundingHalfToEven) {
+  PersonPlan plan = john();
+  plan.currentAge = 11.5f;  // s1 = 6.5: college years at 6.5, 7.5, 8.5, 9.5
+  const auto [person, table] = computed(plan);
+  EXPECT_EQ(table.rowCount, 11);  // N - 1 = 9.5 selects row 10
+  const auto cost = [](double position) { return static_cast<float>(4000 * std::pow(1.05, position)); };
+  EXPECT_FLOAT_EQ(table.rows[6].disbursement, cost(6.5));
+  EXPECT_EQ(table.rows[7].disbursement, 0);
+  EXPECT_FLOAT_EQ(table.rows[8].disbursement, cost(8.5));  // 7.5 and 8.5 meet: the later stands
+  EXPECT_FLOAT_EQ(table.rows[10].disbursement, cost(9.5));
+  EXPECT_FLOAT_EQ(person.adjustedTotalCost, cost(6.5) + cost(7.5) + cost(8.5) + cost(9.5));
+}
+
+TEST(ComputePersonTest, RefusedPlansChangeNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void(PersonPlan&)> change;
+    ComputeResult result;
+  };
+  const std::vector<Case> cases = {
+      {"32 rows", [](PersonPlan& p) { p.college(1).startAge = 40; }, ComputeResult::TooManyRows},
+      {"a billion years", [](PersonPlan& p) { p.college(1).years = 1e9f; }, ComputeResult::TooManyRows},
+      {"college far away", [](PersonPlan& p) { p.college(1).startAge = 3e38f; }, ComputeResult::TooManyRows},
+      {"start before age", [](PersonPlan& p) { p.currentAge = 19; }, ComputeResult::StartsBeforeCurrentAge},
+      {"negative years", [](PersonPlan& p) { p.college(1).years = -10; }, ComputeResult::NoRows},
+      {"no years from now", [](PersonPlan& p) { p.currentAge = 18, p.college(1).years = 0; }, ComputeResult::NoRows},
+      {"count 4", [](PersonPlan& p) { p.collegeCount = 4; }, ComputeResult::BadCollegeCount},
+      {"count -1", [](PersonPlan& p) { p.collegeCount = -1; }, ComputeResult::BadCollegeCount},
+      {"count 1.5", [](PersonPlan& p) { p.collegeCount = 1.5f; }, ComputeResult::BadCollegeCount},
+      {"count NaN", [=](PersonPlan& p) { p.collegeCount = nan; }, ComputeResult::BadCollegeCount},
+      {"age NaN", [=](PersonPlan& p) { p.currentAge = nan; }, ComputeResult::NotANumber},
+      {"cost NaN", [=](PersonPlan& p) { p.college(1).yearlyCost = nan; }, ComputeResult::NotANumber},
+      {"growth infinite", [=](PersonPlan& p) { p.growthRate = inf; }, ComputeResult::NotANumber},
+      {"lump year -inf", [=](PersonPlan& p) { p.lumpSumYear = -inf; }, ComputeResult::NotANumber},
+      {"growth -100", [](PersonPlan& p) { p.growthRate = -100; }, ComputeResult::ResultNotFinite},
+      {"growth -150", [](PersonPlan& p) { p.growthRate = -150; }, ComputeResult::ResultNotFinite},
+      {"huge cost", [](PersonPlan& p) { p.college(1).yearlyCost = 3e38f; }, ComputeResult::ResultNotFinite},
+      {"huge fund", [](PersonPlan& p) { p.currentFund = 3.4e38f; }, ComputeResult::ResultNotFinite},
+      {"huge monthly", [](PersonPlan& p) { p.monthlyAmount = 3e38f; }, ComputeResult::ResultNotFinite},
+      {"inflation below -100 at half ages", [](PersonPlan& p) { p.college(1).inflationRate = -150, p.currentAge = 12.5f; },
+       ComputeResult::ResultNotFinite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PersonPlan person = john();
+    person.growthRate = 0;  // step 1 would make this 1
+    c.change(person);
+    const float growthRate = person.growthRate;
+    person.lumpSumNeeded = 11;
+    person.monthlyDepositNeeded = 12;
+    person.college(1).adjustedCost = 13;
+    YearTable table;
+    table.rowCount = 5;
+    table.rows[0].balance = 14;
+    EXPECT_EQ(computePerson(person, table), c.result);
+    EXPECT_TRUE(person.growthRate == growthRate || (std::isnan(growthRate) && std::isnan(person.growthRate)));
+    EXPECT_EQ(person.lumpSumNeeded, 11);
+    EXPECT_EQ(person.monthlyDepositNeeded, 12);
+    EXPECT_EQ(person.college(1).adjustedCost, 13);
+    EXPECT_EQ(table.rowCount, 5);
+    EXPECT_EQ(table.rows[0].balance, 14);
+    EXPECT_STRNE(refusalText(c.result), "");
+    EXPECT_LT(std::string(refusalText(c.result)).size(), 60u);
+  }
+}
+
+TEST(ComputePersonTest, CollegeYearsOutsideThePlanAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(PersonPlan&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"college 2 before the current age", [](PersonPlan& p) { p.college(2).startAge = 5; }},
+      {"college 1 runs past the last college", [](PersonPlan& p) { p.college(1).years = 40; }},
+      {"college 1 of a billion years", [](PersonPlan& p) { p.college(1).years = 1e9f; }},
+      {"college 1 of no years starts after the plan", [](PersonPlan& p) {
+         p.college(1).startAge = 30, p.college(1).years = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PersonPlan person = mary();
+    c.change(person);
+    YearTable table;
+    EXPECT_EQ(computePerson(person, table), ComputeResult::CollegeOutsideTable);
+    EXPECT_EQ(person.lumpSumNeeded, 7515);
+    EXPECT_EQ(table.rowCount, 0);
+  }
+}
+
+// Any value in any item either computes within the table or is refused.
+TEST(ComputePersonTest, NoValueInAnyItemBreaksTheComputation) {
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), -3e38f, -1e9f, -100, -1, -0.5f, 0, 1e-30f,
+                          0.5f, 2.5f, 24, 1e9f, 3e38f};
+  std::vector<std::function<float&(PersonPlan&)>> items = {
+      [](PersonPlan& p) -> float& { return p.currentAge; },
+      [](PersonPlan& p) -> float& { return p.collegeCount; },
+      [](PersonPlan& p) -> float& { return p.lumpSumAmount; },
+      [](PersonPlan& p) -> float& { return p.lumpSumYear; },
+      [](PersonPlan& p) -> float& { return p.monthlyAmount; },
+      [](PersonPlan& p) -> float& { return p.monthlyStartYear; },
+      [](PersonPlan& p) -> float& { return p.currentFund; },
+      [](PersonPlan& p) -> float& { return p.growthRate; },
+  };
+  for (int c = 1; c <= 3; ++c) {
+    items.push_back([c](PersonPlan& p) -> float& { return p.college(c).startAge; });
+    items.push_back([c](PersonPlan& p) -> float& { return p.college(c).yearlyCost; });
+    items.push_back([c](PersonPlan& p) -> float& { return p.college(c).years; });
+    items.push_back([c](PersonPlan& p) -> float& { return p.college(c).inflationRate; });
+  }
+  for (size_t item = 0; item < items.size(); ++item) {
+    for (float value : values) {
+      PersonPlan person = mary();
+      person.monthlyAmount = 50;
+      person.lumpSumAmount = 1000;
+      person.lumpSumYear = 3;
+      items[item](person) = value;
+      YearTable table;
+      const ComputeResult result = computePerson(person, table);
+      if (result == ComputeResult::Computed) {
+        EXPECT_GE(table.rowCount, 1) << item << " " << value;
+        EXPECT_LE(table.rowCount, 31) << item << " " << value;
+        EXPECT_TRUE(std::isfinite(person.lumpSumNeeded) && std::isfinite(person.monthlyDepositNeeded));
+      } else {
+        EXPECT_EQ(table.rowCount, 0) << item << " " << value;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morva
