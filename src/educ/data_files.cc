@@ -1,0 +1,145 @@
+#include "educ/data_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "console/record_file.h"
+
+namespace morva {
+
+namespace {
+
+template <size_t N>
+constexpr int sum(const std::array<int, N>& widths) {
+  return std::accumulate(widths.begin(), widths.end(), 0);
+}
+static_assert(sum(kSummaryFieldWidths) == kSummaryRecordLength);
+static_assert(sum(kNamesFieldWidths) == kNamesRecordLength);
+static_assert(sum(kValuesFieldWidths) == kValuesRecordLength - 18);
+
+template <size_t N>
+std::vector<int> layout(const std::array<int, N>& widths) {
+  return {widths.begin(), widths.end()};
+}
+
+// The fields of "EDX(N).DAT" in file order, each bound to its place in the
+// person (const or not); field 25 repeats adjustedTotalCost and is only written.
+constexpr int kValueFields = 24;
+template <class Person>
+std::array<decltype(&std::declval<Person&>().currentAge), kValueFields> valueFields(Person& p) {
+  auto& c1 = p.college(1);
+  auto& c2 = p.college(2);
+  auto& c3 = p.college(3);
+  return {&p.lumpSumYear,      &c1.inflationRate,    &p.growthRate,      &p.lumpSumAmount,
+          &p.monthlyStartYear, &p.currentAge,        &c1.startAge,       &c1.yearlyCost,
+          &p.monthlyAmount,    &c1.years,            &p.currentFund,     &c2.yearlyCost,
+          &p.collegeCount,     &c3.yearlyCost,       &c2.startAge,       &c3.startAge,
+          &c2.years,           &c3.years,            &c2.inflationRate,  &c3.inflationRate,
+          &p.totalYears,       &p.adjustedTotalCost, &p.lumpSumNeeded,   &p.monthlyDepositNeeded};
+}
+
+// The nearest whole number within lowest..highest; NaN gives `ifNaN`.
+float wholeWithin(float value, float lowest, float highest, float ifNaN) {
+  if (std::isnan(value)) return ifNaN;
+  return std::clamp(std::nearbyint(value), lowest, highest);
+}
+
+void loadPerson(PersonPlan& person, int n) {
+  {
+    RecordFile names(kNamesFileName, n, kNamesRecordLength);
+    names.defineFields(layout(kNamesFieldWidths));
+    names.readRecord(n);
+    person.name = names.getText(1);
+    for (int c = 1; c <= kMaxColleges; ++c) {
+      person.college(c).name = names.getText(1 + c);
+      person.college(c).adjustedCost = names.getSingle(4 + c);
+    }
+    names.close();
+  }
+  RecordFile values(kValuesFileName, n, kValuesRecordLength);
+  values.defineFields(layout(kValuesFieldWidths));
+  values.readRecord(n);
+  const auto fields = valueFields(person);
+  for (int f = 1; f <= kValueFields; ++f) *fields[f - 1] = values.getSingle(f);
+  person.collegeCount = wholeWithin(person.collegeCount, 1, kMaxColleges, 1);
+  values.close();
+}
+
+void savePerson(const PersonPlan& person, int n) {
+  {
+    RecordFile names(kNamesFileName, n, kNamesRecordLength);
+    names.defineFields(layout(kNamesFieldWidths));
+    names.setText(1, person.name);
+    for (int c = 1; c <= kMaxColleges; ++c) {
+      names.setText(1 + c, person.college(c).name);
+      names.setSingle(4 + c, person.college(c).adjustedCost);
+    }
+    names.writeRecord(n);
+    names.close();
+  }
+  RecordFile values(kValuesFileName, n, kValuesRecordLength);  // buffer starts as zero bytes
+  values.defineFields(layout(kValuesFieldWidths));
+  const auto fields = valueFields(person);
+  for (int f = 1; f <= kValueFields; ++f) values.setSingle(f, *fields[f - 1]);
+  values.setSingle(25, person.adjustedTotalCost);
+  values.writeRecord(n);
+  values.close();
+}
+
+}  // namespace
+
+void loadAllData(PlanningData& data) {
+  RecordFile summary(kSummaryFileName, kSummaryFileNumber, kSummaryRecordLength);
+  summary.defineFields(layout(kSummaryFieldWidths));
+  summary.readRecord(1);
+  data.personCount = wholeWithin(summary.getSingle(1), 0, kMaxPersons, 0);
+  data.economicAssumptions.growthRateForAll = summary.getSingle(4);
+  data.economicAssumptions.inflationRateForAll = summary.getSingle(5);
+  summary.close();
+
+  for (int n = 1; n <= data.personsInUse(); ++n) loadPerson(data.person(n), n);
+}
+
+void saveAllData(const PlanningData& data) {
+  float currentFunds = 0, lumpSums = 0, monthlyDeposits = 0, adjustedTotalCosts = 0;
+  for (int n = 1; n <= data.personsInUse(); ++n) {
+    const PersonPlan& p = data.person(n);
+    currentFunds += p.currentFund;
+    lumpSums += p.lumpSumNeeded;
+    monthlyDeposits += p.monthlyDepositNeeded;
+    adjustedTotalCosts += p.adjustedTotalCost;
+  }
+  {
+    RecordFile summary(kSummaryFileName, kSummaryFileNumber, kSummaryRecordLength);
+    summary.defineFields(layout(kSummaryFieldWidths));
+    summary.setSingle(1, data.personCount);
+    summary.setSingle(2, currentFunds);
+    summary.setSingle(3, lumpSums);
+    summary.setSingle(4, data.economicAssumptions.growthRateForAll);
+    summary.setSingle(5, data.economicAssumptions.inflationRateForAll);
+    summary.setSingle(6, lumpSums);
+    summary.setSingle(7, monthlyDeposits);
+    summary.setSingle(8, adjustedTotalCosts);
+    summary.writeRecord(1);
+    summary.close();
+  }
+  for (int n = 1; n <= data.personsInUse(); ++n) savePerson(data.person(n), n);
+}
+
+void deleteDataFiles(PlanningData& data) {
+  saveAllData(data);
+  // With no person in use the save opens no person file; create them so the
+  // deletion finds all three files.
+  RecordFile(kNamesFileName, 1, kNamesRecordLength).close();
+  RecordFile(kValuesFileName, 1, kValuesRecordLength).close();
+  RecordFile::deleteFile(kSummaryFileName);
+  RecordFile::deleteFile(kValuesFileName);
+  RecordFile::deleteFile(kNamesFileName);
+  for (int n = 1; n <= data.personsInUse(); ++n) clearPerson(data, n);
+  loadAllData(data);
+}
+
+}  // namespace morva

@@ -1,0 +1,58 @@
+// The analysis data files in the working directory, one record per opening:
+//
+//   "EDD1.DAT"    54 bytes, record 1, file number 1: module-wide values
+//   "EDW(N).DAT"  74 bytes, record n, file number n: person n's names and costs
+//   "EDX(N).DAT" 136 bytes, record n, file number n: person n's other values
+//
+// The names are literal, parentheses included. Every number is a single (low
+// byte first, blank padded to its field); texts are blank padded and cut to
+// 14 characters. Data only: the caller writes the loading and saving messages
+// and decides by the mode whether to call. File errors are the stop message.
+#pragma once
+
+#include <array>
+
+#include "educ/planning.h"
+
+namespace morva {
+
+inline constexpr const char* kSummaryFileName = "EDD1.DAT";
+inline constexpr int kSummaryFileNumber = 1;
+inline constexpr int kSummaryRecordLength = 54;
+// personCount, sum of J, sum of lumpSumNeeded, growthRateForAll,
+// inflationRateForAll, sum of lumpSumNeeded again, sum of
+// monthlyDepositNeeded, sum of adjustedTotalCost.
+inline constexpr std::array<int, 8> kSummaryFieldWidths = {4, 8, 8, 6, 6, 8, 6, 8};
+
+inline constexpr const char* kNamesFileName = "EDW(N).DAT";
+inline constexpr int kNamesRecordLength = 74;
+// Person's name, the three college names, the three colleges' adjustedCost.
+inline constexpr std::array<int, 7> kNamesFieldWidths = {14, 14, 14, 14, 6, 6, 6};
+
+inline constexpr const char* kValuesFileName = "EDX(N).DAT";
+inline constexpr int kValuesRecordLength = 136;
+// 1 G, 2 E1, 3 K, 4 F, 5 I, 6 A, 7 B1, 8 C1, 9 H, 10 D1, 11 J, 12 C2,
+// 13 collegeCount, 14 C3, 15 B2, 16 B3, 17 D2, 18 D3, 19 E2, 20 E3,
+// 21 totalYears, 22 adjustedTotalCost, 23 lumpSumNeeded,
+// 24 monthlyDepositNeeded, 25 adjustedTotalCost again. The last 18 bytes
+// belong to no field and are written as zero bytes.
+inline constexpr std::array<int, 25> kValuesFieldWidths = {4, 4, 6, 6, 4, 4, 4, 6, 6, 4, 6, 6, 4,
+                                                           6, 4, 4, 4, 4, 4, 4, 4, 6, 6, 4, 4};
+
+// Reads "EDD1.DAT" (created empty if missing) and persons 1 to personCount
+// from the person files. A personCount that is not a whole number 0 to 10 is
+// taken as the nearest one (0 for NaN); a collegeCount outside 1 to 3 as the
+// nearest of 1 to 3 (1 for NaN, so an emptied person loads with 1). Missing
+// or short records read as zeros.
+void loadAllData(PlanningData& data);
+
+// Writes "EDD1.DAT" and records 1 to personCount of both person files.
+// Records of higher numbers stay as they are.
+void saveAllData(const PlanningData& data);
+
+// Deletion of all data: saves, deletes "EDD1.DAT", "EDX(N).DAT" and
+// "EDW(N).DAT", empties persons 1 to personCount and loads again, which
+// leaves an empty "EDD1.DAT" and no data.
+void deleteDataFiles(PlanningData& data);
+
+}  // namespace morva

@@ -1,0 +1,264 @@
+#include "educ/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/record_file.h"
+#include "console/test_dir.h"
+
+namespace morva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> bytesOf(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> singleBytes(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),
+          static_cast<std::uint8_t>(bits >> 24)};
+}
+
+// Overwrites one single field of a record as a damaged or foreign file might hold it.
+void writeSingle(const char* name, int fileNumber, int recordLength, const int* widths, int fieldCount, int record,
+                 int field, float value) {
+  RecordFile file(name, fileNumber, recordLength);
+  file.defineFields(std::vector<int>(widths, widths + fieldCount));
+  file.readRecord(record);
+  file.setSingle(field, value);
+  file.writeRecord(record);
+}
+
+void writePersonCount(float value) {
+  writeSingle(kSummaryFileName, 1, kSummaryRecordLength, kSummaryFieldWidths.data(), 8, 1, 1, value);
+}
+
+PlanningData demonstrationData() {
+  PlanningData data;
+  float spareCode = 0;
+  loadDemonstrationData(data, spareCode);
+  return data;
+}
+
+class DataFilesTest : public ::testing::Test {
+ protected:
+  ScratchDirectory dir_;
+};
+
+TEST_F(DataFilesTest, SavingTwoPersonsGivesOneRecordEachAndTheSums) {
+  saveAllData(demonstrationData());
+  EXPECT_EQ(fs::file_size(kSummaryFileName), 54u);
+  EXPECT_EQ(fs::file_size(kNamesFileName), 148u);
+  EXPECT_EQ(fs::file_size(kValuesFileName), 272u);
+
+  RecordFile summary(kSummaryFileName, 1, kSummaryRecordLength);
+  summary.defineFields({kSummaryFieldWidths.begin(), kSummaryFieldWidths.end()});
+  summary.readRecord(1);
+  EXPECT_EQ(summary.getSingle(1), 2);
+  EXPECT_EQ(summary.getSingle(2), 15000);
+  EXPECT_EQ(summary.getSingle(3), 12790);
+  EXPECT_EQ(summary.getSingle(6), 12790);
+  EXPECT_FLOAT_EQ(summary.getSingle(7), 177.92f);
+  EXPECT_EQ(summary.getSingle(8), 81661);
+}
+
+TEST_F(DataFilesTest, ValuesRecordLayout) {
+  PlanningData data = demonstrationData();
+  data.person(1).adjustedTotalCost = 58557.19f;
+  saveAllData(data);
+  const std::vector<std::uint8_t> file = bytesOf(kValuesFileName);
+  ASSERT_EQ(file.size(), 272u);
+  std::vector<std::uint8_t> expected = singleBytes(58557.19f);
+  expected.push_back(' ');
+  expected.push_back(' ');
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 98, file.begin() + 104), expected);  // field 22
+  expected.resize(4);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 114, file.begin() + 118), expected);  // field 25
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 118, file.begin() + 136), std::vector<std::uint8_t>(18, 0));
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 136 + 60, file.begin() + 136 + 64), singleBytes(1));  // John's count
+}
+
+TEST_F(DataFilesTest, EveryValueRoundTripsBitForBit) {
+  PlanningData data;
+  data.personCount = 1;
+  data.economicAssumptions = {5.5f, 9.25f};
+  PersonPlan& p = data.person(1);
+  p.name = "Ann";
+  float next = 0.1f;  // a distinct, awkward value for each field
+  for (float* field : {&p.currentAge, &p.lumpSumAmount, &p.lumpSumYear, &p.monthlyAmount, &p.monthlyStartYear,
+                       &p.currentFund, &p.growthRate, &p.adjustedTotalCost, &p.totalYears, &p.lumpSumNeeded,
+                       &p.monthlyDepositNeeded}) {
+    *field = next;
+    next = -next * 3.3f;
+  }
+  for (CollegePlan& c : p.colleges) {
+    c.name = "C" + std::to_string(next);
+    for (float* field : {&c.startAge, &c.yearlyCost, &c.years, &c.inflationRate, &c.adjustedCost}) {
+      *field = next;
+      next = -next * 3.3f;
+    }
+  }
+  p.collegeCount = 2;
+  p.monthlyDepositNeeded = std::numeric_limits<float>::denorm_min();
+  saveAllData(data);
+
+  PlanningData loaded;
+  loadAllData(loaded);
+  EXPECT_EQ(loaded.personCount, 1);
+  EXPECT_EQ(loaded.economicAssumptions.inflationRateForAll, 5.5f);
+  EXPECT_EQ(loaded.economicAssumptions.growthRateForAll, 9.25f);
+  const PersonPlan& q = loaded.person(1);
+  const auto expectSame = [](float got, float saved) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(saved)) << got << " " << saved;
+  };
+  EXPECT_EQ(q.name, "Ann" + std::string(11, ' '));
+  expectSame(q.currentAge, p.currentAge);
+  expectSame(q.collegeCount, p.collegeCount);
+  expectSame(q.lumpSumAmount, p.lumpSumAmount);
+  expectSame(q.lumpSumYear, p.lumpSumYear);
+  expectSame(q.monthlyAmount, p.monthlyAmount);
+  expectSame(q.monthlyStartYear, p.monthlyStartYear);
+  expectSame(q.currentFund, p.currentFund);
+  expectSame(q.growthRate, p.growthRate);
+  expectSame(q.adjustedTotalCost, p.adjustedTotalCost);
+  expectSame(q.totalYears, p.totalYears);
+  expectSame(q.lumpSumNeeded, p.lumpSumNeeded);
+  expectSame(q.monthlyDepositNeeded, p.monthlyDepositNeeded);
+  for (int c = 1; c <= 3; ++c) {
+    SCOPED_TRACE(c);
+    const CollegePlan& x = q.college(c);
+    const CollegePlan& y = p.college(c);
+    EXPECT_EQ(x.name, (y.name + std::string(14, ' ')).substr(0, 14));
+    expectSame(x.startAge, y.startAge);
+    expectSame(x.yearlyCost, y.yearlyCost);
+    expectSame(x.years, y.years);
+    expectSame(x.inflationRate, y.inflationRate);
+    expectSame(x.adjustedCost, y.adjustedCost);
+  }
+}
+
+TEST_F(DataFilesTest, NamesAreCutToFourteenAndPaddedWithBlanks) {
+  PlanningData data;
+  data.personCount = 1;
+  data.person(1).collegeCount = 1;
+  data.person(1).name = "Christopher Columbus";  // 20 characters
+  data.person(1).college(1).name = "Yal";
+  saveAllData(data);
+  const std::vector<std::uint8_t> file = bytesOf(kNamesFileName);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 14), "Christopher Co");
+  PlanningData loaded;
+  loadAllData(loaded);
+  EXPECT_EQ(loaded.person(1).name, "Christopher Co");
+  EXPECT_EQ(loaded.person(1).college(1).name, "Yal           ");
+}
+
+TEST_F(DataFilesTest, CollegeCountLoadsWithinOneToThree) {
+  struct Case {
+    float stored, loaded;
+  };
+  for (const Case& c : {Case{0, 1}, Case{2, 2}, Case{3, 3}, Case{-4, 1}, Case{2.5f, 2}, Case{2.6f, 3}, Case{7, 3},
+                        Case{std::numeric_limits<float>::quiet_NaN(), 1}}) {
+    PlanningData data;
+    data.personCount = 1;
+    data.person(1).collegeCount = c.stored;
+    saveAllData(data);
+    PlanningData loaded;
+    loadAllData(loaded);
+    EXPECT_EQ(loaded.person(1).collegeCount, c.loaded) << c.stored;
+  }
+}
+
+TEST_F(DataFilesTest, EmptiedPersonLoadsWithOneCollege) {
+  PlanningData data = demonstrationData();
+  clearPerson(data, 1);
+  saveAllData(data);
+  PlanningData loaded;
+  loadAllData(loaded);
+  EXPECT_EQ(loaded.person(1).collegeCount, 1);
+  EXPECT_EQ(loaded.person(1).name, std::string(14, ' '));
+  EXPECT_EQ(loaded.person(1).currentFund, 0);
+  EXPECT_EQ(loaded.person(2).name, "John          ");
+}
+
+TEST_F(DataFilesTest, LoweringThePersonCountKeepsTheOldRecords) {
+  PlanningData data;
+  data.personCount = 5;
+  for (int n = 1; n <= 5; ++n) data.person(n).name = "P" + std::to_string(n);
+  saveAllData(data);
+  data.personCount = 3;
+  saveAllData(data);
+  EXPECT_EQ(fs::file_size(kNamesFileName), 5u * 74);
+  EXPECT_EQ(fs::file_size(kValuesFileName), 5u * 136);
+  PlanningData loaded;
+  loadAllData(loaded);
+  EXPECT_EQ(loaded.personCount, 3);
+  EXPECT_EQ(loaded.person(3).name, "P3" + std::string(12, ' '));
+  EXPECT_EQ(loaded.person(4).name, "");  // not read
+}
+
+TEST_F(DataFilesTest, DamagedPersonCountIsTakenAsTheNearestWholeCount) {
+  struct Case {
+    float stored, loaded;
+  };
+  for (const Case& c : {Case{37.6f, 10}, Case{-3, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+                        Case{std::numeric_limits<float>::infinity(), 10}, Case{2.5f, 2}, Case{0.6f, 1}}) {
+    writePersonCount(c.stored);
+    PlanningData loaded;
+    loadAllData(loaded);
+    EXPECT_EQ(loaded.personCount, c.loaded) << c.stored;
+  }
+}
+
+TEST_F(DataFilesTest, MissingAndShortFilesReadAsZeros) {
+  PlanningData data;
+  loadAllData(data);  // first start: an empty summary file appears
+  EXPECT_EQ(data.personCount, 0);
+  EXPECT_EQ(fs::file_size(kSummaryFileName), 0u);
+  EXPECT_FALSE(fs::exists(kNamesFileName));
+
+  writePersonCount(2);
+  std::ofstream(kValuesFileName, std::ios::binary).write("\x00\x00\x80\x40", 4);  // record 1 cut after field 1
+  loadAllData(data);
+  EXPECT_EQ(data.personCount, 2);
+  EXPECT_EQ(data.person(1).lumpSumYear, 4);
+  EXPECT_EQ(data.person(1).currentAge, 0);
+  EXPECT_EQ(data.person(2).collegeCount, 1);
+  EXPECT_EQ(data.person(2).name, std::string(14, '\0'));
+}
+
+TEST_F(DataFilesTest, DeleteLeavesOnlyAnEmptySummaryFile) {
+  for (float count : {2.0f, 0.0f}) {
+    PlanningData data = demonstrationData();
+    data.personCount = count;
+    data.economicAssumptions = {5, 10};
+    deleteDataFiles(data);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{kSummaryFileName}) << count;
+    EXPECT_EQ(fs::file_size(kSummaryFileName), 0u);
+    EXPECT_EQ(data.personCount, 0);
+    EXPECT_EQ(data.economicAssumptions.growthRateForAll, 0);
+    EXPECT_EQ(data.economicAssumptions.inflationRateForAll, 0);
+    if (count == 2) {
+      EXPECT_EQ(data.person(1).name, "");
+      EXPECT_EQ(data.person(2).collegeCount, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morva
