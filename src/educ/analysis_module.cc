@@ -1,5 +1,6 @@
 #include "educ/analysis_module.h"
 
+#include "console/format.h"
 #include "console/stop.h"
 #include "educ/data_files.h"
 
@@ -50,26 +51,143 @@ void saveDataWithMessage(AnalysisModule& module) {
   if (module.regular) saveAllData(module.data);
 }
 
-// Placeholders until the screens are written.
 ModuleScreen showEntry(AnalysisModule& module) {
+  // Every entry starts from nothing: what must survive a stay in the module
+  // lives in the data files, not in this object.
+  module.data = PlanningData{};
+  module.table = YearTable{};
+  module.input = InputState{};
+  module.setUp = SetUpState{};
+  module.print = PrintState{};
+  module.selectedPerson = 0;
+  module.currentPerson = 0;
+
   module.control = readControlRecord();
   module.control.activityCode = 5;
   module.control.spareCode = 1;
   module.regular = module.control.isRegular();
-  module.automaticPresentation = module.control.presentationFlag == 1.0f;
+  module.automaticPresentation = module.control.presentationRuns();
+
   if (module.regular) {
     loadDataWithMessage(module);
+    if (module.data.personsInUse() == 0) {
+      module.data.personCount = 1;
+      return ModuleScreen::InitialSetUpMenu;
+    }
   } else {
     loadDemonstrationData(module.data, module.control.spareCode);
   }
-  module.selectedPerson = 0;
   return ModuleScreen::GeneralMenu;
 }
-ModuleScreen showGeneralMenu(AnalysisModule& module) {
-  float answer = module.console.askNumber("Choose Option Desired or Just Press Return for SET-UP MENU:........  ");
-  if (answer == 5) return ModuleScreen::SaveAndLeave;
-  return ModuleScreen::Leave;
+
+namespace {
+
+void writeGeneralMenuTitle(AnalysisModule& module) {
+  Console& c = module.console;
+  c.clearScreen();
+  c.rule('-', 79);
+  c.writeText("MORVA - Basic Analysis Module - GENERAL MENU - ");
+  if (module.regular)
+    c.writeLine("Regular Mode");
+  else if (module.automaticPresentation)
+    c.writeLine("Demo Mode-Automatic Presentation");
+  else
+    c.writeLine("Demonstration Mode");
+  c.rule('-', 79);
+  c.writeLine("                        #   #    Adjusted   Current   Lump Sum or  Monthly");
+  c.writeLine("        Name       Age Col Yrs  Total Cost  Col Fund  To Fund Now  Deposit");
+  c.writeLine("    -------------- --- --- ---  ----------  --------  -----------  -------");
 }
+
+void writePersonLine(Console& c, const PersonPlan& person) {
+  c.writeText("    ");
+  c.writeText(person.name);
+  c.tabTo(21);
+  c.writeText(formatMask("##", person.currentAge));
+  c.writeText(formatMask(" ##", person.collegeCount));
+  c.writeText(formatMask("   ##", person.totalYears));
+  c.writeText(formatMask("   $###,###", person.adjustedTotalCost));
+  c.writeText(formatMask("   $###,###", person.currentFund));
+  c.writeText(formatMask("   $###,###", person.lumpSumNeeded));
+  c.writeText(formatMask("    $###.##", person.monthlyDepositNeeded));
+  c.endLine();
+}
+
+// The totals are summed afresh at every showing; nothing is kept.
+void writeTotalsLine(Console& c, const PlanningData& data) {
+  float adjustedTotalCost = 0;
+  float currentFund = 0;
+  float lumpSumNeeded = 0;
+  float monthlyDepositNeeded = 0;
+  for (int n = 1; n <= data.personsInUse(); ++n) {
+    const PersonPlan& person = data.person(n);
+    adjustedTotalCost = adjustedTotalCost + person.adjustedTotalCost;
+    currentFund = currentFund + person.currentFund;
+    lumpSumNeeded = lumpSumNeeded + person.lumpSumNeeded;
+    monthlyDepositNeeded = monthlyDepositNeeded + person.monthlyDepositNeeded;
+  }
+  c.writeText("  Totals:......................");
+  c.writeText(formatMask("  $###,###", adjustedTotalCost));
+  c.writeText(formatMask("   $###,###", currentFund));
+  c.writeText(formatMask("   $###,###", lumpSumNeeded));
+  c.writeText(formatMask("    $###.##", monthlyDepositNeeded));
+  c.endLine();
+}
+
+void writeModuleOptions(Console& c, int personCount) {
+  c.rule('-', 79);
+  if (personCount <= 6) {
+    c.writeLine("OPTIONS:          1.  SPECIFIC ANALYSIS MENU");
+    c.writeLine("                  2.  General Utilities/Edit Menu");
+    c.writeLine("                  3.  Exit to MAIN MENU (Not Saving New Data)");
+    c.writeLine("                  4.  PRINT Options for Illustration");
+    c.writeLine("                  5.  Exit to MAIN MENU (Save New Data)");
+  } else {
+    c.writeLine("OPTIONS:");
+    c.writeLine("   1. SPECIFIC ANALYSIS MENU            4. PRINT Options for Illustration");
+    c.writeLine("   2. General Utilities/Edit Menu       5. Exit to MAIN MENU (Saving Data)");
+    c.writeLine("   3. Exit to MAIN MENU (Not Save Data)");
+  }
+}
+
+}  // namespace
+
+ModuleScreen showGeneralMenu(AnalysisModule& module) {
+  Console& c = module.console;
+  writeGeneralMenuTitle(module);
+  const int personCount = module.data.personsInUse();
+  for (int n = 1; n <= personCount; ++n) writePersonLine(c, module.data.person(n));
+  c.writeLine("------------------------------  ----------  --------  -----------  -------");
+  writeTotalsLine(c, module.data);
+
+  writeModuleOptions(c, personCount);
+  module.selectedPerson = 0;
+  // With 8 or 10 persons the screen has no room left for the rule, and the
+  // prompt follows at once, even during the automatic presentation.
+  if (personCount != 8 && personCount != 10) {
+    c.rule('-', 79);
+    if (module.automaticPresentation) {
+      c.writeLine("To Save your time, All the Features and Menus will not be presented in the");
+      c.writeLine("Automatic Presentation. They should be reviewed in the Non-Automatic Demo-");
+      c.writeLine("nstration Mode or Regular Mode.");
+      c.dotRule();
+      c.askNumber(">>>>> Press Return to Continue and Exit to MAIN MENU:..............  ");
+      return ModuleScreen::Leave;
+    }
+  }
+
+  const float answer = c.askNumber("Choose Option Desired or Just Press Return for SET-UP MENU:........  ");
+  if (answer == 1) return ModuleScreen::SpecificAnalysisMenu;
+  if (answer == 2) return ModuleScreen::UtilitiesMenu;
+  if (answer == 3) return ModuleScreen::Leave;
+  if (answer == 4) {
+    module.print.showQuestionnaireInstructions = false;
+    return ModuleScreen::PrintMenus;  // no person selected: all persons
+  }
+  if (answer == 5) return ModuleScreen::SaveAndLeave;
+  return ModuleScreen::InitialSetUpMenu;
+}
+
 ModuleScreen showSaveAndLeave(AnalysisModule& module) {
   saveDataWithMessage(module);
   return ModuleScreen::Leave;

@@ -1,0 +1,350 @@
+#include "educ/analysis_module.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "console/terminal.h"
+#include "console/test_dir.h"
+#include "educ/data_files.h"
+
+namespace morva {
+namespace {
+
+const std::string kDashes79(79, '-');
+const std::string kDots78(78, '.');
+const char* const kDemoTotals = "  Totals:......................  $ 81,661   $ 15,000   $ 12,790    $177.92";
+const char* const kOptionsPrompt = "Choose Option Desired or Just Press Return for SET-UP MENU:........  ";
+const char* const kLeavingLine = "-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----";
+
+class AnalysisModuleTest : public ::testing::Test {
+ protected:
+  AnalysisModuleTest() : console(terminal), module(console, [this] { return std::make_unique<StringPrintSink>(printed); }) {}
+
+  void answer(std::vector<std::string> answers) {
+    for (auto& a : answers) terminal.addAnswer(std::move(a));
+  }
+  void loadDemonstration() {
+    loadDemonstrationData(module.data, module.control.spareCode);
+  }
+  // Persons 1 to count, each named and of one computed college.
+  void setPersons(int count) {
+    module.data.personCount = static_cast<float>(count);
+    for (int n = 1; n <= count; ++n) {
+      PersonPlan& p = module.data.person(n);
+      p.name = "Person " + std::to_string(n);
+      p.currentAge = 10;
+      p.collegeCount = 1;
+      p.totalYears = 4;
+    }
+  }
+  static void writeControl(float mode, float presentationFlag) {
+    ControlRecord record;
+    record.mode = mode;
+    record.presentationFlag = presentationFlag;
+    record.activityCode = 1;
+    record.spareCode = 2;
+    writeControlRecord(record);
+  }
+
+  ScratchDirectory directory;
+  ScriptTerminal terminal;
+  Console console;
+  std::string printed;
+  AnalysisModule module;
+};
+
+TEST_F(AnalysisModuleTest, DemonstrationEntryShowsTheGeneralMenuOfTheSample) {
+  answer({"3"});
+  runAnalysisModule(module);
+
+  std::vector<std::string> screens = terminal.screens();
+  ASSERT_EQ(screens.size(), 3u);  // before the first clear, the GENERAL MENU, the leaving lines
+  EXPECT_EQ(screens[0], "");      // no loading message in Demonstration mode
+  std::vector<std::string> expected = {
+      kDashes79,
+      "MORVA - Basic Analysis Module - GENERAL MENU - Demonstration Mode",
+      kDashes79,
+      "                        #   #    Adjusted   Current   Lump Sum or  Monthly",
+      "        Name       Age Col Yrs  Total Cost  Col Fund  To Fund Now  Deposit",
+      "    -------------- --- --- ---  ----------  --------  -----------  -------",
+      "    Mary             7  3    6   $ 58,557   $ 10,000   $  7,515    $ 83.41",
+      "    John            12  1    4   $ 23,104   $  5,000   $  5,275    $ 94.51",
+      "------------------------------  ----------  --------  -----------  -------",
+      kDemoTotals,
+      kDashes79,
+      "OPTIONS:          1.  SPECIFIC ANALYSIS MENU",
+      "                  2.  General Utilities/Edit Menu",
+      "                  3.  Exit to MAIN MENU (Not Saving New Data)",
+      "                  4.  PRINT Options for Illustration",
+      "                  5.  Exit to MAIN MENU (Save New Data)",
+      kDashes79,
+      std::string(kOptionsPrompt) + "3",
+  };
+  EXPECT_EQ(splitLines(screens[1]), expected);
+  EXPECT_EQ(splitLines(screens[2]), (std::vector<std::string>{"", "", "", kLeavingLine}));
+
+  EXPECT_EQ(module.control.activityCode, 5);
+  EXPECT_EQ(module.control.spareCode, 1);
+  EXPECT_FALSE(std::filesystem::exists("EDD1.DAT"));
+  // Leaving does not write the control record.
+  EXPECT_EQ(std::filesystem::file_size("OPNS.CTR"), 0u);
+}
+
+TEST_F(AnalysisModuleTest, TotalsAreTheSameAfterVisitingOtherScreens) {
+  answer({"1", "", "3"});  // list, back home, leave
+  runAnalysisModule(module);
+  int totalsLines = 0;
+  for (const std::string& line : splitLines(terminal.transcript())) totalsLines += line == kDemoTotals;
+  EXPECT_EQ(totalsLines, 2);
+}
+
+TEST_F(AnalysisModuleTest, RegularEntryWithoutDataGoesToTheInitialSetUpMenu) {
+  writeControl(4, 0);
+  answer({});
+  EXPECT_EQ(showEntry(module), ModuleScreen::InitialSetUpMenu);
+  EXPECT_TRUE(module.regular);
+  EXPECT_EQ(module.data.personCount, 1);
+  EXPECT_EQ(module.selectedPerson, 0);
+  EXPECT_EQ(terminal.lastScreenLines(),
+            (std::vector<std::string>{"", "", "----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----"}));
+  EXPECT_EQ(std::filesystem::file_size("EDD1.DAT"), 0u);
+  // Changed in memory only.
+  EXPECT_EQ(module.control.activityCode, 5);
+  EXPECT_EQ(module.control.spareCode, 1);
+  ControlRecord stored = readControlRecord();
+  EXPECT_EQ(stored.activityCode, 1);
+  EXPECT_EQ(stored.spareCode, 2);
+}
+
+TEST_F(AnalysisModuleTest, RegularEntryWithSavedDataShowsItsPersons) {
+  loadDemonstration();
+  saveAllData(module.data);
+  writeControl(4, 0);
+  answer({"3"});
+  runAnalysisModule(module);
+  std::vector<std::string> screens = terminal.screens();
+  ASSERT_EQ(screens.size(), 4u);  // loading message, GENERAL MENU, leaving
+  std::vector<std::string> menu = splitLines(screens[2]);
+  ASSERT_GE(menu.size(), 10u);
+  EXPECT_EQ(menu[1], "MORVA - Basic Analysis Module - GENERAL MENU - Regular Mode");
+  EXPECT_EQ(menu[6], "    Mary             7  3    6   $ 58,557   $ 10,000   $  7,515    $ 83.41");
+  EXPECT_EQ(menu[9], kDemoTotals);
+}
+
+TEST_F(AnalysisModuleTest, OptionAnswersLeadWhereTheTableSays) {
+  struct Case {
+    const char* answer;
+    ModuleScreen next;
+  };
+  const Case cases[] = {
+      {"1", ModuleScreen::SpecificAnalysisMenu}, {"1.0", ModuleScreen::SpecificAnalysisMenu},
+      {"2", ModuleScreen::UtilitiesMenu},        {"3", ModuleScreen::Leave},
+      {"4", ModuleScreen::PrintMenus},           {"5", ModuleScreen::SaveAndLeave},
+      {"", ModuleScreen::InitialSetUpMenu},      {"0", ModuleScreen::InitialSetUpMenu},
+      {"6", ModuleScreen::InitialSetUpMenu},     {"7", ModuleScreen::InitialSetUpMenu},
+      {"-1", ModuleScreen::InitialSetUpMenu},    {"2.5", ModuleScreen::InitialSetUpMenu},
+  };
+  loadDemonstration();
+  for (const Case& c : cases) {
+    module.selectedPerson = 2;
+    answer({c.answer});
+    EXPECT_EQ(showGeneralMenu(module), c.next) << "answer [" << c.answer << "]";
+    EXPECT_EQ(module.selectedPerson, 0) << "answer [" << c.answer << "]";
+  }
+}
+
+TEST_F(AnalysisModuleTest, OptionsTakeTheCompactFormForMoreThanSixPersons) {
+  const std::vector<std::string> fiveLines = {
+      "OPTIONS:          1.  SPECIFIC ANALYSIS MENU",
+      "                  2.  General Utilities/Edit Menu",
+      "                  3.  Exit to MAIN MENU (Not Saving New Data)",
+      "                  4.  PRINT Options for Illustration",
+      "                  5.  Exit to MAIN MENU (Save New Data)",
+  };
+  const std::vector<std::string> compact = {
+      "OPTIONS:",
+      "   1. SPECIFIC ANALYSIS MENU            4. PRINT Options for Illustration",
+      "   2. General Utilities/Edit Menu       5. Exit to MAIN MENU (Saving Data)",
+      "   3. Exit to MAIN MENU (Not Save Data)",
+  };
+  struct Case {
+    int persons;
+    bool compactForm;
+    bool ruleBeforePrompt;
+  };
+  const Case cases[] = {{6, false, true}, {7, true, true}, {8, true, false}, {9, true, true}, {10, true, false}};
+  for (const Case& c : cases) {
+    setPersons(c.persons);
+    terminal.clearTranscript();
+    answer({"3"});
+    EXPECT_EQ(showGeneralMenu(module), ModuleScreen::Leave);
+    std::vector<std::string> lines = terminal.lastScreenLines();
+    // Title block (3), headers (3), persons, closing rule and totals (2), rule.
+    const size_t optionsAt = 3 + 3 + static_cast<size_t>(c.persons) + 2 + 1;
+    std::vector<std::string> expected = c.compactForm ? compact : fiveLines;
+    if (c.ruleBeforePrompt) expected.push_back(kDashes79);
+    expected.push_back(std::string(kOptionsPrompt) + "3");
+    ASSERT_EQ(lines.size(), optionsAt + expected.size()) << c.persons << " persons";
+    EXPECT_EQ(lines[optionsAt - 1], kDashes79);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(optionsAt), lines.end()), expected)
+        << c.persons << " persons";
+  }
+}
+
+TEST_F(AnalysisModuleTest, AutomaticPresentationLeavesAtAnyAnswerWithoutSaving) {
+  writeControl(0, 1);
+  answer({"z", "5"});  // "z" is no number here; 5 does not save
+  runAnalysisModule(module);
+  std::vector<std::string> screens = terminal.screens();
+  ASSERT_EQ(screens.size(), 3u);
+  std::vector<std::string> lines = splitLines(screens[1]);
+  EXPECT_EQ(lines[1], "MORVA - Basic Analysis Module - GENERAL MENU - Demo Mode-Automatic Presentation");
+  const std::string prompt = ">>>>> Press Return to Continue and Exit to MAIN MENU:..............  ";
+  std::vector<std::string> expectedTail = {
+      kDashes79,
+      "To Save your time, All the Features and Menus will not be presented in the",
+      "Automatic Presentation. They should be reviewed in the Non-Automatic Demo-",
+      "nstration Mode or Regular Mode.",
+      kDots78,
+      prompt + "z",
+      "Redo from start",
+      prompt + "5",
+  };
+  ASSERT_GE(lines.size(), expectedTail.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expectedTail.size()), lines.end()),
+            expectedTail);
+  EXPECT_EQ(splitLines(screens[2]).back(), kLeavingLine);
+  EXPECT_EQ(terminal.transcript().find("SAVING DATA"), std::string::npos);
+}
+
+TEST_F(AnalysisModuleTest, AutomaticPresentationIsNotLookedAtWithEightPersons) {
+  module.automaticPresentation = true;
+  setPersons(8);
+  answer({"1"});
+  EXPECT_EQ(showGeneralMenu(module), ModuleScreen::SpecificAnalysisMenu);
+  EXPECT_EQ(terminal.lastScreenLines().back(), std::string(kOptionsPrompt) + "1");
+}
+
+TEST_F(AnalysisModuleTest, SavingWritesTheFilesOnlyInRegularMode) {
+  answer({"5"});
+  runAnalysisModule(module);  // Demonstration
+  std::vector<std::string> screens = terminal.screens();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(splitLines(screens[2]),
+            (std::vector<std::string>{"", "", "", "SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN"}));
+  EXPECT_EQ(splitLines(screens[3]).back(), kLeavingLine);
+  EXPECT_FALSE(std::filesystem::exists("EDD1.DAT"));
+  EXPECT_FALSE(std::filesystem::exists("EDW(N).DAT"));
+
+  module.regular = true;
+  loadDemonstration();
+  EXPECT_EQ(showSaveAndLeave(module), ModuleScreen::Leave);
+  EXPECT_EQ(std::filesystem::file_size("EDD1.DAT"), 54u);
+  EXPECT_EQ(std::filesystem::file_size("EDW(N).DAT"), 148u);
+  EXPECT_EQ(std::filesystem::file_size("EDX(N).DAT"), 272u);
+}
+
+// A terminal that answers a cycle of menu answers a given number of times,
+// then leaves the module; it keeps no transcript, only what the test checks.
+class CyclingTerminal : public Terminal {
+ public:
+  CyclingTerminal(std::vector<std::string> cycle, long answers) : cycle_(std::move(cycle)), left_(answers) {}
+
+  void write(std::string_view bytes) override {
+    for (char ch : bytes) {
+      if (ch == '\f') {
+        line_.clear();
+      } else if (ch == '\n') {
+        totalsLines_ += line_ == kDemoTotals;
+        lastLine_ = line_;
+        line_.clear();
+      } else {
+        line_.push_back(ch);
+      }
+    }
+  }
+  void flush() override {}
+  bool screenIsTerminal() const override { return false; }
+  bool echoesAnswers() const override { return false; }
+  void waitForKey() override {}
+
+  std::optional<std::string> readLine() override {
+    char marker = 0;
+    const auto depth = reinterpret_cast<std::uintptr_t>(&marker);
+    if (given_ < static_cast<long>(cycle_.size())) {
+      // The first round sets the band of stack depths that every later
+      // answer must keep to.
+      lowest_ = given_ == 0 ? depth : std::min(lowest_, depth);
+      highest_ = given_ == 0 ? depth : std::max(highest_, depth);
+    } else if (depth < lowest_ || depth > highest_) {
+      ++outsideBand_;
+    }
+#if defined(__GLIBC__)
+    if (given_ == 1001) heapAfterWarmUp_ = mallinfo2().uordblks;
+    heapAtEnd_ = mallinfo2().uordblks;
+#endif
+    if (left_ <= 0) {
+      if (leavingGiven_) return std::nullopt;
+      leavingGiven_ = true;
+      return "3";
+    }
+    --left_;
+    return cycle_[static_cast<size_t>(given_++ % static_cast<long>(cycle_.size()))];
+  }
+
+  long given() const { return given_; }
+  int totalsLines() const { return totalsLines_; }
+  const std::string& lastLine() const { return lastLine_; }
+  int outsideBand() const { return outsideBand_; }
+  size_t heapAfterWarmUp() const { return heapAfterWarmUp_; }
+  size_t heapAtEnd() const { return heapAtEnd_; }
+
+ private:
+  std::vector<std::string> cycle_;
+  long left_;
+  long given_ = 0;
+  bool leavingGiven_ = false;
+  std::string line_;
+  std::string lastLine_;
+  int totalsLines_ = 0;
+  std::uintptr_t lowest_ = 0;
+  std::uintptr_t highest_ = 0;
+  int outsideBand_ = 0;
+  size_t heapAfterWarmUp_ = 0;
+  size_t heapAtEnd_ = 0;
+};
+
+TEST(AnalysisModuleLongRun, HundredThousandAnswersKeepMemoryAndStackFlat) {
+  ScratchDirectory directory;
+  // GENERAL MENU -> list -> Mary's DETAILED ANALYSIS MENU -> her DETAILED DATA
+  // SCREEN -> her two yearly screens -> DETAILED DATA SCREEN -> GENERAL MENU.
+  const std::vector<std::string> cycle = {"1", "1", "", "3", "", "", ""};
+  const long answers = 100002;  // a whole number of rounds
+  ASSERT_EQ(answers % static_cast<long>(cycle.size()), 0);
+  CyclingTerminal terminal(cycle, answers);
+  Console console(terminal);
+  AnalysisModule module(console, [] { return std::unique_ptr<PrintSink>(); });
+
+  runAnalysisModule(module);
+
+  EXPECT_EQ(terminal.given(), answers);
+  EXPECT_EQ(terminal.lastLine(), kLeavingLine);
+  EXPECT_EQ(terminal.totalsLines(), answers / static_cast<long>(cycle.size()) + 1);
+  EXPECT_EQ(terminal.outsideBand(), 0);
+  // Nothing accumulates on the heap from one round to the next.
+  EXPECT_LE(terminal.heapAtEnd(), terminal.heapAfterWarmUp() + 4096);
+}
+
+}  // namespace
+}  // namespace morva
