@@ -19,18 +19,20 @@ double rowOf(double position) { return std::nearbyint(position); }
 float collegeYearPosition(float start, double i) { return single(double(start) - 1 + i); }
 
 bool allFinite(std::initializer_list<float> values) {
-  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 // The shape of the plan, worked out and checked before any loop runs, so that
 // every loop below is bounded by the 31 rows of the table.
 struct Frame {
-  int colleges = 0;                     // colleges in use
+  int colleges = 0;                         // colleges in use
   std::array<float, kMaxColleges> start{};  // s_c: start row of college c (unrounded)
   std::array<int, kMaxColleges> years{};    // whole years of college c (the "1 to D" loops)
-  float n = 1;                          // N, unrounded
-  int rowCount = 1;                     // rows 0 to rowCount - 1
-  int firstCollegeRow = 0;              // the row of s1; 0 for a cleared person
+  float n = 1;                              // N, unrounded
+  int rowCount = 1;                         // rows 0 to rowCount - 1
+  int firstCollegeRow = 0;                  // the row of s1; 0 for a cleared person
 };
 
 ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
@@ -38,8 +40,8 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
   if (!(count == 0 || count == 1 || count == 2 || count == 3)) return ComputeResult::BadCollegeCount;
   frame.colleges = static_cast<int>(count);
 
-  if (!allFinite({p.currentAge, p.lumpSumAmount, p.lumpSumYear, p.monthlyAmount, p.monthlyStartYear,
-                  p.currentFund, p.growthRate}))
+  if (!allFinite({p.currentAge, p.lumpSumAmount, p.lumpSumYear, p.monthlyAmount, p.monthlyStartYear, p.currentFund,
+                  p.growthRate}))
     return ComputeResult::NotANumber;
   for (int c = 1; c <= frame.colleges; ++c) {
     const CollegePlan& college = p.college(c);
@@ -48,8 +50,7 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
   }
   if (frame.colleges == 0) return ComputeResult::Computed;  // row 0 alone
 
-  for (int c = 1; c <= frame.colleges; ++c)
-    frame.start[c - 1] = single(double(p.college(c).startAge) - p.currentAge);
+  for (int c = 1; c <= frame.colleges; ++c) frame.start[c - 1] = single(double(p.college(c).startAge) - p.currentAge);
   if (frame.start[0] < 0) return ComputeResult::StartsBeforeCurrentAge;
 
   // N is the last college's start row plus its years; the last row is the
@@ -90,9 +91,11 @@ float carriedInterest(float carried, float rc) {
   return interest;
 }
 
-bool tableFinite(const YearTable& table) {
-  for (const YearRow& row : table.rows)
+bool tableFinite(const YearTable& table, int rowCount) {
+  for (int t = 0; t < rowCount; ++t) {
+    const YearRow& row = table.rows[t];
     if (!allFinite({row.additions, row.earnings, row.balance, row.disbursement, row.endBalance})) return false;
+  }
   return std::isfinite(table.fundBalance);
 }
 
@@ -103,10 +106,10 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   if (ComputeResult refused = frameOf(person, frame); refused != ComputeResult::Computed) return refused;
 
   const PersonPlan& p = person;
-  const float currentFund = p.currentFund;     // J
-  const float lumpSumAmount = p.lumpSumAmount;  // F
-  const float monthlyAmount = p.monthlyAmount;  // H
-  const double lumpSumRow = rowOf(p.lumpSumYear);         // the row of G
+  const float currentFund = p.currentFund;                   // J
+  const float lumpSumAmount = p.lumpSumAmount;               // F
+  const float monthlyAmount = p.monthlyAmount;               // H
+  const double lumpSumRow = rowOf(p.lumpSumYear);            // the row of G
   const double monthlyStartRow = rowOf(p.monthlyStartYear);  // the row of I
   const int s1 = frame.firstCollegeRow;
 
@@ -125,9 +128,11 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   for (int c = 1; c <= frame.colleges; ++c) {
     const CollegePlan& college = p.college(c);
     const float s = frame.start[c - 1] == 0 ? 0.00001f : frame.start[c - 1];
+    const double increase = 1.0 + college.inflationRate / 100.0;
+    double inflation = std::pow(increase, double(s));  // increase^(s - 1 + i), from i = 1 on
     float sum = 0;
-    for (int i = 1; i <= frame.years[c - 1]; ++i)
-      sum = single(sum + college.yearlyCost * std::pow(1.0 + college.inflationRate / 100.0, double(s) - 1 + i));
+    for (int i = 1; i <= frame.years[c - 1]; ++i, inflation *= increase)
+      sum = single(sum + college.yearlyCost * inflation);
     adjustedCost[c - 1] = sum;
     adjustedTotalCost = single(double(adjustedTotalCost) + adjustedCost[c - 1]);
     totalYears = single(double(totalYears) + college.years);
@@ -141,10 +146,11 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   std::array<float, kMaxYearRows> cost{};
   for (int c = 1; c <= frame.colleges; ++c) {
     const CollegePlan& college = p.college(c);
-    for (int i = 1; i <= frame.years[c - 1]; ++i) {
-      const float position = collegeYearPosition(frame.start[c - 1], i);
-      const int row = static_cast<int>(rowOf(position));  // within the table, checked by frameOf
-      cost[row] = single(college.yearlyCost * std::pow(1.0 + college.inflationRate / 100.0, double(position)));
+    const double increase = 1.0 + college.inflationRate / 100.0;
+    double inflation = std::pow(increase, double(frame.start[c - 1]));  // increase^p, p = s_c - 1 + i
+    for (int i = 1; i <= frame.years[c - 1]; ++i, inflation *= increase) {
+      const int row = static_cast<int>(rowOf(collegeYearPosition(frame.start[c - 1], i)));  // checked by frameOf
+      cost[row] = single(college.yearlyCost * inflation);
     }
   }
   for (int t = 0; t < frame.rowCount; ++t) result.rows[t].year = static_cast<float>(t);
@@ -209,10 +215,11 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   const double windowStart = std::clamp(rowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
   float lumpSumNeeded = 0;
   float previousShortfall = 0;
-  for (int t = static_cast<int>(windowStart); t < frame.rowCount; ++t) {
+  double discount = std::pow(double(g), windowStart + 1);  // g^(t + 1)
+  for (int t = static_cast<int>(windowStart); t < frame.rowCount; ++t, discount *= g) {
     const float end = result.rows[t].endBalance;
     const float shortfall = end < 0 ? -end : 0;
-    lumpSumNeeded = single(lumpSumNeeded + (double(shortfall) - previousShortfall) / std::pow(double(g), t + 1));
+    lumpSumNeeded = single(lumpSumNeeded + (double(shortfall) - previousShortfall) / discount);
     previousShortfall = shortfall;
   }
 
@@ -225,10 +232,11 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   const float m2 = single((futureValue - (std::pow(double(g), double(depositYears)) * m1 + 1.0)) / a);
   const float monthlyDepositNeeded = single(((double(m2) + m1) / 2.0 + m2) / 2.0);
 
-  if (!tableFinite(result) || !allFinite({adjustedTotalCost, totalYears, lumpSumNeeded, monthlyDepositNeeded}))
+  if (!tableFinite(result, frame.rowCount) ||
+      !allFinite({adjustedTotalCost, totalYears, lumpSumNeeded, monthlyDepositNeeded}))
     return ComputeResult::ResultNotFinite;
-  for (float cost1 : adjustedCost)
-    if (!std::isfinite(cost1)) return ComputeResult::ResultNotFinite;
+  for (float collegeCost : adjustedCost)
+    if (!std::isfinite(collegeCost)) return ComputeResult::ResultNotFinite;
 
   // Step 9: results.
   person.growthRate = growthRate;
@@ -243,14 +251,22 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
 
 const char* refusalText(ComputeResult result) {
   switch (result) {
-    case ComputeResult::Computed: return "";
-    case ComputeResult::BadCollegeCount: return "Number Of Colleges Must Be 1 To 3";
-    case ComputeResult::NotANumber: return "An Entry Is Not A Usable Number";
-    case ComputeResult::StartsBeforeCurrentAge: return "First College Starts Before Current Age";
-    case ComputeResult::TooManyRows: return "Plan Runs More Than 31 Years From Now";
-    case ComputeResult::NoRows: return "Plan Ends Before It Begins";
-    case ComputeResult::CollegeOutsideTable: return "A College Year Falls Outside The Plan Years";
-    case ComputeResult::ResultNotFinite: return "Rates Or Amounts Give No Usable Figures";
+    case ComputeResult::Computed:
+      return "";
+    case ComputeResult::BadCollegeCount:
+      return "Number Of Colleges Must Be 1 To 3";
+    case ComputeResult::NotANumber:
+      return "An Entry Is Not A Usable Number";
+    case ComputeResult::StartsBeforeCurrentAge:
+      return "First College Starts Before Current Age";
+    case ComputeResult::TooManyRows:
+      return "Plan Runs More Than 31 Years From Now";
+    case ComputeResult::NoRows:
+      return "Plan Ends Before It Begins";
+    case ComputeResult::CollegeOutsideTable:
+      return "A College Year Falls Outside The Plan Years";
+    case ComputeResult::ResultNotFinite:
+      return "Rates Or Amounts Give No Usable Figures";
   }
   return "Plan Can Not Be Computed";
 }

@@ -46,10 +46,16 @@ TEST(ComputePersonTest, JohnTableRowByRow) {
     double additions, earnings, balance, disbursement, endBalance;
   };
   const Row expected[] = {
-      {0, 500, 5500, 0, 5500},       {0, 550, 6050, 0, 6050},       {0, 605, 6655, 0, 6655},
-      {0, 666, 7321, 0, 7321},       {0, 732, 8053, 0, 8053},       {0, 805, 8858, 0, 8858},
-      {0, 886, 9744, 5360, 4383},    {0, 438, 4822, 5628, -807},    {0, 0, -807, 5910, -6717},
-      {0, 0, -6717, 6205, -12922},
+      {     0,    500,   5500,      0,   5500},
+      {     0,    550,   6050,      0,   6050},
+      {     0,    605,   6655,      0,   6655},
+      {     0,    666,   7321,      0,   7321},
+      {     0,    732,   8053,      0,   8053},
+      {     0,    805,   8858,      0,   8858},
+      {     0,    886,   9744,   5360,   4383},
+      {     0,    438,   4822,   5628,   -807},
+      {     0,      0,   -807,   5910,  -6717},
+      {     0,      0,  -6717,   6205, -12922},
   };
   const auto [person, table] = computed(john());
   ASSERT_EQ(table.rowCount, 10);
@@ -306,8 +312,8 @@ TEST(ComputePersonTest, RefusedPlansChangeNothing) {
       {"huge cost", [](PersonPlan& p) { p.college(1).yearlyCost = 3e38f; }, ComputeResult::ResultNotFinite},
       {"huge fund", [](PersonPlan& p) { p.currentFund = 3.4e38f; }, ComputeResult::ResultNotFinite},
       {"huge monthly", [](PersonPlan& p) { p.monthlyAmount = 3e38f; }, ComputeResult::ResultNotFinite},
-      {"inflation below -100 at half ages", [](PersonPlan& p) { p.college(1).inflationRate = -150, p.currentAge = 12.5f; },
-       ComputeResult::ResultNotFinite},
+      {"inflation below -100 at half ages",
+       [](PersonPlan& p) { p.college(1).inflationRate = -150, p.currentAge = 12.5f; }, ComputeResult::ResultNotFinite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,9 +348,8 @@ TEST(ComputePersonTest, CollegeYearsOutsideThePlanAreRefused) {
       {"college 2 before the current age", [](PersonPlan& p) { p.college(2).startAge = 5; }},
       {"college 1 runs past the last college", [](PersonPlan& p) { p.college(1).years = 40; }},
       {"college 1 of a billion years", [](PersonPlan& p) { p.college(1).years = 1e9f; }},
-      {"college 1 of no years starts after the plan", [](PersonPlan& p) {
-         p.college(1).startAge = 30, p.college(1).years = 0;
-       }},
+      {"college 1 of no years starts after the plan",
+       [](PersonPlan& p) { p.college(1).startAge = 30, p.college(1).years = 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -359,9 +364,9 @@ TEST(ComputePersonTest, CollegeYearsOutsideThePlanAreRefused) {
 
 // Any value in any item either computes within the table or is refused.
 TEST(ComputePersonTest, NoValueInAnyItemBreaksTheComputation) {
-  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity(), -3e38f, -1e9f, -100, -1, -0.5f, 0, 1e-30f,
-                          0.5f, 2.5f, 24, 1e9f, 3e38f};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {nan, inf, -inf, -3e38f, -1e9f, -100, -1, -0.5f, 0, 1e-30f, 0.5f, 2.5f, 24, 1e9f, 3e38f};
   std::vector<std::function<float&(PersonPlan&)>> items = {
       [](PersonPlan& p) -> float& { return p.currentAge; },
       [](PersonPlan& p) -> float& { return p.collegeCount; },

@@ -33,12 +33,32 @@ std::array<decltype(&std::declval<Person&>().currentAge), kValueFields> valueFie
   auto& c1 = p.college(1);
   auto& c2 = p.college(2);
   auto& c3 = p.college(3);
-  return {&p.lumpSumYear,      &c1.inflationRate,    &p.growthRate,      &p.lumpSumAmount,
-          &p.monthlyStartYear, &p.currentAge,        &c1.startAge,       &c1.yearlyCost,
-          &p.monthlyAmount,    &c1.years,            &p.currentFund,     &c2.yearlyCost,
-          &p.collegeCount,     &c3.yearlyCost,       &c2.startAge,       &c3.startAge,
-          &c2.years,           &c3.years,            &c2.inflationRate,  &c3.inflationRate,
-          &p.totalYears,       &p.adjustedTotalCost, &p.lumpSumNeeded,   &p.monthlyDepositNeeded};
+  return {
+      &p.lumpSumYear,          //  1 G
+      &c1.inflationRate,       //  2 E1
+      &p.growthRate,           //  3 K
+      &p.lumpSumAmount,        //  4 F
+      &p.monthlyStartYear,     //  5 I
+      &p.currentAge,           //  6 A
+      &c1.startAge,            //  7 B1
+      &c1.yearlyCost,          //  8 C1
+      &p.monthlyAmount,        //  9 H
+      &c1.years,               // 10 D1
+      &p.currentFund,          // 11 J
+      &c2.yearlyCost,          // 12 C2
+      &p.collegeCount,         // 13
+      &c3.yearlyCost,          // 14 C3
+      &c2.startAge,            // 15 B2
+      &c3.startAge,            // 16 B3
+      &c2.years,               // 17 D2
+      &c3.years,               // 18 D3
+      &c2.inflationRate,       // 19 E2
+      &c3.inflationRate,       // 20 E3
+      &p.totalYears,           // 21
+      &p.adjustedTotalCost,    // 22
+      &p.lumpSumNeeded,        // 23
+      &p.monthlyDepositNeeded  // 24
+  };
 }
 
 // The nearest whole number within lowest..highest; NaN gives `ifNaN`.

@@ -89,7 +89,8 @@ TEST_F(DataFilesTest, ValuesRecordLayout) {
   expected.resize(4);
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 114, file.begin() + 118), expected);  // field 25
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 118, file.begin() + 136), std::vector<std::uint8_t>(18, 0));
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 136 + 60, file.begin() + 136 + 64), singleBytes(1));  // John's count
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 136 + 60, file.begin() + 136 + 64),
+            singleBytes(1));  // John's count
 }
 
 TEST_F(DataFilesTest, EveryValueRoundTripsBitForBit) {
@@ -99,9 +100,9 @@ TEST_F(DataFilesTest, EveryValueRoundTripsBitForBit) {
   PersonPlan& p = data.person(1);
   p.name = "Ann";
   float next = 0.1f;  // a distinct, awkward value for each field
-  for (float* field : {&p.currentAge, &p.lumpSumAmount, &p.lumpSumYear, &p.monthlyAmount, &p.monthlyStartYear,
-                       &p.currentFund, &p.growthRate, &p.adjustedTotalCost, &p.totalYears, &p.lumpSumNeeded,
-                       &p.monthlyDepositNeeded}) {
+  for (float* field :
+       {&p.currentAge, &p.lumpSumAmount, &p.lumpSumYear, &p.monthlyAmount, &p.monthlyStartYear, &p.currentFund,
+        &p.growthRate, &p.adjustedTotalCost, &p.totalYears, &p.lumpSumNeeded, &p.monthlyDepositNeeded}) {
     *field = next;
     next = -next * 3.3f;
   }
