@@ -1,0 +1,245 @@
+// The MODULES MENU, the entry into the analysis module, the presentation
+// prompt and the hand-back, run in process.
+#include "modules/modules_program.h"
+
+#include <gtest/gtest.h>
+
+#include "console/stop.h"
+#include "modules/modules_test_fixture.h"
+
+namespace morva::modules_test {
+namespace {
+
+const std::string kDash(78, '-');
+const char* kMenuPrompt = "TYPE MODULE# DESIRED AND PRESS RETURN (Just Press Return for MAIN MENU):.. ";
+const char* kGoPrompt = ">>>>> Press Return for Education Planning Module Main Screen (z to STOP):.. ";
+const char* kExitPrompt = ">>>>> Press Return to EXIT to MAIN MENU (or Type z & Press Return to STOP):. ";
+
+using ModulesMenuTest = ModulesFixture;
+
+TEST_F(ModulesMenuTest, DemonstrationMenuWithoutControlFileAndReturnHandsBack) {
+  ASSERT_TRUE(run({""}));
+  EXPECT_EQ(handedTo, "TOLVER");
+  std::vector<std::string> all = screens();
+  ASSERT_EQ(all.size(), 2u);
+  std::vector<std::string> expected = {
+      kDash,
+      "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE",
+      kDash,
+      "MODULES MENU",
+      "------------",
+      "",
+      "",
+      "                 1. EDUCATION PLANNING BASIC ANALYSIS MODULE",
+      "",
+      "                 2. QUESTIONNAIRE PRINT MENU",
+      "                 3. MODULE HELP/TRAINING MENU",
+      "",
+      "",
+      "   At this Menu you may proceed directly to the Analysis Module (Option #1),",
+      "   Print the Questionnaire Form with Option for Instruction Sheet (Option",
+      "   #2), Select the Modules Help/Training Menu for explanations of the",
+      "   programs features and benefits (Option #3) or Return to the Main Menu",
+      "   by Just Pressing Return.",
+      kDash,
+      kMenuPrompt,
+  };
+  EXPECT_EQ(lines(all[0]), expected);
+  EXPECT_EQ(lines(all[1]),
+            (std::vector<std::string>{"", "", "", "-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----"}));
+  // Everything read as 0 from the new file; only resumeCode is set, before
+  // the hand-over.
+  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+  EXPECT_TRUE(moduleEntries.empty());
+}
+
+TEST_F(ModulesMenuTest, HandBackKeepsEveryOtherFieldAsRead) {
+  ControlRecord r = recordWith(4, 0, 7, 1);
+  r.writeStamp = 2;
+  r.spareCode = 2;
+  r.activityCode = 9;
+  r.spareWord = -5;
+  r.reserved = 300;
+  r.resumeCode = 1;
+  writeControlRecord(r);
+  ASSERT_TRUE(run({""}));
+  EXPECT_EQ(recordAtHandOver, recordBytes({2, 0, 9, 2, 7, -5, 4, 3, 300, 1}));
+}
+
+TEST_F(ModulesMenuTest, TitlesAndExplanationFollowModeAndPresentation) {
+  struct Case {
+    float mode, flag;
+    const char* title;
+    bool paragraph, presentationNote;
+  };
+  const Case cases[] = {
+      {0, 0, "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE", true, false},
+      {0, 1, "MORVA - EDUCATION FINANCIAL PLANNER -DEMONSTRATION MODE-AUTOMATIC PRESENTATION", true, true},
+      {4, 0, "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE", false, false},
+      {4, 1, "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    terminal.clearTranscript();
+    writeControlRecord(recordWith(c.mode, c.flag));
+    run({"z", ""});
+    std::string menu = screens().at(0);
+    EXPECT_EQ(lines(menu).at(1), c.title);
+    EXPECT_EQ(menu.find("   by Just Pressing Return.") != std::string::npos, c.paragraph);
+    EXPECT_EQ(menu.find("\n\n   (Option #2 & #3 Not Reviewed in the Automatic Presentation)\n") != std::string::npos,
+              c.presentationNote);
+  }
+}
+
+TEST_F(ModulesMenuTest, ChoicesAboveThreeShowTheMenuAgain) {
+  ASSERT_TRUE(run({"4", "7", "100", ""}));
+  std::vector<std::string> all = screens();
+  ASSERT_EQ(all.size(), 5u);  // the menu four times, then the hand-back
+  for (int i = 0; i < 4; ++i) EXPECT_NE(all[static_cast<size_t>(i)].find("MODULES MENU\n"), std::string::npos);
+  EXPECT_TRUE(moduleEntries.empty());
+}
+
+TEST_F(ModulesMenuTest, OneNegativesAndFractionsBelowThreeEnterTheModule) {
+  struct Case {
+    const char* answer;
+    int storedActivityCode;
+  };
+  const Case cases[] = {{"1", 1}, {"1.0", 1}, {"-1", -1}, {"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"-40000", -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    moduleEntries.clear();
+    terminal.clearTranscript();
+    writeControlRecord(ControlRecord{});
+    ASSERT_TRUE(run({c.answer, ""}));
+    ASSERT_EQ(moduleEntries.size(), 1u);
+    EXPECT_EQ(moduleEntries[0], recordBytes({0, 0, c.storedActivityCode, 0, 0, 0, 0, 0, 0, 0}));
+    std::vector<std::string> all = screens();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(lines(all[1]), (std::vector<std::string>{
+                                 "", "", "", "----- LOADING EDUCATION BASIC ANALYSIS MODULE, WAIT FOR NEW SCREEN -----"}));
+    // Back at the MODULES MENU after the module.
+    EXPECT_NE(all[2].find("MODULES MENU\n"), std::string::npos);
+  }
+}
+
+TEST_F(ModulesMenuTest, ModeChangedInsideTheModuleSurvivesTheHandBack) {
+  // The module's mode change writes its own copy: the new mode, the
+  // presentation off, and its own activity and spare codes.
+  insideModule = [] {
+    ControlRecord changed = readControlRecord();
+    changed.mode = 4;
+    changed.presentationFlag = 0;
+    changed.presentationStep = 0;
+    changed.activityCode = 5;
+    changed.spareCode = 1;
+    writeControlRecord(changed);
+  };
+  ASSERT_TRUE(run({"1", ""}));
+  std::vector<std::string> all = screens();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE");
+  EXPECT_EQ(all[2].find("   by Just Pressing Return."), std::string::npos);
+  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 5, 1, 0, 0, 4, 3, 0, 0}));
+}
+
+TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
+  for (const char* answer : {"z", "Z", " z "}) {
+    SCOPED_TRACE(answer);
+    terminal.clearTranscript();
+    moduleEntries.clear();
+    writeControlRecord(recordWith(0, 1, 10));
+    ASSERT_TRUE(run({answer, ""}));
+    EXPECT_TRUE(moduleEntries.empty());
+    std::vector<std::string> all = screens();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(lines(all[0]).back(), std::string(kGoPrompt) + answer);
+    // The menu again as a plain Demonstration menu that takes a choice.
+    std::vector<std::string> again = lines(all[1]);
+    EXPECT_EQ(again.at(1), "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE");
+    EXPECT_EQ(again.back(), kMenuPrompt);
+    EXPECT_EQ(all[1].find("Not Reviewed"), std::string::npos);
+    EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+  }
+  for (const char* answer : {"zz", "stop", "", "Z Z", "3"}) {
+    SCOPED_TRACE(answer);
+    terminal.clearTranscript();
+    moduleEntries.clear();
+    writeControlRecord(recordWith(0, 1, 10));
+    ASSERT_TRUE(run({answer, ""}));
+    ASSERT_EQ(moduleEntries.size(), 1u);
+    EXPECT_EQ(moduleEntries[0], recordBytes({0, 1, 1, 0, 11, 0, 0, 0, 0, 0}));
+  }
+}
+
+TEST_F(ModulesMenuTest, FullPresentationPassHandsBackWithStepTen) {
+  writeControlRecord(recordWith(0, 1, 10));
+  ASSERT_TRUE(run({"", ""}));
+  EXPECT_EQ(handedTo, "TOLVER");
+  ASSERT_EQ(moduleEntries.size(), 1u);
+  EXPECT_EQ(moduleEntries[0], recordBytes({0, 1, 1, 0, 11, 0, 0, 0, 0, 0}));
+  std::vector<std::string> all = screens();
+  ASSERT_EQ(all.size(), 4u);  // menu, loading, menu, returning
+  EXPECT_EQ(lines(all[0]).back(), kGoPrompt);
+  EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER -DEMONSTRATION MODE-AUTOMATIC PRESENTATION");
+  EXPECT_EQ(lines(all[2]).back(), kExitPrompt);
+  EXPECT_EQ(recordAtHandOver, recordBytes({0, 1, 1, 0, 10, 0, 0, 3, 0, 0}));
+}
+
+TEST_F(ModulesMenuTest, StoppingAtTheExitPromptStaysInTheModulesProgram) {
+  writeControlRecord(recordWith(0, 1, 11));
+  ASSERT_TRUE(run({"z", ""}));
+  EXPECT_TRUE(moduleEntries.empty());
+  EXPECT_EQ(lines(screens().at(0)).back(), std::string(kExitPrompt) + "z");
+  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+}
+
+TEST_F(ModulesMenuTest, StopDuringHandBackNamesTheModulesProgram) {
+  program.handOver = [](Console&, const std::string&) { fatalStop("File not found"); };
+  try {
+    run({""});
+    FAIL() << "no stop";
+  } catch (const FatalStop& stop) {
+    EXPECT_EQ(stop.moduleName(), "TOLVERM");
+    EXPECT_EQ(stop.errorText(), "File not found");
+  }
+  EXPECT_EQ(recordField(fileBytes(kControlFileName), 8), 3);
+}
+
+// The real analysis module behind the menu.
+TEST_F(ModulesMenuTest, RealModuleInDemonstrationReturnsToTheMenu) {
+  program.runAnalysis = realAnalysisModule();
+  ASSERT_TRUE(run({"1", "3", ""}));
+  std::string t = terminal.transcript();
+  size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(t.find("MODULES MENU\n", back), std::string::npos);
+  // The module's own copy is not written when it is left.
+  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 1, 0, 0, 0, 0, 3, 0, 0}));
+}
+
+TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
+  program.runAnalysis = realAnalysisModule();
+  writeControlRecord(recordWith(0, 1, 10));
+  ASSERT_TRUE(run({"", "", ""}));
+  std::string t = terminal.transcript();
+  size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(t.find(kExitPrompt, back), std::string::npos);
+  EXPECT_EQ(recordAtHandOver, recordBytes({0, 1, 1, 0, 10, 0, 0, 3, 0, 0}));
+}
+
+TEST_F(ModulesMenuTest, LongSessionKeepsRunning) {
+  // Many round trips through the menu, the help and the module: the loop,
+  // not the call stack, carries them.
+  std::vector<std::string> answers;
+  for (int i = 0; i < 5000; ++i) {
+    answers.push_back(i % 3 == 0 ? "9" : (i % 3 == 1 ? "3" : "1"));
+    if (i % 3 == 1) answers.push_back("");  // leave the help menu
+  }
+  answers.push_back("");
+  ASSERT_TRUE(run(answers));
+  EXPECT_EQ(moduleEntries.size(), 1666u);
+}
+
+}  // namespace
+}  // namespace morva::modules_test

@@ -1,0 +1,164 @@
+// The modules program run in process for tests: a script of answers, a
+// scratch working directory, a printer that captures its lines (and notes,
+// for each line, how many next-sheet pauses the screen had shown before it),
+// a hand-over that records the program named and ends the run, and a
+// stand-in for the analysis module that records the control file as it finds
+// it at each entry.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "console/stop.h"
+#include "console/terminal.h"
+#include "console/test_dir.h"
+#include "control/control_record.h"
+#include "modules/modules_program.h"
+
+namespace morva::modules_test {
+
+inline constexpr const char* kPausePrompt = "* Make Sure Printer is Ready for Next Sheet, Then Press Return:... ";
+
+// Thrown by the stand-in hand-over: the modules program has handed back.
+struct HandedBack {
+  std::string program;
+};
+
+inline std::string fileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The 27 bytes of a control record holding these ten integers.
+inline std::string recordBytes(const std::array<int, 10>& fields) {
+  std::string bytes;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    auto bits = static_cast<unsigned>(static_cast<unsigned short>(fields[i]));
+    bytes.push_back(static_cast<char>(bits & 0xFF));
+    bytes.push_back(static_cast<char>(bits >> 8));
+    bytes.append(static_cast<size_t>(kControlFieldWidths[i] - 2), ' ');
+  }
+  return bytes;
+}
+
+// Field n (1 to 10) of a 27-byte record, as a signed 16-bit integer.
+inline int recordField(const std::string& bytes, int n) {
+  size_t at = 0;
+  for (int i = 1; i < n; ++i) at += static_cast<size_t>(kControlFieldWidths[static_cast<size_t>(i - 1)]);
+  if (bytes.size() < at + 2) return -99999;
+  auto lo = static_cast<unsigned char>(bytes[at]);
+  auto hi = static_cast<unsigned char>(bytes[at + 1]);
+  return static_cast<short>(static_cast<unsigned short>(lo | (hi << 8)));
+}
+
+// A record with the given mode, presentation flag and step, and printer set-up.
+inline ControlRecord recordWith(float mode, float flag = 0, float step = 0, float printerSetup = 0) {
+  ControlRecord r;
+  r.mode = mode;
+  r.presentationFlag = flag;
+  r.presentationStep = step;
+  r.printerSetup = printerSetup;
+  return r;
+}
+
+class ModulesFixture : public ::testing::Test {
+ public:
+  // Captures the printout; notes the pauses shown before each line.
+  class MarkingSink : public PrintSink {
+   public:
+    explicit MarkingSink(ModulesFixture& f) : f_(f) {}
+    void send(std::string_view bytes) override {
+      f_.printed.append(bytes);
+      for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+        f_.pausesBeforeLine.push_back(f_.pausesShown());
+    }
+    void finish() override { ++f_.printoutsFinished; }
+
+   private:
+    ModulesFixture& f_;
+  };
+
+  ModulesFixture()
+      : program(
+            console,
+            [this]() -> std::unique_ptr<PrintSink> {
+              ++printerOpenings;
+              return std::make_unique<MarkingSink>(*this);
+            },
+            [this](Console&, const std::string& name) {
+              recordAtHandOver = fileBytes(kControlFileName);
+              throw HandedBack{name};
+            }) {
+    program.runAnalysis = [this](Console&, const PrinterOpener&) {
+      moduleEntries.push_back(fileBytes(kControlFileName));
+      if (insideModule) insideModule();
+    };
+  }
+
+  // Runs the program on the answers; true when it ended by handing back to
+  // TOLVER (false: the answers ran out first).
+  bool run(const std::vector<std::string>& answers) {
+    for (const auto& a : answers) terminal.addAnswer(a);
+    try {
+      runModules(program);
+    } catch (const HandedBack& back) {
+      handedTo = back.program;
+      return back.program == "TOLVER";
+    } catch (const EndOfInput&) {
+    }
+    return false;
+  }
+
+  // The screens of the transcript (the text between clears), empty ones left out.
+  std::vector<std::string> screens() const {
+    std::vector<std::string> out;
+    for (auto& s : terminal.screens())
+      if (!s.empty()) out.push_back(s);
+    return out;
+  }
+  static std::vector<std::string> lines(const std::string& screen) { return splitLines(screen); }
+
+  // The printout split into lines at CR LF.
+  std::vector<std::string> printedLines() const {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", start)) {
+      out.push_back(printed.substr(start, at - start));
+      start = at + 2;
+    }
+    return out;
+  }
+
+  int pausesShown() const {
+    int n = 0;
+    const std::string& t = terminal.transcript();
+    for (size_t at = t.find(kPausePrompt); at != std::string::npos; at = t.find(kPausePrompt, at + 1)) ++n;
+    return n;
+  }
+
+  ScratchDirectory dir;
+  ScriptTerminal terminal;
+  Console console{terminal};
+  std::string printed;
+  std::vector<int> pausesBeforeLine;
+  int printerOpenings = 0;
+  int printoutsFinished = 0;
+  std::string handedTo;
+  std::string recordAtHandOver;
+  std::vector<std::string> moduleEntries;  // OPNS.CTR as each entry of the module found it
+  std::function<void()> insideModule;      // what the module does while it runs
+  ModulesProgram program;
+};
+
+}  // namespace morva::modules_test
