@@ -1,0 +1,88 @@
+// TOLVERM run as a program: the MODULES MENU, the module help, the
+// questionnaire printed to a file, and the hand-back to TOLVER.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace morva::testing {
+namespace {
+
+// The 27 bytes of a control record holding these ten integers.
+std::string recordBytes(const std::vector<int>& fields) {
+  const int widths[10] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
+  std::string bytes;
+  for (size_t i = 0; i < 10; ++i) {
+    auto bits = static_cast<unsigned>(static_cast<unsigned short>(fields[i]));
+    bytes.push_back(static_cast<char>(bits & 0xFF));
+    bytes.push_back(static_cast<char>(bits >> 8));
+    bytes.append(static_cast<size_t>(widths[i] - 2), ' ');
+  }
+  return bytes;
+}
+
+size_t count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// Help, then the questionnaire, then Return: with no TOLVER beside the copy
+// of TOLVERM nor in the working directory, the hand-back ends with the stop
+// "File not found" after the record was written with resumeCode 3.
+TEST(ModulesProgram, HelpQuestionnaireAndHandBackWithoutMainProgram) {
+  ScratchDir dir;
+  const std::string program = dir.file("TOLVERM");
+  std::filesystem::copy_file(TOLVERM_PATH, program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+
+  ProgramRun run = runProgram(program, dir.path(),
+                              answers({"3", "", "2", "", "1", "", ""}), {},
+                              {{"TOLVER_PRINTER", dir.file("printer.txt")}});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(count(run.out, "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n"), 4u);  // 3 menus, help
+  EXPECT_NE(run.out.find("\nMODULE HELP/TRAINING MENU:\n"), std::string::npos);
+  EXPECT_NE(run.out.find("            Questionnaire is Two Pages and Printing will be Continuous.\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------\n"), std::string::npos);
+  EXPECT_EQ(run.out.find("* Make Sure Printer is Ready for Next Sheet"), std::string::npos);
+
+  std::vector<std::string> screens = run.screens();
+  ASSERT_FALSE(screens.empty());
+  const std::string& last = screens.back();
+  EXPECT_EQ(last.find("\n\n\n-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n"
+                      "File not found in module TOLVERM  at address "),
+            0u)
+      << last;
+  EXPECT_NE(last.find("\nHit any key to return to system"), std::string::npos);
+
+  const std::string printed = dir.read("printer.txt");
+  EXPECT_EQ(count(printed, "\r\n"), 132u);
+  EXPECT_EQ(count(printed, "\n"), 132u);
+  EXPECT_EQ(printed.find('\f'), std::string::npos);
+  EXPECT_EQ(printed.substr(0, 68), "             MORVA - EDUCATION ANALYSIS QUESTIONNAIRE INSTRUCTIONS\r\n");
+
+  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+}
+
+// With both programs side by side, Return at the MODULES MENU starts TOLVER,
+// which resumes at its main menu and takes the rest of the answers.
+TEST(ModulesProgram, HandBackResumesTheMainProgram) {
+  ScratchDir dir;
+  ProgramRun run = runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers({"", "5"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  size_t back = run.out.find("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n");
+  ASSERT_NE(back, std::string::npos);
+  // The main program resumed: no banner's mode question, straight to its menu
+  // and, on option 5, its farewell.
+  EXPECT_NE(run.out.find(" You may turn off your system. Thank You.", back), std::string::npos);
+  EXPECT_EQ(dir.read("OPNS.CTR").size(), 27u);
+  EXPECT_EQ(dir.read("OPNS.CTR").substr(17, 2), std::string("\0\0", 2));  // resumeCode 0 after the exit
+}
+
+}  // namespace
+}  // namespace morva::testing
