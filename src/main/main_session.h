@@ -84,13 +84,19 @@ MainScreen showFreshStart(MainSession& session);
 MainScreen showInstructions(MainSession& session);
 MainScreen showIntroduction(MainSession& session);
 MainScreen showMenuExplanation(MainSession& session);
-// The banner screen; exitVariant writes three notice lines and no question.
-void writeBanner(MainSession& session, bool exitVariant);
+// The banner screen. While the exit runs (activityCode 14) it is the exit
+// variant: three notice lines instead of four.
+void writeBanner(MainSession& session);
 
 MainScreen showMainMenu(MainSession& session);
 MainScreen showModulesHandOver(MainSession& session);
 MainScreen showPresentationToModules(MainSession& session);
 MainScreen showExit(MainSession& session);
+// The step prompt of the automatic presentation, chosen by presentationStep,
+// asked by the main menu and the utilities menu while the presentation runs.
+// Moves the step on and returns the screen it leads to; a stop (or the end
+// of the presentation at step 21) leads to the main menu.
+MainScreen stepPrompt(MainSession& session);
 
 MainScreen showUtilitiesEntry(MainSession& session);
 MainScreen showUtilitiesMenu(MainSession& session);

@@ -1,0 +1,263 @@
+// Start-up, the banner, the mode question and the Demonstration screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "main/main_test_fixture.h"
+
+namespace morva::testing {
+namespace {
+
+class IntroTest : public MainTest {};
+
+const std::string kAsteriskRow = "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
+
+// A terminal that notes what OPNS.CTR holds when the banner starts to appear.
+class BannerWatch : public ScriptTerminal {
+ public:
+  using ScriptTerminal::ScriptTerminal;
+  void write(std::string_view bytes) override {
+    if (!seen && bytes.find("* * * *") != std::string_view::npos) {
+      seen = true;
+      std::ifstream in("OPNS.CTR", std::ios::binary);
+      fileAtBanner.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ScriptTerminal::write(bytes);
+  }
+  bool seen = false;
+  std::string fileAtBanner;
+};
+
+TEST_F(IntroTest, FirstStartWritesTheFreshRecordBeforeTheBanner) {
+  BannerWatch watch({""});
+  Console watched(watch);
+  MainSession fresh(watched, nullptr, nullptr);
+  EXPECT_EQ(showStart(fresh), MainScreen::FreshStart);
+  EXPECT_EQ(showFreshStart(fresh), MainScreen::MainMenu);
+  const std::string expected("\x02\x00\x00\x00\x00\x00\x01\x00\x00\x00\x20\x20\x20\x00\x00\x00"
+                             "\x00\x00\x00\x20\x20\x00\x00\x20\x20\x00\x00",
+                             27);
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(hex(watch.fileAtBanner), hex(expected));
+  // Regular was chosen, but the mode reaches the file only with the next write.
+  EXPECT_EQ(hex(controlFile()), hex(expected));
+  EXPECT_EQ(fresh.control.mode, 4.0f);
+}
+
+TEST_F(IntroTest, StoredResumeCodeChoosesTheStartUp) {
+  struct Case {
+    int resumeCode;
+    MainScreen next;
+  } cases[] = {{3, MainScreen::MainMenu}, {0, MainScreen::FreshStart}, {1, MainScreen::FreshStart},
+               {2, MainScreen::FreshStart}, {-3, MainScreen::FreshStart}};
+  for (const Case& c : cases) {
+    const std::string stored = recordBytes({2, 1, 0, 1, 10, 0, 4, c.resumeCode, 0, 1});
+    std::ofstream("OPNS.CTR", std::ios::binary) << stored;
+    EXPECT_EQ(showStart(session), c.next) << c.resumeCode;
+    // A resume writes nothing and keeps what the record says.
+    EXPECT_EQ(controlFile(), stored);
+    EXPECT_EQ(session.control.mode, 4.0f);
+    EXPECT_EQ(session.control.presentationStep, 10.0f);
+  }
+}
+
+TEST_F(IntroTest, ResumedStartOpensOnTheMainMenuInTheStoredMode) {
+  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({2, 0, 1, 1, 0, 0, 4, 3, 0, 0});
+  answer({"", "", ""});
+  EXPECT_FALSE(runFrom(MainScreen::Start));
+  auto screens = terminal.screens();
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_EQ(screens[0], "");
+  EXPECT_NE(screens[1].find(kRegularTitle + "\n"), std::string::npos);
+  EXPECT_NE(screens[1].find("MAIN MENU OF OPTIONS:"), std::string::npos);
+  EXPECT_FALSE(transcriptHas(kAsteriskRow));
+}
+
+TEST_F(IntroTest, BannerAndModeQuestion) {
+  answer({"2"});
+  showFreshStart(session);
+  auto screens = terminal.screens();
+  ASSERT_GE(screens.size(), 2u);
+  std::vector<std::string> banner = splitLines(screens[1]);
+  ASSERT_EQ(banner.size(), 22u);
+  EXPECT_EQ(banner[0], kAsteriskRow);
+  EXPECT_EQ(banner[0].size(), 79u);
+  for (int row = 1; row <= 9; ++row) {
+    const std::string& line = banner[row];
+    EXPECT_EQ(line.size(), 79u) << row;
+    EXPECT_EQ(line.front(), '*');
+    EXPECT_EQ(line.back(), '*');
+  }
+  // The letters themselves fill the middle rows.
+  EXPECT_GT(std::count(banner[4].begin(), banner[4].end(), '*'), 20);
+  EXPECT_EQ(banner[10], "*                                                                             *");
+  EXPECT_EQ(banner[11], "*                          EDUCATION FINANCIAL PLANNER                        *");
+  EXPECT_EQ(banner[12], "*                                 Version 3.0                                 *");
+  EXPECT_EQ(banner[13], kAsteriskRow);
+  EXPECT_EQ(banner[14], kHyphens80);
+  for (int row = 15; row <= 18; ++row) {
+    EXPECT_EQ(banner[row].front(), ' ') << row;
+    EXPECT_LE(banner[row].size(), 80u);
+  }
+  EXPECT_NE(banner[18].find("option 4"), std::string::npos);
+  EXPECT_EQ(banner[19], kHyphens80);
+  EXPECT_EQ(banner[20], "Type 1 & Press Return for DEMONSTRATION Program or");
+  EXPECT_EQ(banner[21], "                                 Just Press Return for REGULAR Program:....  2");
+}
+
+TEST_F(IntroTest, ModeQuestionAnswers) {
+  struct Case {
+    const char* answer;
+    MainScreen next;
+    float mode;
+  } cases[] = {{"1", MainScreen::Instructions, 0},
+               {"1.0", MainScreen::Instructions, 0},
+               {"", MainScreen::MainMenu, 4},
+               {"0", MainScreen::MainMenu, 4},
+               {"2", MainScreen::MainMenu, 4},
+               {"-1", MainScreen::MainMenu, 4},
+               {"1.5", MainScreen::MainMenu, 4}};
+  for (const Case& c : cases) {
+    session.control = ControlRecord{};
+    session.control.mode = 4 - c.mode;  // the opposite of the answer
+    session.control.resumeCode = 2;
+    answer({c.answer});
+    EXPECT_EQ(showFreshStart(session), c.next) << c.answer;
+    EXPECT_EQ(session.control.mode, c.mode) << c.answer;
+    EXPECT_EQ(session.control.presentationFlag, 0.0f);
+    EXPECT_EQ(session.control.presentationStep, 0.0f);
+    // Regular clears the resume code in memory; Demonstration leaves it.
+    EXPECT_EQ(session.control.resumeCode, c.mode == 4 ? 0.0f : 2.0f) << c.answer;
+    // The file still holds the mode read at start.
+    ControlRecord stored = readControlRecord();
+    EXPECT_EQ(stored.mode, 4 - c.mode) << c.answer;
+  }
+}
+
+TEST_F(IntroTest, ModeQuestionRefusesText) {
+  answer({"demo", "1"});
+  EXPECT_EQ(showFreshStart(session), MainScreen::Instructions);
+  EXPECT_TRUE(transcriptHas("Just Press Return for REGULAR Program:....  demo\nRedo from start\n"));
+}
+
+TEST_F(IntroTest, SuggestedInstructionsScreen) {
+  answer({""});
+  EXPECT_EQ(showInstructions(session), MainScreen::Introduction);
+  std::vector<std::string> screen = lines();
+  ASSERT_EQ(screen.size(), 19u);
+  EXPECT_EQ(screen[0], kHyphens80);
+  EXPECT_EQ(screen[1], kDemoTitle);
+  EXPECT_EQ(screen[2], kHyphens80);
+  EXPECT_EQ(screen[3], "SUGGESTED INSTRUCTIONS TO USE THIS PROGRAM");
+  EXPECT_EQ(screen[4], "------------------------------------------");
+  EXPECT_EQ(screen[7], "");
+  EXPECT_EQ(screen[12], "");
+  EXPECT_EQ(screen[17], kHyphens80);
+  EXPECT_EQ(screen[18], "Press Return to Continue: ");
+}
+
+TEST_F(IntroTest, IntroductionScreenAndOffer) {
+  struct Case {
+    const char* answer;
+    float flag;
+  } cases[] = {{"1", 1}, {"", 0}, {"0", 0}, {"2", 0}, {"-1", 0}, {"0.5", 0}};
+  for (const Case& c : cases) {
+    session.control.presentationFlag = 1 - c.flag;
+    session.control.presentationStep = 7;
+    answer({c.answer});
+    EXPECT_EQ(showIntroduction(session), MainScreen::MenuExplanation) << c.answer;
+    EXPECT_EQ(session.control.presentationFlag, c.flag) << c.answer;
+    EXPECT_EQ(session.control.presentationStep, 0.0f);
+  }
+  EXPECT_FALSE(std::ifstream("OPNS.CTR").good());  // the offer writes nothing
+  std::vector<std::string> screen = lines();
+  ASSERT_EQ(screen.size(), 22u);
+  const char* head[] = {
+      "--------------------------------------------------------------------------------",
+      "MORVA - EDUCATION FUNDING FINANCIAL PLANNER - DEMO MODE  -  INTRODUCTION SCREEN",
+      "--------------------------------------------------------------------------------",
+      "",
+      "",
+      "                                 * * * * * * *",
+      "                                 *   MORVA   *",
+      "                                 * * * * * * *",
+      "",
+      "                  EDUCATION FUNDING FINANCIAL PLANNER Version 3.0",
+      "",
+      "--------------------------------------------------------------------------------",
+      "",
+      "  For This DEMONSTRATION you have the Option for an AUTOMATIC PRESENTATION or",
+  };
+  for (size_t i = 0; i < std::size(head); ++i) EXPECT_EQ(screen[i], head[i]) << i;
+  for (int i = 14; i <= 17; ++i) EXPECT_EQ(screen[i].substr(0, 2), "  ") << i;
+  EXPECT_EQ(screen[18], "");
+  EXPECT_EQ(screen[19], kHyphens80);
+  EXPECT_EQ(screen[20], "Type 1 and Press Return for AUTOMATIC PRESENTATION or");
+  EXPECT_EQ(screen[21], "                             Just Press Return for MAIN MENU OF OPTIONS:..... 0.5");
+}
+
+TEST_F(IntroTest, MenuExplanationScreen) {
+  presenting(0);
+  answer({""});
+  EXPECT_EQ(showMenuExplanation(session), MainScreen::MainMenu);
+  std::vector<std::string> screen = lines();
+  ASSERT_EQ(screen.size(), 24u);
+  EXPECT_EQ(screen[1], kPresentationTitle);
+  EXPECT_EQ(screen[3], "(In the Demonstration Mode, Each Menu will be preceded by an explanation screen)");
+  EXPECT_EQ(screen[5], "The MAIN MENU OF OPTIONS allows for the selection of any of five options:");
+  for (int option = 1; option <= 5; ++option) {
+    const std::string& first = screen[7 + 3 * (option - 1)];
+    EXPECT_EQ(first.substr(0, 14), "   OPTION " + std::to_string(option) + " = ") << first;
+    EXPECT_EQ(screen[9 + 3 * (option - 1)], "");
+  }
+  EXPECT_EQ(screen[22], kHyphens80);
+  EXPECT_EQ(screen[23],
+            ">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  ");
+  EXPECT_EQ(session.control.presentationFlag, 1.0f);
+}
+
+TEST_F(IntroTest, StopAtTheMenuExplanation) {
+  struct Case {
+    const char* answer;
+    bool stops;
+  } cases[] = {{"Z", true}, {"z", true}, {"z ", true}, {"  Z", true},
+               {"zz", false}, {"stop", false}, {"", false}, {"1", false}};
+  for (const Case& c : cases) {
+    std::remove("OPNS.CTR");
+    presenting(0);
+    session.stoppedMark = 0;
+    answer({c.answer, ""});
+    EXPECT_EQ(showMenuExplanation(session), MainScreen::MainMenu) << c.answer;
+    EXPECT_EQ(session.control.presentationFlag, c.stops ? 0.0f : 1.0f) << c.answer;
+    EXPECT_EQ(session.stoppedMark, c.stops ? 1 : 0) << c.answer;
+    if (c.stops) {
+      // Written at once, with the presentation off.
+      EXPECT_EQ(controlFile(), recordBytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << c.answer;
+    } else {
+      EXPECT_EQ(controlFile(), "") << c.answer;
+    }
+    showMainMenu(session);
+    EXPECT_EQ(lines()[1], c.stops ? kDemoTitle : kPresentationTitle) << c.answer;
+    EXPECT_EQ(terminal.transcript().rfind(">>>>>") < terminal.transcript().rfind('\f'), c.stops) << c.answer;
+  }
+}
+
+TEST_F(IntroTest, DemonstrationStartRunsItsThreeScreensInOrder) {
+  answer({"1", "", "", "", "7"});
+  EXPECT_FALSE(runFrom(MainScreen::Start));
+  auto screens = terminal.screens();
+  // banner; the extra clear after the mode question; instructions;
+  // introduction; explanation; the main menu twice.
+  ASSERT_EQ(screens.size(), 8u);
+  EXPECT_NE(screens[1].find("Type 1 & Press Return for DEMONSTRATION Program or"), std::string::npos);
+  EXPECT_EQ(screens[2], "");
+  EXPECT_NE(screens[3].find("SUGGESTED INSTRUCTIONS TO USE THIS PROGRAM"), std::string::npos);
+  EXPECT_NE(screens[4].find("INTRODUCTION SCREEN"), std::string::npos);
+  EXPECT_NE(screens[5].find("Each Menu will be preceded by an explanation screen"), std::string::npos);
+  EXPECT_NE(screens[6].find("MAIN MENU OF OPTIONS:"), std::string::npos);
+  EXPECT_NE(screens[6].find("(To Use the Automatic"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morva::testing

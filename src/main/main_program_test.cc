@@ -1,0 +1,212 @@
+// Whole sessions of the main program in process: start to exit, the
+// automatic presentation along its path through the main program, and a long
+// run that must keep the stack flat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "main/main_test_fixture.h"
+
+namespace morva::testing {
+namespace {
+
+class MainProgramTest : public MainTest {
+ protected:
+  // Checks that the texts occur in the transcript in this order.
+  void expectInOrder(const std::vector<std::string>& texts) {
+    const std::string& transcript = terminal.transcript();
+    size_t at = 0;
+    for (const std::string& text : texts) {
+      size_t found = transcript.find(text, at);
+      ASSERT_NE(found, std::string::npos) << "missing, or out of order: [" << text << "]";
+      at = found + text.size();
+    }
+  }
+  // The screens that show a title line (as a whole line) and which one.
+  std::vector<std::string> titles() const {
+    std::vector<std::string> result;
+    for (const std::string& screen : terminal.screens())
+      for (const std::string& line : splitLines(screen))
+        if (line == kDemoTitle || line == kPresentationTitle || line == kRegularTitle) {
+          result.push_back(line);
+          break;
+        }
+    return result;
+  }
+};
+
+TEST_F(MainProgramTest, FreshRegularStartToExit) {
+  answer({"", "5"});
+  EXPECT_TRUE(runFrom(MainScreen::Start));
+  EXPECT_EQ(hex(controlFile()), hex(recordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0})));
+  EXPECT_EQ(lines().back(), " You may turn off your system. Thank You.");
+  EXPECT_TRUE(handedOver.empty());
+
+  // After a normal exit the next start is fresh again.
+  MainSession next(console, nullptr, nullptr);
+  EXPECT_EQ(showStart(next), MainScreen::FreshStart);
+}
+
+TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
+  // Demonstration without the presentation, option 2.
+  answer({"1", "", "", "", "2"});
+  EXPECT_TRUE(runFrom(MainScreen::Start));
+  EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
+  EXPECT_EQ(hex(controlFile()), hex(recordBytes({2, 0, 0, 1, 0, 0, 0, 3, 0, 0})));
+
+  // The modules program hands back with resume code 3: no banner, no question.
+  terminal.clearTranscript();
+  MainSession back(console, nullptr, nullptr);
+  answer({"5"});
+  MainScreen screen = MainScreen::Start;
+  while (screen != MainScreen::Ended) screen = show(back, screen);
+  auto screens = terminal.screens();
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_NE(screens[1].find(kDemoTitle + "\n"), std::string::npos);
+  EXPECT_NE(screens[1].find("MAIN MENU OF OPTIONS:"), std::string::npos);
+  EXPECT_EQ(hex(controlFile()), hex(recordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0})));
+}
+
+// The presentation with Return at every prompt: the main program's part up
+// to the modules program, then, after the modules program has handed back,
+// the rest of the path to its end.
+TEST_F(MainProgramTest, FullPresentationPass) {
+  answer({"1", "", "1"});
+  for (int i = 0; i < 40; ++i) terminal.addAnswer("");
+  EXPECT_TRUE(runFrom(MainScreen::Start));
+  ASSERT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
+  expectInOrder({
+      "(In the Demonstration Mode, Each Menu will be preceded by an explanation screen)",
+      "\n             >>>>> 1 = Program Narrative Presentation.\n",
+      "Press Return for MAIN OPTION #1 (or Type z and Press Return to STOP):..... \n",
+      // the narrative's two screens, then the three pages of the distribution system
+      ">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  \n",
+      ">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  \n",
+      ">>>>> Press Return to Continue:.....  \n",
+      ">>>>> Press Return to Continue:.....  \n",
+      ">>>>> Press Return to Continue:.....  \n",
+      "\n             >>>>> 2 = EDUCATION FINANCIAL PLANNER MODULES MENU\n",
+      "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): \n",
+      "\f\n\n\n------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n",
+  });
+  // The instructions come before the offer; every screen after it carries
+  // the presentation's title.
+  std::vector<std::string> before = titles();
+  ASSERT_GE(before.size(), 5u);
+  EXPECT_EQ(before[0], kDemoTitle);
+  for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i], kPresentationTitle) << i;
+  ControlRecord written = readControlRecord();
+  EXPECT_EQ(written.presentationFlag, 1.0f);
+  EXPECT_EQ(written.presentationStep, 10.0f);
+  EXPECT_EQ(written.resumeCode, 3.0f);
+  EXPECT_EQ(written.mode, 0.0f);
+
+  // What the modules program leaves behind when it hands back.
+  written.activityCode = 1;
+  writeControlRecord(written);
+  terminal.clearTranscript();
+  MainSession back(console, session.openPrinter, session.handOver);
+  for (int i = 0; i < 40; ++i) terminal.addAnswer("");
+  try {
+    MainScreen screen = MainScreen::Start;
+    for (;;) screen = show(back, screen);
+  } catch (const EndOfInput&) {
+  }
+  EXPECT_EQ(handedOver.size(), 1u);
+  expectInOrder({
+      "\n             >>>>> 3 = Main Utilities Options Menu.\n",
+      "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... \n",
+      "The MAIN UTILITIES MENU allows for a choice among the following options:",
+      "\n >>>>> 2. DETAILS OF A TOTAL PRELIMINARY FINANCIAL ANALYSIS PROGRAM\n",
+      "Press Return for UTILITIES OPTION #2 (or Type z and Press Return to STOP):... \n",
+      "Utilities Option 2 - Details of a TOTAL PRELIMINARY FINANCIAL ANALYSIS Program\n",
+      "\n >>>>> 3. SPECIAL INSTRUCTIONS FOR PRINTING\n",
+      "Press Return for UTILITIES OPTION #3 (or Type z and Press Return to STOP):... \n",
+      "     NOTE: Using this Option Now will not affect the AUTOMATIC Presentation.\n",
+      "\n >>>>> 4. GENERAL HELP/TRAINING MENU\n",
+      "Press Return for UTILITIES OPTION #4 (or Type z and Press Return to STOP):... \n",
+      "Utilities Option 4 - GENERAL HELP/TRAINING MENU\n",
+      "EDUCATION FUNDING PLANNER MODULES HELP/TRAINING MENU\n",
+      "\n >>>>> 5. LICENSE AGREEMENT\n",
+      "Press Return for UTILITIES OPTION #5 (or Type z and Press Return to STOP):... \n",
+      "COMPUTER PROGRAM LICENSE AGREEMENT",
+      ">>>>> Press Return for UTILITIES MENU (or Type z and Press Return to STOP):. \n",
+      ">>>>> Press Return for the MAIN MENU (or Type z and Press Return to STOP):.. \n",
+      "\n             >>>>> 4 = Customer Service and Order Information/Form.\n",
+      "Press Return for MAIN OPTION #4 (or Type z and Press Return to STOP):..... \n",
+      ">>>>> Type 1 to PRINT ORDER FORM or Just Return for MAIN MENU (z to STOP):. \n",
+      ">>>>> This ENDS the AUTOMATIC PRESENTATION - When MAIN MENU reappears,\n",
+      "                you may proceed at your choice - Press Return for Main Menu:.. \n",
+      "                   5 = Exit MORVA Demonstration Program. (To Use the Automatic\n",
+      "Type Number of Option Desired, Then Press Return:  \n",
+  });
+  // The utilities menu between item 5 and the main menu has nothing marked.
+  const std::string& transcript = terminal.transcript();
+  size_t lastUtilities = transcript.rfind("MAIN UTILITIES MENU\n");
+  size_t toMainMenu = transcript.find(">>>>> Press Return for the MAIN MENU");
+  ASSERT_LT(lastUtilities, toMainMenu);
+  EXPECT_EQ(transcript.substr(lastUtilities, toMainMenu - lastUtilities).find(" >>>>> "), std::string::npos);
+
+  // The presentation title up to its end, the plain title after it.
+  std::vector<std::string> shown = titles();
+  auto firstPlain = std::find(shown.begin(), shown.end(), kDemoTitle);
+  ASSERT_NE(firstPlain, shown.end());
+  EXPECT_GT(firstPlain - shown.begin(), 10);
+  for (auto it = shown.begin(); it != firstPlain; ++it) EXPECT_EQ(*it, kPresentationTitle);
+  for (auto it = firstPlain; it != shown.end(); ++it) EXPECT_EQ(*it, kDemoTitle);
+  ControlRecord ended = readControlRecord();
+  EXPECT_EQ(ended.presentationFlag, 0.0f);
+  EXPECT_EQ(ended.presentationStep, 0.0f);
+  EXPECT_EQ(ended.resumeCode, 0.0f);
+}
+
+TEST_F(MainProgramTest, ARunCutShortInsideTheAnalysisModuleGoesBackThere) {
+  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({2, 1, 1, 1, 11, 0, 0, 3, 0, 0});
+  answer({""});
+  EXPECT_TRUE(runFrom(MainScreen::Start));
+  EXPECT_TRUE(transcriptHas("Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): \n"));
+  EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
+  EXPECT_EQ(readControlRecord().presentationStep, 10.0f);
+}
+
+// Records how deep the stack is whenever an answer is read.
+class DepthTerminal : public ScriptTerminal {
+ public:
+  std::optional<std::string> readLine() override {
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    lowest = std::min(lowest, here);
+    highest = std::max(highest, here);
+    ++reads;
+    if (transcript().size() > (1u << 20)) clearTranscript();
+    return ScriptTerminal::readLine();
+  }
+  std::uintptr_t lowest = UINTPTR_MAX;
+  std::uintptr_t highest = 0;
+  long reads = 0;
+};
+
+TEST_F(MainProgramTest, TwentyThousandAnswersKeepTheStackFlat) {
+  DepthTerminal depth;
+  Console deep(depth);
+  MainSession long_run(deep, nullptr, nullptr);
+  // Demonstration without the presentation, then round the main menu and
+  // the utilities: the explanation, item 3 changed and left, item 5, a
+  // refused item, back to the main menu, and a choice that names nothing.
+  for (const char* a : {"1", "", "", ""}) depth.addAnswer(a);
+  const char* round[] = {"3", "", "3", "1", "", "5", "", "-1", "", "0"};
+  for (int i = 0; i < 2000; ++i)
+    for (const char* a : round) depth.addAnswer(a);
+  depth.addAnswer("5");
+  MainScreen screen = MainScreen::Start;
+  while (screen != MainScreen::Ended) screen = show(long_run, screen);
+  EXPECT_EQ(depth.reads, 20005);
+  EXPECT_EQ(depth.answersLeft(), 0u);
+  EXPECT_LT(depth.highest - depth.lowest, 64u * 1024u);
+  EXPECT_EQ(depth.lastScreenLines().back(), " You may turn off your system. Thank You.");
+  // Changed 2000 times: back to the regular printer, stored by the exit.
+  EXPECT_EQ(readControlRecord().printerSetup, 0.0f);
+}
+
+}  // namespace
+}  // namespace morva::testing

@@ -1,0 +1,102 @@
+// A main-program session for tests: a scripted terminal, a captured printer,
+// a hand-over that only records the program's name, and a scratch working
+// directory so that OPNS.CTR is the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/stop.h"
+#include "console/test_dir.h"
+#include "control/control_record.h"
+#include "main/main_session.h"
+
+namespace morva::testing {
+
+inline const std::string kHyphens80(80, '-');
+inline const std::string kRegularTitle = "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE";
+inline const std::string kDemoTitle = "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE";
+inline const std::string kPresentationTitle =
+    "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE - AUTOMATIC PRSENTATION";
+
+// The 27 bytes of a control record with the given ten field values.
+inline std::string recordBytes(std::initializer_list<int> fields) {
+  std::string bytes;
+  auto width = kControlFieldWidths.begin();
+  for (int value : fields) {
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    bytes.append(static_cast<size_t>(*width++ - 2), ' ');
+  }
+  return bytes;
+}
+
+inline std::string hex(const std::string& bytes) {
+  std::ostringstream out;
+  const char* digits = "0123456789ABCDEF";
+  for (unsigned char c : bytes) out << digits[c >> 4] << digits[c & 15] << ' ';
+  return out.str();
+}
+
+class MainTest : public ::testing::Test {
+ protected:
+  MainTest()
+      : console(terminal),
+        session(
+            console, [this] { return std::make_unique<StringPrintSink>(printed); },
+            [this](Console&, const std::string& name) { handedOver.push_back(name); }) {}
+
+  void answer(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines) terminal.addAnswer(line);
+  }
+  // Demonstration mode with the presentation at the given step.
+  void presenting(float step) {
+    session.control.mode = 0;
+    session.control.presentationFlag = 1;
+    session.control.presentationStep = step;
+  }
+  void regular() { session.control.mode = 4; }
+
+  // The bytes of OPNS.CTR ("" when missing).
+  std::string controlFile() const {
+    std::ifstream in("OPNS.CTR", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The lines of the last screen (after the last clear).
+  std::vector<std::string> lines() const { return terminal.lastScreenLines(); }
+  bool shows(const std::string& line) const {
+    for (const std::string& l : lines())
+      if (l == line) return true;
+    return false;
+  }
+  bool transcriptHas(const std::string& text) const {
+    return terminal.transcript().find(text) != std::string::npos;
+  }
+  // Runs the state machine from the given screen until it ends; false when
+  // the script of answers ran out first.
+  bool runFrom(MainScreen screen) {
+    try {
+      while (screen != MainScreen::Ended) screen = show(session, screen);
+      return true;
+    } catch (const EndOfInput&) {
+      return false;
+    }
+  }
+
+  ScratchDirectory dir;
+  ScriptTerminal terminal;
+  Console console;
+  std::string printed;
+  std::vector<std::string> handedOver;
+  MainSession session;
+};
+
+}  // namespace morva::testing
