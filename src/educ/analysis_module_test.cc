@@ -261,17 +261,22 @@ class CyclingTerminal : public Terminal {
  public:
   CyclingTerminal(std::vector<std::string> cycle, long answers) : cycle_(std::move(cycle)), left_(answers) {}
 
+  // Keeps only the line being written; a form feed starts a new screen.
   void write(std::string_view bytes) override {
-    for (char ch : bytes) {
-      if (ch == '\f') {
+    for (;;) {
+      const size_t end = bytes.find('\n');
+      std::string_view piece = bytes.substr(0, end);
+      const size_t clear = piece.rfind('\f');
+      if (clear != std::string_view::npos) {
         line_.clear();
-      } else if (ch == '\n') {
-        totalsLines_ += line_ == kDemoTotals;
-        lastLine_ = line_;
-        line_.clear();
-      } else {
-        line_.push_back(ch);
+        piece.remove_prefix(clear + 1);
       }
+      line_.append(piece);
+      if (end == std::string_view::npos) return;
+      totalsLines_ += line_ == kDemoTotals;
+      lastLine_.swap(line_);
+      line_.clear();
+      bytes.remove_prefix(end + 1);
     }
   }
   void flush() override {}
@@ -291,8 +296,9 @@ class CyclingTerminal : public Terminal {
       ++outsideBand_;
     }
 #if defined(__GLIBC__)
+    // Both taken at the GENERAL MENU prompt.
     if (given_ == 1001) heapAfterWarmUp_ = mallinfo2().uordblks;
-    heapAtEnd_ = mallinfo2().uordblks;
+    if (left_ <= 0) heapAtEnd_ = mallinfo2().uordblks;
 #endif
     if (left_ <= 0) {
       if (leavingGiven_) return std::nullopt;
