@@ -185,7 +185,9 @@ void printDetailedPage(Printer& printer, PersonPlan& person, int n, YearTable& t
   printer.printText("     ");
   printer.printLine(formatMask("$#,###,###", person.adjustedTotalCost));
   printer.printLine(std::string(76, '-'));
-  printer.printBlankLines((rows <= 30 ? 36 - rows : 6) + regularExtra(laser));
+  // The page and its fill make 62 lines (66 with the regular extra) for every
+  // table length, the longest (31 rows) included.
+  printer.printBlankLines(36 - rows + regularExtra(laser));
 }
 
 void printDetailedIllustration(Printer& printer, PlanningData& data, int n, YearTable& table, bool laser) {

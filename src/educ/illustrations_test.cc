@@ -184,7 +184,7 @@ TEST(IllustrationsTest, DetailedPageFillDependsOnTheRows) {
     int rows;
     int regularBlanks;
   };
-  const Case cases[] = {{demonstrationData().person(2), 10, 30}, {thirty, 30, 10}, {longest, 31, 10}};
+  const Case cases[] = {{demonstrationData().person(2), 10, 30}, {thirty, 30, 10}, {longest, 31, 9}};
   for (const Case& c : cases) {
     for (bool laser : {false, true}) {
       SCOPED_TRACE(std::to_string(c.rows) + (laser ? " rows, laser" : " rows, regular"));
