@@ -83,10 +83,13 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
 // The interest of a year on the monthly account carried into it, month by
 // month at the monthly rate rc.
 float carriedInterest(float carried, float rc) {
+  // (carried + interest) x rc, worked in double as carried x rc (taken once)
+  // plus interest x rc: both products are exact in double.
+  const double carriedPart = double(carried) * rc;
   float interest = 0;
   for (int month = 1; month <= 12; ++month) {
-    const float monthInterest = single((double(carried) + interest) * rc);
-    interest = single(double(interest) + monthInterest);
+    const float monthInterest = single(carriedPart + double(interest) * rc);
+    interest = interest + monthInterest;  // a single sum, rounded as assigned
   }
   return interest;
 }
