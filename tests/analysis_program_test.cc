@@ -6,23 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/format.h"
+#include "educ/compute.h"
 #include "program_runner.h"
 
 namespace morva::testing {
 namespace {
-
-// The 27 bytes of a control record holding these ten integers.
-std::string recordBytes(const std::vector<int>& fields) {
-  const int widths[10] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
-  std::string bytes;
-  for (size_t i = 0; i < 10; ++i) {
-    auto bits = static_cast<unsigned>(static_cast<unsigned short>(fields[i]));
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-    bytes.append(static_cast<size_t>(widths[i] - 2), ' ');
-  }
-  return bytes;
-}
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -47,9 +36,42 @@ std::string copyModulesProgram(const ScratchDir& dir) {
   return program;
 }
 
+// A GENERAL MENU person line made from the figures computePerson gives.
+std::string computedLine(PersonPlan person) {
+  YearTable table;
+  EXPECT_EQ(computePerson(person, table), ComputeResult::Computed);
+  std::string line = "    " + person.name;
+  line.resize(20, ' ');
+  return line + formatMask("##", person.currentAge) + formatMask(" ##", person.collegeCount) +
+         formatMask("   ##", person.totalYears) +
+         formatMask("   $###,###", {person.adjustedTotalCost, person.currentFund, person.lumpSumNeeded}) +
+         formatMask("    $###.##", person.monthlyDepositNeeded);
+}
+
+TEST(AnalysisProgram, ExpectedLinesAreWhatTheComputationGives) {
+  PersonPlan ann;
+  ann.name = "Ann";
+  ann.currentAge = 7;
+  ann.collegeCount = 3;
+  ann.colleges[0] = {"Local C/C", 18, 1000, 2, 5, 0};
+  ann.colleges[1] = {"Regular U", 20, 4000, 2, 5, 0};
+  ann.colleges[2] = {"Graduate U", 22, 6000, 2, 8, 0};
+  ann.currentFund = 10000;
+  ann.growthRate = 8;
+  PersonPlan ben;
+  ben.name = "Ben";
+  ben.currentAge = 12;
+  ben.collegeCount = 1;
+  ben.colleges[0] = {"Regular U", 18, 4000, 4, 5, 0};
+  ben.currentFund = 5000;
+  ben.growthRate = 10;
+  EXPECT_EQ(computedLine(ann), kAnnLine);
+  EXPECT_EQ(computedLine(ben), kBenLine);
+}
+
 TEST(AnalysisProgram, TwoPersonsEnteredSavedAndFoundAgain) {
   ScratchDir dir;
-  dir.write("OPNS.CTR", recordBytes({0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  dir.write("OPNS.CTR", controlRecordBytes({0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
   const std::string program = copyModulesProgram(dir);
 
   const std::vector<std::string> setUp = {"1",           // MODULES MENU: the analysis module

@@ -125,6 +125,18 @@ void ScratchDir::write(const std::string& name, const std::string& bytes) const 
   std::ofstream(file(name), std::ios::binary) << bytes;
 }
 
+std::string controlRecordBytes(const std::vector<int>& fields) {
+  const int widths[10] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
+  std::string bytes;
+  for (size_t i = 0; i < 10; ++i) {
+    auto bits = static_cast<unsigned>(static_cast<unsigned short>(i < fields.size() ? fields[i] : 0));
+    bytes.push_back(static_cast<char>(bits & 0xFF));
+    bytes.push_back(static_cast<char>(bits >> 8));
+    bytes.append(static_cast<size_t>(widths[i] - 2), ' ');
+  }
+  return bytes;
+}
+
 std::string programsDirectory() {
   // The build puts both programs side by side.
   std::string tolver = TOLVER_PATH;

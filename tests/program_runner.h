@@ -43,6 +43,9 @@ class ScratchDir {
   std::string path_;
 };
 
+// The 27 bytes of a control record holding these ten integers.
+std::string controlRecordBytes(const std::vector<int>& fields);
+
 // Directory with copies (hard links or copies) of both programs, as a user
 // would install them, so that the hand-over finds its sibling.
 std::string programsDirectory();

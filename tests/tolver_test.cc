@@ -10,19 +10,6 @@ namespace {
 
 const char* const kFarewell = " You may turn off your system. Thank You.";
 
-// The 27 bytes of a control record with the given ten field values.
-std::string recordBytes(std::initializer_list<int> fields) {
-  const int widths[] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
-  std::string bytes;
-  int i = 0;
-  for (int value : fields) {
-    bytes.push_back(static_cast<char>(value & 0xFF));
-    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-    bytes.append(static_cast<size_t>(widths[i++] - 2), ' ');
-  }
-  return bytes;
-}
-
 TEST(Tolver, FreshRegularStartExitsWithTheFarewell) {
   ScratchDir dir;
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), answers({"", "5"}));
@@ -33,7 +20,7 @@ TEST(Tolver, FreshRegularStartExitsWithTheFarewell) {
   EXPECT_NE(screens[1].find("Just Press Return for REGULAR Program:....  \n"), std::string::npos);
   EXPECT_NE(screens.back().find("EDUCATION FINANCIAL PLANNER"), std::string::npos);
   EXPECT_EQ(run.out.substr(run.out.size() - 42), std::string(kFarewell) + "\n");
-  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
 
   // The next start is a fresh one again.
   ProgramRun again = runProgram(TOLVER_PATH, dir.path(), "");
@@ -56,7 +43,7 @@ TEST(Tolver, MissingModulesProgramIsTheStopAndTheNextStartResumes) {
   ASSERT_EQ(stop.substr(0, head.size()), head) << stop;
   EXPECT_EQ(stop.substr(head.size() + 9), "\nHit any key to return to system\n");
   // Written before the hand-over: the next start goes to the main menu.
-  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({2, 0, 0, 1, 0, 0, 4, 3, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 3, 0, 0}));
 
   ProgramRun resumed = runProgram(dir.file("TOLVER"), dir.path(), answers({"5"}));
   EXPECT_EQ(resumed.status, 0) << resumed.err;
@@ -64,7 +51,7 @@ TEST(Tolver, MissingModulesProgramIsTheStopAndTheNextStartResumes) {
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_NE(screens[1].find("MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE\n"), std::string::npos);
   EXPECT_NE(screens[1].find("MAIN MENU OF OPTIONS:"), std::string::npos);
-  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
 }
 
 // Option 2 in Demonstration mode and straight back: the modules program
@@ -85,7 +72,7 @@ TEST(Tolver, ModulesRoundTripInDemonstrationMode) {
   EXPECT_NE(resumed.find("\nMORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n"), std::string::npos);
   EXPECT_NE(resumed.find("MAIN MENU OF OPTIONS:"), std::string::npos);
   EXPECT_NE(resumed.find(kFarewell), std::string::npos);
-  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 // The automatic presentation with Return at every prompt, through both
@@ -121,7 +108,7 @@ TEST(Tolver, AutomaticPresentationThroughBothPrograms) {
     at = found;
   }
   // Presentation off, nothing to resume; the exit keeps the step it found (0).
-  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -11,19 +11,6 @@
 namespace morva::testing {
 namespace {
 
-// The 27 bytes of a control record holding these ten integers.
-std::string recordBytes(const std::vector<int>& fields) {
-  const int widths[10] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
-  std::string bytes;
-  for (size_t i = 0; i < 10; ++i) {
-    auto bits = static_cast<unsigned>(static_cast<unsigned short>(fields[i]));
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-    bytes.append(static_cast<size_t>(widths[i] - 2), ' ');
-  }
-  return bytes;
-}
-
 size_t count(const std::string& text, const std::string& piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -66,7 +53,7 @@ TEST(ModulesProgram, HelpQuestionnaireAndHandBackWithoutMainProgram) {
   EXPECT_EQ(printed.find('\f'), std::string::npos);
   EXPECT_EQ(printed.substr(0, 68), "             MORVA - EDUCATION ANALYSIS QUESTIONNAIRE INSTRUCTIONS\r\n");
 
-  EXPECT_EQ(dir.read("OPNS.CTR"), recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
 }
 
 // With both programs side by side, Return at the MODULES MENU starts TOLVER,
