@@ -71,5 +71,26 @@ TEST(ModulesProgram, HandBackResumesTheMainProgram) {
   EXPECT_EQ(dir.read("OPNS.CTR").substr(17, 2), std::string("\0\0", 2));  // resumeCode 0 after the exit
 }
 
+// A change to Regular mode made inside the analysis module (utilities item
+// 4) is still in force at the MODULES MENU and in the main program that the
+// hand-back starts, and its exit keeps it.
+TEST(ModulesProgram, ModeChangedInTheModuleReachesTheMainProgram) {
+  ScratchDir dir;
+  ProgramRun run =
+      runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers({"1", "2", "4", "", "3", "", "5"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  size_t left = run.out.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----\n");
+  ASSERT_NE(left, std::string::npos);
+  size_t back = run.out.find("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n", left);
+  ASSERT_NE(back, std::string::npos);
+  const std::string modulesMenu = run.out.substr(left, back - left);
+  EXPECT_NE(modulesMenu.find("\nMORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE\n"), std::string::npos);
+  EXPECT_EQ(modulesMenu.find("DEMONSTRATION"), std::string::npos);
+  const std::string mainProgram = run.out.substr(back);
+  EXPECT_NE(mainProgram.find("\nMORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE\n"), std::string::npos);
+  EXPECT_EQ(mainProgram.find("DEMONSTRATION"), std::string::npos);
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace morva::testing

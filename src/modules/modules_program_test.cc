@@ -217,6 +217,45 @@ TEST_F(ModulesMenuTest, RealModuleInDemonstrationReturnsToTheMenu) {
   EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 1, 0, 0, 0, 0, 3, 0, 0}));
 }
 
+TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
+  // Utilities item 4 inside the module, back to the GENERAL MENU, option 3,
+  // then Return at the MODULES MENU.
+  struct Case {
+    float startMode;
+    std::vector<std::string> answers;
+    const char* title;
+    bool paragraph;
+    int storedMode;
+  };
+  const Case cases[] = {
+      {0, {"1", "2", "4", "", "3", ""}, "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE", false, 4},
+      // Regular without data starts at the Initial Set-Up Menu; Return twice
+      // leads to the GENERAL MENU.
+      {4, {"1", "", "", "2", "4", "", "3", ""}, "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE", true, 0},
+  };
+  program.runAnalysis = realAnalysisModule();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    terminal.clearTranscript();
+    recordAtHandOver.clear();
+    writeControlRecord(recordWith(c.startMode));
+    ASSERT_TRUE(run(c.answers));
+    EXPECT_EQ(terminal.answersLeft(), 0u);
+    // The screen after the module's leaving message is the MODULES MENU.
+    std::vector<std::string> all = screens();
+    size_t back = 0;
+    while (back < all.size() && all[back].find("RETURNING TO MODULES MENU") == std::string::npos) ++back;
+    ASSERT_LT(back + 1, all.size());
+    const std::string& menu = all[back + 1];
+    EXPECT_NE(menu.find("MODULES MENU\n"), std::string::npos);
+    EXPECT_EQ(lines(menu).at(1), c.title);
+    EXPECT_EQ(menu.find("   by Just Pressing Return.") != std::string::npos, c.paragraph);
+    EXPECT_EQ(recordField(recordAtHandOver, 7), c.storedMode);
+    EXPECT_EQ(recordField(recordAtHandOver, 8), 3);
+    EXPECT_EQ(recordField(recordAtHandOver, 2), 0);
+  }
+}
+
 TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
   program.runAnalysis = realAnalysisModule();
   writeControlRecord(recordWith(0, 1, 10));
