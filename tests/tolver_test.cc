@@ -76,16 +76,31 @@ TEST(Tolver, ModulesRoundTripInDemonstrationMode) {
 }
 
 // The automatic presentation with Return at every prompt, through both
-// programs, to its end; then the plain menu takes the exit.
+// programs, to its end; then the plain menu takes the exit. The path asks
+// exactly 30 prompts after the offer: one more or one fewer and the exit's
+// "5" lands elsewhere.
 TEST(Tolver, AutomaticPresentationThroughBothPrograms) {
   ScratchDir dir;
   std::vector<std::string> lines = {"1", "", "1"};
-  lines.insert(lines.end(), 60, "");
+  lines.insert(lines.end(), 30, "");
   lines.push_back("5");
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), answers(lines));
   EXPECT_EQ(run.status, 0) << run.err;
+  const std::string plainPrompt = "Type Number of Option Desired, Then Press Return:  ";
+  EXPECT_EQ(run.out.find(plainPrompt + "\n"), std::string::npos);
+  size_t exitChoice = run.out.find(plainPrompt + "5\n");
+  ASSERT_NE(exitChoice, std::string::npos);
+  EXPECT_EQ(run.out.find(plainPrompt), exitChoice);
+  // From the main menu explanation to the end every main-program screen
+  // carries the presentation's title, never the plain one.
+  size_t explained = run.out.find("(In the Demonstration Mode, Each Menu will be preceded by an explanation screen)");
+  size_t ended = run.out.find(">>>>> This ENDS the AUTOMATIC PRESENTATION");
+  ASSERT_LT(explained, ended);
+  EXPECT_EQ(run.out.substr(explained, ended - explained).find("\nMORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n"),
+            std::string::npos);
   const char* path[] = {
       "             >>>>> 1 = Program Narrative Presentation.\n",
+      ">>>>> Press Return to Continue:.....  \n",
       "             >>>>> 2 = EDUCATION FINANCIAL PLANNER MODULES MENU\n",
       "------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n",
       ">>>>> Press Return for Education Planning Module Main Screen (z to STOP):.. \n",
@@ -97,6 +112,8 @@ TEST(Tolver, AutomaticPresentationThroughBothPrograms) {
       " >>>>> 4. GENERAL HELP/TRAINING MENU\n",
       " >>>>> 5. LICENSE AGREEMENT\n",
       "             >>>>> 4 = Customer Service and Order Information/Form.\n",
+      ">>>>> Press Return to Continue:... \n",
+      ">>>>> Type 1 to PRINT ORDER FORM or Just Return for MAIN MENU (z to STOP):. \n",
       ">>>>> This ENDS the AUTOMATIC PRESENTATION - When MAIN MENU reappears,\n",
       "                   5 = Exit MORVA Demonstration Program. (To Use the Automatic\n",
       " You may turn off your system. Thank You.\n",

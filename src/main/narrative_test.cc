@@ -245,6 +245,9 @@ TEST_F(NarrativeTest, EachTopicHasItsTitleUnderlineAndWayBack) {
       EXPECT_NE(text.find("will start at the last main menu used"), std::string::npos);
       EXPECT_EQ(lines[lines.size() - 3], "    (Suggest ONLY using Item One for EXIT of the Program)");
     }
+    if (topic == 4) {
+      EXPECT_NE(terminal.transcript().find("\"Device fault/timeout\" stop message"), std::string::npos);
+    }
   }
 }
 
