@@ -202,6 +202,32 @@ TEST_F(AnalysisModuleTest, OptionsTakeTheCompactFormForMoreThanSixPersons) {
   }
 }
 
+TEST_F(AnalysisModuleTest, NameLongerThanSixteenPushesTheRestOfItsLineDown) {
+  struct Case {
+    size_t nameLength;
+    std::vector<std::string> personLines;
+  };
+  const std::string rest = "10  1    4   $      0   $      0   $      0    $  0.00";
+  const Case cases[] = {
+      {16, {"    " + std::string(16, 'N') + rest}},
+      {17, {"    " + std::string(17, 'N'), std::string(20, ' ') + rest}},
+      {80, {"    ", std::string(80, 'N'), std::string(20, ' ') + rest}},
+  };
+  for (const Case& c : cases) {
+    setPersons(1);
+    module.data.person(1).name = std::string(c.nameLength, 'N');
+    terminal.clearTranscript();
+    answer({"3"});
+    EXPECT_EQ(showGeneralMenu(module), ModuleScreen::Leave);
+    std::vector<std::string> lines = terminal.lastScreenLines();
+    const long n = static_cast<long>(c.personLines.size());
+    ASSERT_GE(lines.size(), 8u + c.personLines.size()) << c.nameLength;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 6 + n), c.personLines) << c.nameLength;
+    EXPECT_EQ(lines[static_cast<size_t>(6 + n)], "------------------------------  ----------  --------  -----------  -------");
+    EXPECT_EQ(lines[static_cast<size_t>(7 + n)], "  Totals:......................  $      0   $      0   $      0    $  0.00");
+  }
+}
+
 TEST_F(AnalysisModuleTest, AutomaticPresentationLeavesAtAnyAnswerWithoutSaving) {
   writeControl(0, 1);
   answer({"z", "5"});  // "z" is no number here; 5 does not save

@@ -119,6 +119,71 @@ TEST_F(DetailScreensTest, DetailedDataShowsStoredFiguresAndOneLinePerCollege) {
   EXPECT_EQ(module.data.person(2).lumpSumNeeded, 1234);
 }
 
+TEST_F(DetailScreensTest, LongCollegeNamePushesTheRestOfItsLineDown) {
+  struct Case {
+    size_t nameLength;
+    Lines collegeLines;
+  };
+  const std::string rest = "18  $  4,000/4  5.00%  $ 23,104";
+  const Case cases[] = {
+      {17, {"1. " + std::string(17, 'U') + rest}},
+      {18, {"1. " + std::string(18, 'U'), std::string(20, ' ') + rest}},
+      {85, {"1. ", std::string(80, 'U'), std::string(5, 'U') + std::string(15, ' ') + rest}},
+  };
+  for (const Case& c : cases) {
+    select(2);
+    module.data.person(2).college(1).name = std::string(c.nameLength, 'U');
+    terminal.clearTranscript();
+    answer({"9"});
+    EXPECT_EQ(showDetailedData(module), ModuleScreen::DetailedData);
+    Lines lines = terminal.lastScreenLines();
+    ASSERT_GE(lines.size(), 13 + c.collegeLines.size()) << c.nameLength;
+    EXPECT_EQ(Lines(lines.begin() + 12, lines.begin() + 12 + static_cast<long>(c.collegeLines.size())), c.collegeLines)
+        << c.nameLength;
+    EXPECT_EQ(lines[12 + c.collegeLines.size()], "-- -------------- ----- ---------- ------  ----------  -----------   --------");
+  }
+}
+
+// A cleared person (collegeCount 0) has no college line, and its yearly
+// table is row 0 alone, computed at the growth rate of 1 that replaces 0.
+TEST_F(DetailScreensTest, ClearedPersonShowsNoCollegeAndRowZeroAlone) {
+  clearPerson(module.data, 2);
+  select(2);
+  const char* const collegeRule = "-- -------------- ----- ---------- ------  ----------  -----------   --------";
+  answer({"3"});
+  ASSERT_EQ(showDetailedData(module), ModuleScreen::YearlyDetail);
+  Lines lines = terminal.lastScreenLines();
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[1], "DETAILED DATA SCREEN for # 2 :..  Current Age:..  0 ");
+  EXPECT_EQ(lines[11], collegeRule);
+  EXPECT_EQ(lines[12], collegeRule);
+  EXPECT_EQ(lines[13], "         Totals:.........................  $      0     $      0     $   0.00");
+
+  answer({""});
+  EXPECT_EQ(showYearlyDetail(module), ModuleScreen::DetailedData);
+  std::vector<Lines> yearly = yearlyScreens();
+  ASSERT_EQ(yearly.size(), 1u);
+  EXPECT_EQ(yearly[0][3], "After Tax Growth/Yield Rate:..  1.00%");
+  EXPECT_EQ(rowNumbers(yearly[0]), std::vector<int>{0});
+  EXPECT_EQ(Lines(yearly[0].begin() + 7, yearly[0].end()),
+            (Lines{
+                "Begin:                               $        0                    $        0",
+                " 0     $        0     $        0     $        0     $        0     $        0",
+                kYearHeadRule,
+                "End:                                 $        0     $        0",
+                kDashes78,
+                kOneScreenPrompt,
+            }));
+  EXPECT_EQ(module.data.person(2).collegeCount, 0);
+
+  answer({"9"});
+  EXPECT_EQ(showDetailedData(module), ModuleScreen::DetailedData);
+  lines = terminal.lastScreenLines();
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[3], " After Tax Growth/Yield Rate:.....  1.00%");
+  EXPECT_EQ(lines[13], "         Totals:.........................  $      0     $      0     $  -0.06");
+}
+
 TEST_F(DetailScreensTest, PersonOptionsAnswers) {
   struct Case {
     const char* answer;
