@@ -96,8 +96,8 @@ TEST(Tolver, AutomaticPresentationThroughBothPrograms) {
   size_t explained = run.out.find("(In the Demonstration Mode, Each Menu will be preceded by an explanation screen)");
   size_t ended = run.out.find(">>>>> This ENDS the AUTOMATIC PRESENTATION");
   ASSERT_LT(explained, ended);
-  EXPECT_EQ(run.out.substr(explained, ended - explained).find("\nMORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n"),
-            std::string::npos);
+  const std::string plainTitle = "\nMORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n";
+  EXPECT_EQ(run.out.substr(explained, ended - explained).find(plainTitle), std::string::npos);
   const char* path[] = {
       "             >>>>> 1 = Program Narrative Presentation.\n",
       ">>>>> Press Return to Continue:.....  \n",
