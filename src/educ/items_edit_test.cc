@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,6 +250,42 @@ TEST(ItemsEditTest, NegativeOrFractionalItemAsksAgainAndMarksTheEdit) {
     EXPECT_EQ(splitLines(screens[2]), withPrompt(kMaryScreen, ""));
     EXPECT_EQ(f.d.count(kDotted), 0);
     EXPECT_EQ(f.d.count("COMPUTING - Please Wait for Screen"), 1);
+  }
+}
+
+TEST(ItemsEditTest, HostileValuesAreKeptAndAPlanThatCannotBeComputedIsRefused) {
+  struct Case {
+    const char* item;
+    const char* answer;
+    std::function<float(const PersonPlan&)> field;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"2", "1e30", [](const PersonPlan& p) { return p.currentAge; }, true},
+      {"31", "-1e30", [](const PersonPlan& p) { return p.college(1).startAge; }, true},
+      {"51", "1e9", [](const PersonPlan& p) { return p.college(1).years; }, true},
+      {"53", "1e9", [](const PersonPlan& p) { return p.college(3).years; }, true},
+      {"61", "1e30", [](const PersonPlan& p) { return p.college(1).inflationRate; }, true},
+      {"11", "3e38", [](const PersonPlan& p) { return p.currentFund; }, true},
+      {"12", "-100", [](const PersonPlan& p) { return p.growthRate; }, true},
+      {"12", "-150", [](const PersonPlan& p) { return p.growthRate; }, true},
+      {"8", "-5", [](const PersonPlan& p) { return p.lumpSumYear; }, false},
+      {"10", "1e9", [](const PersonPlan& p) { return p.monthlyStartYear; }, false},
+      {"41", "1e30", [](const PersonPlan& p) { return p.college(1).yearlyCost; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.answer);
+    EditFixture f(true);
+    std::vector<std::string> answers = {c.item, c.answer, ""};
+    if (c.refused) answers.push_back("");  // the refusal screen's Return
+    EXPECT_EQ(f.d.drive(ModuleScreen::ItemsEdit, answers), ModuleScreen::DetailedData);
+    EXPECT_EQ(c.field(f.mary()), std::stof(c.answer)) << "kept as typed";
+    EXPECT_EQ(f.d.count("     **** PLAN CAN NOT BE COMPUTED ****"), c.refused ? 1 : 0);
+    if (c.refused) {
+      EXPECT_EQ(f.mary().lumpSumNeeded, 7515) << "the figures of the last computation stay";
+    } else {
+      EXPECT_TRUE(std::isfinite(f.mary().lumpSumNeeded));
+    }
   }
 }
 
