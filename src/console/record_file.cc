@@ -145,7 +145,7 @@ void RecordFile::writeRecord(int n) {
 
 void RecordFile::deleteFile(const std::string& name) {
   if (name.empty()) fatalStop("Bad file name");
-  if (::unlink(name.c_str()) != 0) fatalStop(fileErrorText(errno));
+  if (::unlink(name.c_str()) != 0) fatalStop(errno == ENOENT ? "File not found" : fileErrorText(errno));
 }
 
 }  // namespace morva

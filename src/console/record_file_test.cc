@@ -116,6 +116,8 @@ TEST(RecordFileTest, FailuresAreStopMessages) {
   EXPECT_EQ(stopTextOf([] { RecordFile::deleteFile("MISSING.DAT"); }), "File not found");
   // A path through a regular file cannot be created, even by root.
   EXPECT_EQ(stopTextOf([] { RecordFile f("PLAIN/EDD1.DAT", 1, 54); }), "Path/File access error");
+  // A missing directory is a path error; only a delete reports a missing file.
+  EXPECT_EQ(stopTextOf([] { RecordFile f("NO-DIR/EDD1.DAT", 1, 54); }), "Path/File access error");
   EXPECT_EQ(stopTextOf([] { RecordFile f(std::string(5000, 'n'), 1, 54); }), "Bad file name");
   EXPECT_EQ(stopTextOf([] {
               RecordFile f("R.DAT", 1, 10);

@@ -43,7 +43,6 @@ void fatalStop(std::string_view errorText) {
 
 std::string fileErrorText(int e) {
   switch (e) {
-    case ENOENT: return "File not found";
     case EACCES:
     case EPERM:
     case EROFS: return "Permission denied";

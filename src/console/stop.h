@@ -1,7 +1,7 @@
 // The two ways a program ends early: the stop message and the end of input.
 //
 // Both are exceptions that travel up to the program's main, which is the only
-// place that catches them (see program_main.h). Nothing else may swallow them.
+// place that catches them (see program_run.h). Nothing else may swallow them.
 #pragma once
 
 #include <stdexcept>
@@ -37,7 +37,9 @@ class EndOfInput : public std::runtime_error {
 // Throws FatalStop with the module name of the innermost ModuleScope.
 [[noreturn]] void fatalStop(std::string_view errorText);
 
-// The stop message's text for a failed file operation (errno value).
+// The stop message's text for a failed open, read, write or close of a file
+// (errno value); a missing directory on the way is a path error, not a
+// missing file, which only a delete reports.
 std::string fileErrorText(int errnoValue);
 // The stop message's text for a failed printer write (errno value).
 std::string printerErrorText(int errnoValue);
