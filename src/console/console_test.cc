@@ -60,6 +60,25 @@ TEST(ConsoleAnswers, RefusedAnswerBringsRedoFromStartAndThePromptAgain) {
   EXPECT_EQ(console.column(), 1);
 }
 
+// A terminal on which the screen is a tty and the tty itself echoes answers.
+class TtyScript : public ScriptTerminal {
+ public:
+  using ScriptTerminal::ScriptTerminal;
+  bool screenIsTerminal() const override { return true; }
+  bool echoesAnswers() const override { return true; }
+};
+
+TEST(ConsoleAnswers, OnATerminalTheClearIsTheEscapeSequenceAndNothingIsEchoed) {
+  TtyScript terminal({"3x", "7"});
+  Console console(terminal);
+  console.writeText("abc");
+  console.clearScreen();
+  EXPECT_EQ(console.column(), 1);
+  EXPECT_EQ(console.askNumber("Choice: "), 7.0f);
+  EXPECT_EQ(terminal.transcript(), "abc\x1b[H\x1b[2JChoice: Redo from start\nChoice: ");
+  EXPECT_EQ(console.column(), 1);
+}
+
 TEST(ConsoleAnswers, TextWithCommaIsRefused) {
   ScriptTerminal terminal({"Smith, John", "\"Smith, John\""});
   Console console(terminal);
