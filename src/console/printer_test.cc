@@ -1,6 +1,7 @@
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,22 @@ TEST(PrinterTest, DestinationsAppendToAFileOrPipeToACommand) {
     printer.finish();
   }
   EXPECT_EQ(fileBytes("piped.txt"), "through a command\r\n");
+}
+
+// The program ignores SIGPIPE for its own writes; the command must not
+// inherit that.
+TEST(PrinterTest, TheCommandStartsWithTheUsualBrokenPipeSignal) {
+  ScratchDirectory dir;
+  ::signal(SIGPIPE, SIG_IGN);
+  {
+    Printer printer(openPrinterDestination("|grep SigIgn /proc/self/status > ignored.txt; cat > /dev/null"));
+    printer.printLine("x");
+    printer.finish();
+  }
+  std::string line = fileBytes("ignored.txt");  // "SigIgn:\t<hex mask>\n"
+  ASSERT_GT(line.size(), 8u) << line;
+  unsigned long long mask = std::stoull(line.substr(8), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line;
 }
 
 TEST(PrinterTest, FailuresGiveTheDeviceTexts) {
