@@ -102,6 +102,107 @@ ProgramRun runProgram(const std::string& program, const std::string& directory, 
   return run;
 }
 
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(const std::string& program, const std::string& directory,
+                               const std::map<std::string, std::string>& environment)
+    : directory_(directory) {
+  // A program that has ended must fail the test's write, not end the test.
+  ::signal(SIGPIPE, SIG_IGN);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const std::string outPath = directory + "/.stdout", errPath = directory + "/.stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fds[0], 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    for (const auto& [k, v] : environment) setenv(k.c_str(), v.c_str(), 1);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execv(program.c_str(), argv);
+    _exit(127);
+  }
+  close(fds[0]);
+  input_ = fds[1];
+  pid_ = pid;
+}
+
+RunningProgram::~RunningProgram() {
+  closeInput();
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void RunningProgram::send(const std::string& bytes) {
+  size_t done = 0;
+  while (input_ >= 0 && done < bytes.size()) {
+    ssize_t n = write(input_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void RunningProgram::closeInput() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+}
+
+bool RunningProgram::waitForOutput(const std::string& text, int timeoutSeconds) {
+  for (int tenth = 0; tenth < timeoutSeconds * 10; ++tenth) {
+    if (fileText(directory_ + "/.stdout").find(text) != std::string::npos) return true;
+    usleep(100000);
+  }
+  return false;
+}
+
+void RunningProgram::signal(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
+ProgramRun RunningProgram::finish(int timeoutSeconds) {
+  ProgramRun run;
+  if (pid_ <= 0) return run;
+  int status = 0;
+  bool ended = false;
+  for (int tenth = 0; tenth < timeoutSeconds * 10; ++tenth) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended = true;
+      break;
+    }
+    usleep(100000);
+  }
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    run.err += "\n[killed after timeout]\n";
+  }
+  pid_ = -1;
+  if (WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    run.status = 128 + WTERMSIG(status);
+  run.out = fileText(directory_ + "/.stdout");
+  run.err = fileText(directory_ + "/.stderr") + run.err;
+  unlink((directory_ + "/.stdout").c_str());
+  unlink((directory_ + "/.stderr").c_str());
+  return run;
+}
+
 ScratchDir::ScratchDir() {
   char pattern[] = "/tmp/morva-run-XXXXXX";
   path_ = mkdtemp(pattern);

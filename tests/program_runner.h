@@ -22,6 +22,33 @@ ProgramRun runProgram(const std::string& program, const std::string& directory, 
                       const std::vector<std::string>& arguments = {},
                       const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = 60);
 
+// A program started in `directory` with a pipe as standard input that stays
+// open until closeInput, as when a person or a script feeds it; standard
+// output and error go to files of the directory. A program still running when
+// the object goes is killed.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& program, const std::string& directory,
+                 const std::map<std::string, std::string>& environment = {});
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Writes the bytes into the program's standard input at once.
+  void send(const std::string& bytes);
+  void closeInput();
+  // Waits until standard output holds `text`; false after the timeout.
+  bool waitForOutput(const std::string& text, int timeoutSeconds = 20);
+  void signal(int sig);
+  // Waits for the program to end (killed after the timeout) and collects it.
+  ProgramRun finish(int timeoutSeconds = 60);
+
+ private:
+  std::string directory_;
+  int input_ = -1;
+  int pid_ = -1;
+};
+
 // The answers joined into standard input, one line each.
 std::string answers(const std::vector<std::string>& lines);
 

@@ -1,5 +1,6 @@
 // The command line and the exit statuses of both programs.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "program_runner.h"
 
@@ -30,6 +31,51 @@ TEST(CommandLine, EndOfInputEndsWithStatusOne) {
   ProgramRun runM = runProgram(TOLVERM_PATH, dir2.path(), "");
   EXPECT_EQ(runM.status, 1);
   EXPECT_EQ(runM.err, "TOLVERM: end of input\n");
+}
+
+// A signal ends the program where it waits, with nothing more written to
+// the files: the record holds the fresh start's write.
+TEST(Signals, EndTheProgramWithStatus128PlusTheSignal) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    ScratchDir dir;
+    RunningProgram program(TOLVER_PATH, dir.path());
+    ASSERT_TRUE(program.waitForOutput("Just Press Return for REGULAR Program:....  ")) << sig;
+    program.signal(sig);
+    ProgramRun run = program.finish();
+    EXPECT_EQ(run.status, 128 + sig);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0})) << sig;
+  }
+}
+
+// All answers are in the pipe before TOLVER reads the first: each program
+// takes only its own lines, so the modules program and the main program after
+// the hand-back find theirs. A "\r" before each "\n" is dropped.
+TEST(Answers, APipedInputIsSharedAcrossTheHandOvers) {
+  ScratchDir dir;
+  RunningProgram program(TOLVER_PATH, dir.path());
+  program.send("\r\n2\r\n\r\n5\r\n");
+  program.closeInput();
+  ProgramRun run = program.finish();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  const char* path[] = {
+      "Just Press Return for REGULAR Program:....  \n",
+      "Type Number of Option Desired, Then Press Return:  2\n",
+      "------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n",
+      "TYPE MODULE# DESIRED AND PRESS RETURN (Just Press Return for MAIN MENU):.. \n",
+      "-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n",
+      "Type Number of Option Desired, Then Press Return:  5\n",
+      " You may turn off your system. Thank You.\n",
+  };
+  size_t at = 0;
+  for (const char* text : path) {
+    size_t found = run.out.find(text, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << text << run.out;
+    at = found;
+  }
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
 }
 
 }  // namespace
