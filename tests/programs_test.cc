@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "program_runner.h"
 
 namespace morva::testing {
@@ -76,6 +79,30 @@ TEST(Answers, APipedInputIsSharedAcrossTheHandOvers) {
     at = found;
   }
   EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+}
+
+// The other program is looked for beside the running one, then in the
+// working directory, never on PATH.
+TEST(HandOver, LooksBesideTheProgramThenInTheWorkingDirectoryNeverOnPath) {
+  ScratchDir bin, onPath, data;
+  std::filesystem::copy_file(TOLVER_PATH, bin.file("TOLVER"));
+  std::filesystem::copy_file(TOLVERM_PATH, onPath.file("TOLVERM"));
+  const char* path = std::getenv("PATH");
+  const std::map<std::string, std::string> environment = {
+      {"PATH", onPath.path() + ":" + (path ? path : "/usr/bin:/bin")}};
+
+  ProgramRun missing = runProgram(bin.file("TOLVER"), data.path(), answers({"", "2", ""}), {}, environment);
+  EXPECT_EQ(missing.status, 2) << missing.err;
+  EXPECT_EQ(missing.out.find("TYPE MODULE# DESIRED"), std::string::npos);
+  EXPECT_NE(missing.screens().back().find("File not found in module TOLVER   at address "), std::string::npos);
+
+  // In the working directory: found. Its own hand-back then finds no TOLVER
+  // beside it nor in the working directory.
+  std::filesystem::copy_file(TOLVERM_PATH, data.file("TOLVERM"));
+  ProgramRun found = runProgram(bin.file("TOLVER"), data.path(), answers({"2", "", ""}), {}, environment);
+  EXPECT_EQ(found.status, 2) << found.err;
+  EXPECT_NE(found.out.find("TYPE MODULE# DESIRED"), std::string::npos);
+  EXPECT_NE(found.screens().back().find("File not found in module TOLVERM  at address "), std::string::npos);
 }
 
 }  // namespace
