@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "educ/random_plans_for_tests.h"
 
 namespace morva {
 namespace {
@@ -284,6 +288,30 @@ TEST(ComputePersonTest, FractionalAgesSelectRowsByRoundingHalfToEven) {
   EXPECT_FLOAT_EQ(person.adjustedTotalCost, cost(6.5) + cost(7.5) + cost(8.5) + cost(9.5));
 }
 
+// Fractional years G and I select their rows like ages do: the nearest whole
+// row, an exact half to the even one.
+TEST(ComputePersonTest, FractionalYearsOfTheDepositsSelectTheNearestRow) {
+  struct Case {
+    float year;
+    int row;
+  };
+  for (const Case& c : {Case{0.4f, 0}, Case{0.5f, 0}, Case{0.6f, 1}, Case{2.5f, 2}, Case{3.5f, 4}, Case{9.4f, 9}}) {
+    SCOPED_TRACE(c.year);
+    PersonPlan lump = john();
+    lump.lumpSumAmount = 2000;
+    lump.lumpSumYear = c.year;
+    const YearTable withLump = computed(lump).table;
+    PersonPlan monthly = john();
+    monthly.monthlyAmount = 50;
+    monthly.monthlyStartYear = c.year;
+    const YearTable withMonthly = computed(monthly).table;
+    for (int t = 0; t < 10; ++t) {
+      EXPECT_EQ(withLump.rows[t].additions, t == c.row ? 2000 : 0) << t;
+      EXPECT_EQ(withMonthly.rows[t].additions, t >= c.row && t < 6 ? 600 : 0) << t;
+    }
+  }
+}
+
 TEST(ComputePersonTest, RefusedPlansChangeNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -401,6 +429,100 @@ TEST(ComputePersonTest, NoValueInAnyItemBreaksTheComputation) {
       }
     }
   }
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool samePerson(const PersonPlan& a, const PersonPlan& b) {
+  for (int c = 1; c <= 3; ++c) {
+    const CollegePlan& x = a.college(c);
+    const CollegePlan& y = b.college(c);
+    if (x.name != y.name || !sameBits(x.startAge, y.startAge) || !sameBits(x.yearlyCost, y.yearlyCost) ||
+        !sameBits(x.years, y.years) || !sameBits(x.inflationRate, y.inflationRate) ||
+        !sameBits(x.adjustedCost, y.adjustedCost))
+      return false;
+  }
+  return a.name == b.name && sameBits(a.currentAge, b.currentAge) && sameBits(a.collegeCount, b.collegeCount) &&
+         sameBits(a.lumpSumAmount, b.lumpSumAmount) && sameBits(a.lumpSumYear, b.lumpSumYear) &&
+         sameBits(a.monthlyAmount, b.monthlyAmount) && sameBits(a.monthlyStartYear, b.monthlyStartYear) &&
+         sameBits(a.currentFund, b.currentFund) && sameBits(a.growthRate, b.growthRate) &&
+         sameBits(a.adjustedTotalCost, b.adjustedTotalCost) && sameBits(a.totalYears, b.totalYears) &&
+         sameBits(a.lumpSumNeeded, b.lumpSumNeeded) && sameBits(a.monthlyDepositNeeded, b.monthlyDepositNeeded);
+}
+
+bool sameTable(const YearTable& a, const YearTable& b) {
+  for (int t = 0; t < kMaxYearRows; ++t) {
+    const YearRow& x = a.rows[t];
+    const YearRow& y = b.rows[t];
+    if (!sameBits(x.year, y.year) || !sameBits(x.additions, y.additions) || !sameBits(x.earnings, y.earnings) ||
+        !sameBits(x.balance, y.balance) || !sameBits(x.disbursement, y.disbursement) ||
+        !sameBits(x.endBalance, y.endBalance))
+      return false;
+  }
+  return sameBits(a.begin, b.begin) && sameBits(a.rowCount, b.rowCount) && a.smallBalanceNote == b.smallBalanceNote &&
+         sameBits(a.fundBalance, b.fundBalance);
+}
+
+// Random plans, plausible and hostile: each is refused with nothing changed,
+// or computed to finite figures in a table of 1 to 31 rows that no earlier
+// computation leaks into.
+TEST(ComputePersonTest, RandomPlansAreComputedWithinTheTableOrRefused) {
+  RandomPlans random(20261220);
+  YearTable earlier;  // the table of the plan before, as a screen would hold it
+  int computedCount = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const PersonPlan plan = random.person(i % 2 == 0 ? 0 : 12);
+    PersonPlan person = plan;
+    YearTable table = earlier;
+    const ComputeResult result = computePerson(person, table);
+    if (result != ComputeResult::Computed) {
+      ASSERT_TRUE(samePerson(person, plan)) << "plan " << i << " changed though refused";
+      ASSERT_TRUE(sameTable(table, earlier)) << "plan " << i << " changed the table though refused";
+      continue;
+    }
+    ++computedCount;
+    SCOPED_TRACE("plan " + std::to_string(i));
+    const int rows = static_cast<int>(table.rowCount);
+    ASSERT_EQ(table.rowCount, rows);
+    ASSERT_GE(rows, 1);
+    ASSERT_LE(rows, kMaxYearRows);
+    EXPECT_EQ(table.begin, plan.currentFund);
+    for (int t = 0; t < kMaxYearRows; ++t) {
+      const YearRow& row = table.rows[t];
+      if (t >= rows) {
+        ASSERT_TRUE(row.year == 0 && row.additions == 0 && row.earnings == 0 &&
+                    row.balance == 0 && row.disbursement == 0 && row.endBalance == 0)
+            << "row " << t << " beyond the plan";
+        continue;
+      }
+      ASSERT_EQ(row.year, t);
+      for (float amount : {row.additions, row.earnings, row.balance, row.disbursement, row.endBalance})
+        ASSERT_TRUE(std::isfinite(amount)) << "row " << t;
+      EXPECT_EQ(row.endBalance, static_cast<float>(double(row.balance) - row.disbursement)) << "row " << t;
+    }
+    ASSERT_TRUE(std::isfinite(table.fundBalance));
+    const float closing = table.rows[rows - 1].endBalance;
+    EXPECT_EQ(table.smallBalanceNote, std::fabs(closing) < 5 && std::fabs(closing) >= 1);
+    for (float figure : {person.adjustedTotalCost, person.totalYears, person.lumpSumNeeded,
+                         person.monthlyDepositNeeded, person.college(1).adjustedCost,
+                         person.college(2).adjustedCost, person.college(3).adjustedCost})
+      ASSERT_TRUE(std::isfinite(figure));
+    EXPECT_EQ(person.growthRate, plan.growthRate == 0 ? 1 : plan.growthRate);
+    if (person.growthRate > 0) {
+      EXPECT_GE(person.lumpSumNeeded, -0.005f);
+    }
+
+    // The same plan from a cleared table gives the same figures.
+    PersonPlan again = plan;
+    YearTable fresh;
+    ASSERT_EQ(computePerson(again, fresh), ComputeResult::Computed);
+    ASSERT_TRUE(samePerson(again, person));
+    ASSERT_TRUE(sameTable(fresh, table));
+    earlier = table;
+  }
+  // Both ways are well exercised.
+  EXPECT_GT(computedCount, 5000);
+  EXPECT_LT(computedCount, 19000);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// Random persons for the property tests of the computation and the
+// printouts: mostly plausible plans (ages, colleges one after the other,
+// amounts and rates of everyday size, now and then with fractions), and now
+// and then a hostile value (NaN, infinities, huge, negative, tiny) in any
+// item. A fixed seed gives the same persons on every machine: the values are
+// made from the engine's raw output, not from a library distribution.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "educ/planning.h"
+
+namespace morva {
+
+class RandomPlans {
+ public:
+  explicit RandomPlans(std::uint32_t seed) : engine_(seed) {}
+
+  // A number in [0, 1).
+  double unit() { return (engine_() >> 8) * (1.0 / 16777216.0); }
+  // A whole number in [0, count).
+  int below(int count) { return static_cast<int>(unit() * count); }
+  bool chance(double p) { return unit() < p; }
+
+  float hostile() {
+    static const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::max(),
+                                   -std::numeric_limits<float>::max(),
+                                   std::numeric_limits<float>::denorm_min(),
+                                   -1e9f,
+                                   1e9f,
+                                   1e30f,
+                                   -100,
+                                   -1,
+                                   -0.5f,
+                                   0,
+                                   0.5f,
+                                   2.5f,
+                                   31,
+                                   32};
+    return values[below(static_cast<int>(std::size(values)))];
+  }
+
+  // A plausible value in [low, high): whole, in quarters or free.
+  float plausible(double low, double high) {
+    const double v = low + unit() * (high - low);
+    switch (below(3)) {
+      case 0: return static_cast<float>(static_cast<long long>(v));
+      case 1: return static_cast<float>(static_cast<long long>(v * 4) / 4.0);
+      default: return static_cast<float>(v);
+    }
+  }
+
+  // An item: plausible, or once in `hostileOneIn` hostile.
+  float item(double low, double high, int hostileOneIn) {
+    return below(hostileOneIn) == 0 ? hostile() : plausible(low, high);
+  }
+
+  // A person; `hostileOneIn` 0 gives plausible items only.
+  PersonPlan person(int hostileOneIn) {
+    const int h = hostileOneIn > 0 ? hostileOneIn : std::numeric_limits<int>::max();
+    PersonPlan p;
+    p.name = std::string(static_cast<size_t>(below(16)), static_cast<char>('a' + below(26)));
+    p.currentAge = item(0, 30, h);
+    p.collegeCount = below(h) == 0 ? hostile() : static_cast<float>(below(4));
+    float start = static_cast<float>(p.currentAge + plausible(0, 20));
+    for (CollegePlan& college : p.colleges) {
+      college.name = std::string(static_cast<size_t>(below(16)), 'U');
+      college.startAge = below(h) == 0 ? hostile() : start;
+      college.yearlyCost = item(0, 20000, h);
+      college.years = item(0, 6, h);
+      college.inflationRate = item(-2, 12, h);
+      start = static_cast<float>(start + college.years + plausible(0, 3));
+    }
+    p.lumpSumAmount = item(0, 20000, h);
+    p.lumpSumYear = item(0, 25, h);
+    p.monthlyAmount = item(0, 500, h);
+    p.monthlyStartYear = item(0, 25, h);
+    p.currentFund = item(0, 50000, h);
+    p.growthRate = chance(0.1) ? 0 : item(-5, 20, h);
+    return p;
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+}  // namespace morva
