@@ -261,5 +261,92 @@ TEST_F(DataFilesTest, DeleteLeavesOnlyAnEmptySummaryFile) {
   }
 }
 
+// Every field of the three records at its byte offset, by a distinct value
+// in each: the single's four bytes, then blanks to the field's width.
+TEST_F(DataFilesTest, EveryFieldLiesAtItsOffset) {
+  using Item = float& (*)(PersonPlan&);
+  struct Field {
+    int offset, width;
+    Item item;
+  };
+  const std::vector<Field> values = {
+      {0, 4, [](PersonPlan& p) -> float& { return p.lumpSumYear; }},
+      {4, 4, [](PersonPlan& p) -> float& { return p.college(1).inflationRate; }},
+      {8, 6, [](PersonPlan& p) -> float& { return p.growthRate; }},
+      {14, 6, [](PersonPlan& p) -> float& { return p.lumpSumAmount; }},
+      {20, 4, [](PersonPlan& p) -> float& { return p.monthlyStartYear; }},
+      {24, 4, [](PersonPlan& p) -> float& { return p.currentAge; }},
+      {28, 4, [](PersonPlan& p) -> float& { return p.college(1).startAge; }},
+      {32, 6, [](PersonPlan& p) -> float& { return p.college(1).yearlyCost; }},
+      {38, 6, [](PersonPlan& p) -> float& { return p.monthlyAmount; }},
+      {44, 4, [](PersonPlan& p) -> float& { return p.college(1).years; }},
+      {48, 6, [](PersonPlan& p) -> float& { return p.currentFund; }},
+      {54, 6, [](PersonPlan& p) -> float& { return p.college(2).yearlyCost; }},
+      {60, 4, [](PersonPlan& p) -> float& { return p.collegeCount; }},
+      {64, 6, [](PersonPlan& p) -> float& { return p.college(3).yearlyCost; }},
+      {70, 4, [](PersonPlan& p) -> float& { return p.college(2).startAge; }},
+      {74, 4, [](PersonPlan& p) -> float& { return p.college(3).startAge; }},
+      {78, 4, [](PersonPlan& p) -> float& { return p.college(2).years; }},
+      {82, 4, [](PersonPlan& p) -> float& { return p.college(3).years; }},
+      {86, 4, [](PersonPlan& p) -> float& { return p.college(2).inflationRate; }},
+      {90, 4, [](PersonPlan& p) -> float& { return p.college(3).inflationRate; }},
+      {94, 4, [](PersonPlan& p) -> float& { return p.totalYears; }},
+      {98, 6, [](PersonPlan& p) -> float& { return p.adjustedTotalCost; }},
+      {104, 6, [](PersonPlan& p) -> float& { return p.lumpSumNeeded; }},
+      {110, 4, [](PersonPlan& p) -> float& { return p.monthlyDepositNeeded; }},
+      {114, 4, [](PersonPlan& p) -> float& { return p.adjustedTotalCost; }},  // again
+  };
+  const std::vector<Field> costs = {
+      {56, 6, [](PersonPlan& p) -> float& { return p.college(1).adjustedCost; }},
+      {62, 6, [](PersonPlan& p) -> float& { return p.college(2).adjustedCost; }},
+      {68, 6, [](PersonPlan& p) -> float& { return p.college(3).adjustedCost; }},
+  };
+  PlanningData data;
+  data.personCount = 1;
+  data.economicAssumptions = {5.5f, 9.25f};  // inflation, growth
+  PersonPlan& p = data.person(1);
+  p.name = "Person";
+  p.college(1).name = "College one";
+  p.college(2).name = "College two";
+  p.college(3).name = "College three";
+  float next = 101;
+  for (const Field& f : values) f.item(p) = next++;
+  for (const Field& f : costs) f.item(p) = next++;
+  p.collegeCount = 2;
+  saveAllData(data);
+
+  const auto expectField = [](const std::vector<std::uint8_t>& file, int offset, int width, float value) {
+    std::vector<std::uint8_t> expected = singleBytes(value);
+    expected.resize(static_cast<size_t>(width), ' ');
+    ASSERT_GE(file.size(), static_cast<size_t>(offset + width));
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + offset, file.begin() + offset + width), expected)
+        << "field at " << offset << " holding " << value;
+  };
+  const std::vector<std::uint8_t> x = bytesOf(kValuesFileName);
+  ASSERT_EQ(x.size(), 136u);
+  for (const Field& f : values) expectField(x, f.offset, f.width, f.item(p));
+
+  const std::vector<std::uint8_t> w = bytesOf(kNamesFileName);
+  ASSERT_EQ(w.size(), 74u);
+  EXPECT_EQ(std::string(w.begin(), w.begin() + 56), "Person        College one   College two   College three ");
+  for (const Field& f : costs) expectField(w, f.offset, f.width, f.item(p));
+
+  const std::vector<std::uint8_t> d = bytesOf(kSummaryFileName);
+  ASSERT_EQ(d.size(), 54u);
+  const struct {
+    int offset, width;
+    float value;
+  } summary[] = {{0, 4, 1},      {4, 8, p.currentFund},     {12, 8, p.lumpSumNeeded},
+                 {20, 6, 9.25f}, {26, 6, 5.5f},             {32, 8, p.lumpSumNeeded},
+                 {40, 6, p.monthlyDepositNeeded},           {46, 8, p.adjustedTotalCost}};
+  for (const auto& f : summary) expectField(d, f.offset, f.width, f.value);
+
+  // And back: the load takes every value from its own field.
+  PlanningData loaded;
+  loadAllData(loaded);
+  for (const Field& f : values) EXPECT_EQ(f.item(loaded.person(1)), f.item(p)) << "field at " << f.offset;
+  for (const Field& f : costs) EXPECT_EQ(f.item(loaded.person(1)), f.item(p)) << "field at " << f.offset;
+}
+
 }  // namespace
 }  // namespace morva

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "educ/compute.h"
+#include "educ/random_plans_for_tests.h"
 
 namespace morva {
 namespace {
@@ -309,6 +311,104 @@ TEST(IllustrationsTest, ContinuousPrintingNeverPauses) {
   printMainAndSubIllustrations(printer, data, table, {false, {}});
   printer.finish();
   EXPECT_EQ(linesOf(out).size(), 248u + 11 * 66);
+}
+
+// John with a lump sum in year 4 and monthly additions from year 3: the
+// whole detailed page, every line and column, as worked out by hand from the
+// computation's steps.
+TEST(IllustrationsTest, JohnsDetailedPageLineByLine) {
+  PlanningData data = demonstrationData();
+  PersonPlan& john = data.person(2);
+  john.lumpSumAmount = 2500;
+  john.lumpSumYear = 4;
+  john.monthlyAmount = 75.5f;
+  john.monthlyStartYear = 3;
+  YearTable table;
+  std::string out;
+  Printer printer(std::make_unique<StringPrintSink>(out));
+  printDetailedPage(printer, john, 2, table, false);
+  printer.finish();
+  const std::string dots(77, '.');
+  const std::vector<std::string> expected = {
+      kDash77,
+      "                       DETAILED EDUCATION FUNDING ANALYSIS",
+      "                       -----------------------------------",
+      "Current Data for # 2 :.. John Current Age:..  12 ",
+      dots,
+      " After Tax Growth/Yield Rate:..... 10.00%",
+      " Current Education Fund Balance:....................... $  5,000",
+      " Future Planned Lump-Sum Deposit in Year:. 4 of:....... $  2,500",
+      " Planned Monthly Additions Starting in Year:. 3 of:................  $  75.50",
+      dots,
+      "                  Start  Current    Inf     Adjusted   Lump Sum or   Monthly",
+      "Nr  College Name   Age   Cost/Yrs   Rate   Total Cost  To Fund Now   Deposit",
+      "-- -------------- ----- ---------- ------  ----------  -----------   --------",
+      "1. Regular U        18  $  4,000/4  5.00%  $ 23,104",
+      "-- -------------- ----- ---------- ------  ----------  -----------   --------",
+      " Requirement Totals:.....................  $ 23,104     $  1,776     $  31.82",
+      kDash77,
+      "",
+      "",
+      dots,
+      "Year   Additions       Earnings       Balance      Disbursements    Balance",
+      "-----  ----------     ----------     ----------    -------------   ----------",
+      "Begin:                               $    5,000                    $    5,000",
+      " 0     $        0     $      500     $    5,500     $        0     $    5,500",
+      " 1     $        0     $      550     $    6,050     $        0     $    6,050",
+      " 2     $        0     $      605     $    6,655     $        0     $    6,655",
+      " 3     $      906     $      714     $    8,275     $        0     $    8,275",
+      " 4     $    3,406     $    1,130     $   12,811     $        0     $   12,811",
+      " 5     $      906     $    1,339     $   15,056     $        0     $   15,056",
+      " 6     $        0     $    1,506     $   16,562     $    5,360     $   11,201",
+      " 7     $        0     $    1,120     $   12,322     $    5,628     $    6,693",
+      " 8     $        0     $      669     $    7,362     $    5,910     $    1,453",
+      " 9     $        0     $      145     $    1,598     $    6,205     $   -4,607",
+      "-----  ----------     ----------     ----------    -------------   ----------",
+      "End:                                 $   -4,607     $   23,104",
+      std::string(76, '-'),
+  };
+  const std::vector<std::string> lines = linesOf(out);
+  ASSERT_EQ(lines.size(), 66u);  // 26 + 10 lines and 30 blank lines
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 36), expected);
+  EXPECT_EQ(trailingBlanks(lines, 66), 30);
+}
+
+// Random data sets, plausible and hostile, with any personCount: every
+// printout keeps to 80 columns of plain text; unless an amount overflowed its
+// mask (a "%" pushes the rest of its line to the next printer line), every
+// sheet of the main and sub-illustrations has its full count of lines.
+TEST(IllustrationsTest, RandomDataPrintsWithinEightyColumnsAndFillsItsSheets) {
+  RandomPlans random(20261221);
+  const float counts[] = {0, 1, 2, 3, 5, 9, 10, 37.6f, -3, 2.5f, std::numeric_limits<float>::quiet_NaN()};
+  int fullSheets = 0;
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE("data set " + std::to_string(i));
+    PlanningData data;
+    data.personCount = counts[random.below(static_cast<int>(std::size(counts)))];
+    for (PersonPlan& person : data.persons) person = random.person(i % 3 == 0 ? 8 : 0);
+    const bool laser = random.chance(0.5);
+    YearTable table;
+    const Printout sub = printPaged([&](Printer& printer, const NextSheetPause& pause) {
+      printMainAndSubIllustrations(printer, data, table, {laser, pause});
+    });
+    const Printout recap = printPaged([&](Printer& printer, const NextSheetPause& pause) {
+      printMainIllustrationWithRecap(printer, data, {laser, pause});
+    });
+    const Printout single = printPaged([&](Printer& printer, const NextSheetPause&) {
+      printDetailedIllustration(printer, data, 1 + random.below(kMaxPersons), table, laser);
+    });
+    EXPECT_FALSE(recap.lines.empty());
+    if (sub.out.find('%') == std::string::npos) {
+      std::vector<size_t> expected(static_cast<size_t>(data.personsInUse()) + 1, laser ? 62 : 66);
+      expected[0] = 66;
+      EXPECT_EQ(sub.pageLengths, expected);
+      ++fullSheets;
+    }
+    if (single.out.find('%') == std::string::npos) {
+      EXPECT_EQ(single.lines.size(), 66u);
+    }
+  }
+  EXPECT_GT(fullSheets, 50);
 }
 
 }  // namespace
