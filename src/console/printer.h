@@ -77,7 +77,7 @@ class Printer {
   bool finished_ = false;
 };
 
-// The printer set-up's name as the print screens show it.
+// True for the laser set-up (printerSetup 1); every other value is the regular printer.
 inline bool isLaserSetup(float printerSetup) { return printerSetup == 1.0f; }
 
 }  // namespace morva
