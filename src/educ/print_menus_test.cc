@@ -165,6 +165,42 @@ TEST_F(PrintMenusTest, ThreePersonsMainOnlyStopsOnceBeforePersonThree) {
   EXPECT_EQ(screensHolding("            and Printing Will Stop Between Pages."), 1);
   const auto screens = screenLines();
   ASSERT_EQ(screens.size(), 7u);  // entry, OPTIONS, CONTINUOUS, ITEMS, printing, pause, printing
+  const std::vector<std::string> continuous = {
+      kDashes79,
+      "MORVA - Basic Analysis Module - Demonstration Mode",
+      kDashes79,
+      "Module PRINT ILLUSTRATION Options:",
+      "----------------------------------",
+      "",
+      "  Since this Illustration will be  2 Pages, you have the",
+      "  Option to Print Continuous or to Stop Between Pages.",
+      "",
+      kDashes79,
+      "Type 1 & Press Return to Print Continuous or",
+      "                    Just Press Return to Print Stopping Between Pages:....  ",
+  };
+  EXPECT_EQ(screens[2], continuous);
+  const std::vector<std::string> items = {
+      kDashes79,
+      "MORVA - Basic Analysis Module - Demonstration Mode",
+      kDashes79,
+      "Module PRINT ILLUSTRATION Items:",
+      "--------------------------------",
+      "",
+      "            Printer Set-Up for: Regular Printer",
+      "            (Can Change at MAIN UTILITIES MENU Option #3)",
+      "",
+      "            Will PRINT Just Main Illustration",
+      "",
+      "            This Illustration will be 2 Pages",
+      "            and Printing Will Stop Between Pages.",
+      "",
+      "            (To CANCEL this PRINT - Type 1 & Press Return)",
+      "",
+      kDashes79,
+      kPrinterReady,
+  };
+  EXPECT_EQ(screens[3], items);
   EXPECT_EQ(screens[5], (std::vector<std::string>{"", "", "", kNextSheet}));
   EXPECT_EQ(screens[6], (std::vector<std::string>{"", "", "", kPrinting}));
   // The pause comes after the first sheet: the main page, persons 1 and 2, 15 blank lines.
