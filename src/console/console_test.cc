@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/program_run.h"
 #include "console/stop.h"
 
 namespace morva {
@@ -153,6 +154,22 @@ TEST(FatalStopMessage, NamesTheModulePaddedAndALocation) {
     EXPECT_EQ(location[4], ':');
     for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_TRUE(std::isxdigit(location[i])) << line;
   }
+}
+
+}  // namespace
+}  // namespace morva
+
+namespace morva {
+namespace {
+
+TEST(RunScreens, OutOfMemoryIsTheStopMessage) {
+  ScriptTerminal terminal({"x"});
+  Console console(terminal);
+  int status = runScreens("TOLVERM", console, [](Console&) { throw std::bad_alloc(); });
+  EXPECT_EQ(status, kExitStop);
+  EXPECT_EQ(terminal.transcript().rfind("Out of memory in module TOLVERM  at address ", 0), 0u)
+      << terminal.transcript();
+  EXPECT_NE(terminal.transcript().find("\nHit any key to return to system"), std::string::npos);
 }
 
 }  // namespace

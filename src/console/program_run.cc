@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "console/stop.h"
 
@@ -10,8 +11,13 @@ namespace morva {
 
 int runScreens(const std::string& programName, Console& console,
                const std::function<void(Console&)>& screens) {
+  ModuleScope scope(programName);
   try {
-    screens(console);
+    try {
+      screens(console);
+    } catch (const std::bad_alloc&) {
+      fatalStop("Out of memory");
+    }
     console.flush();
     return kExitNormal;
   } catch (const FatalStop& stop) {
