@@ -299,7 +299,7 @@ ModuleScreen endOfSequence(AnalysisModule& module) {
   if (module.regular)
     computeForScreens(module, module.currentPerson, true);
   else
-    loadDemonstrationData(module.data, module.control.spareCode);
+    restoreDemonstrationData(module.data, module.control.spareCode);
 
   if (module.selectedPerson > 0) return home(module);
   if (module.input.allPersons && module.currentPerson < module.input.lastPerson) {

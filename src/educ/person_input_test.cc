@@ -181,8 +181,8 @@ TEST(PersonInputTest, AnswerRulesOfEveryItem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    // Person 3 is no part of the sample, so Demonstration mode leaves the typed values.
-    ModuleDriver d(false);
+    // Regular mode keeps what was typed (and computes it).
+    ModuleDriver d(true);
     startFor(d, 3, 3);
     PersonPlan& p = d.module.data.person(3);
     p.currentAge = 5;
@@ -281,7 +281,7 @@ TEST(PersonInputTest, CalendarYearsAreRefusedWithTheNoteAndAskedAgain) {
 }
 
 TEST(PersonInputTest, ReeditRepeatsEachScreenAndKeepsTheSecondAnswers) {
-  ModuleDriver d(false);
+  ModuleDriver d(true);
   startFor(d, 4, 4);
   d.module.table.rowCount = 9;
   // Screen 1 twice: the repeat does not clear the working figures again.
@@ -359,6 +359,27 @@ TEST(PersonInputTest, DemonstrationModePutsTheSampleBack) {
   EXPECT_EQ(d.count("COMPUTING"), 0);
 }
 
+TEST(PersonInputTest, DemonstrationModeKeepsNothingTyped) {
+  // Items F to I of a sample person and a person beyond the sample are
+  // typed; after the sequence both are as a fresh entry has them.
+  for (int n : {1, 5}) {
+    SCOPED_TRACE(n);
+    ModuleDriver d(false);
+    startFor(d, n, n);
+    std::vector<std::string> answers = returnEverywhere();
+    answers[0] = "Zoe";
+    answers[1] = "9";
+    answers[11] = "2000";  // F
+    answers[13] = "75";    // H
+    EXPECT_EQ(d.drive(ModuleScreen::PersonInput, answers), ModuleScreen::DetailedData);
+    EXPECT_EQ(d.module.data.personCount, 2);
+    const PersonPlan& p = d.module.data.person(n);
+    EXPECT_EQ(p.lumpSumAmount, 0);
+    EXPECT_EQ(p.monthlyAmount, 0);
+    EXPECT_NE(p.name, "Zoe");
+  }
+}
+
 TEST(PersonInputTest, InputOfAllPersonsRunsOneSequenceEachThenTheGeneralMenu) {
   for (bool regular : {true, false}) {
     SCOPED_TRACE(regular ? "Regular" : "Demonstration");
@@ -377,7 +398,8 @@ TEST(PersonInputTest, InputOfAllPersonsRunsOneSequenceEachThenTheGeneralMenu) {
     EXPECT_EQ(d.count("Data Input for Education Funding Analysis"), 3);
     EXPECT_EQ(d.count("Name of Person# 3:"), 1);
     EXPECT_EQ(d.count("COMPUTING - Please Wait for Screen"), regular ? 3 : 0);
-    EXPECT_EQ(d.module.data.person(3).college(1).startAge, 18);
+    // Regular mode keeps the third person's entry; Demonstration mode keeps nothing typed.
+    EXPECT_EQ(d.module.data.person(3).college(1).startAge, regular ? 18 : 0);
   }
 }
 
