@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,14 +68,28 @@ float wholeWithin(float value, float lowest, float highest, float ifNaN) {
   return std::clamp(std::nearbyint(value), lowest, highest);
 }
 
+// A name as the screens and printouts may show it: a damaged file's control
+// bytes would drive the terminal, so NULs (a record never written) become
+// blanks and other control bytes "?".
+std::string nameFromFile(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0)
+      c = ' ';
+    else if (u < 0x20 || u == 0x7F)
+      c = '?';
+  }
+  return text;
+}
+
 void loadPerson(PersonPlan& person, int n) {
   {
     RecordFile names(kNamesFileName, n, kNamesRecordLength);
     names.defineFields(layout(kNamesFieldWidths));
     names.readRecord(n);
-    person.name = names.getText(1);
+    person.name = nameFromFile(names.getText(1));
     for (int c = 1; c <= kMaxColleges; ++c) {
-      person.college(c).name = names.getText(1 + c);
+      person.college(c).name = nameFromFile(names.getText(1 + c));
       person.college(c).adjustedCost = names.getSingle(4 + c);
     }
     names.close();

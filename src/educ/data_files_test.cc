@@ -238,7 +238,17 @@ TEST_F(DataFilesTest, MissingAndShortFilesReadAsZeros) {
   EXPECT_EQ(data.person(1).lumpSumYear, 4);
   EXPECT_EQ(data.person(1).currentAge, 0);
   EXPECT_EQ(data.person(2).collegeCount, 1);
-  EXPECT_EQ(data.person(2).name, std::string(14, '\0'));
+  EXPECT_EQ(data.person(2).name, std::string(14, ' '));  // a record never written: NULs shown as blanks
+}
+
+TEST_F(DataFilesTest, ControlBytesInADamagedNameNeverReachTheScreen) {
+  writePersonCount(1);
+  std::string record = "Ann\x1b[2J\x07\x7f" + std::string(60, ' ');
+  record.resize(74, ' ');
+  std::ofstream(kNamesFileName, std::ios::binary) << record;
+  PlanningData data;
+  loadAllData(data);
+  EXPECT_EQ(data.person(1).name, "Ann?[2J??     ");
 }
 
 TEST_F(DataFilesTest, DeleteLeavesOnlyAnEmptySummaryFile) {
