@@ -1,5 +1,7 @@
 #include "main/main_session.h"
 
+#include "main/finst/information_pages.h"
+
 namespace morva {
 
 std::string titleLine(const MainSession& session) {
@@ -37,6 +39,14 @@ bool continuePrompt(MainSession& session) {
   std::string answer =
       session.console.askText(">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  ");
   return stopCheck(session, answer);
+}
+
+void runInformationPages(MainSession& session, float pageSet) {
+  session.control.resumeCode = pageSet;
+  writeControlRecord(session.control);
+  informationPages(session.console);
+  session.control = readControlRecord();
+  session.control.resumeCode = 0;
 }
 
 }  // namespace morva

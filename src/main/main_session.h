@@ -78,6 +78,11 @@ bool continuePrompt(MainSession& session);
 // answer sets presentationFlag 1 and returns false.
 bool stopCheck(MainSession& session, const std::string& answer);
 
+// Runs the information pages with the given page set (1 or 2): the set is
+// written into resumeCode and the record stored, as the pages read it from
+// the file; afterwards the record is read back and resumeCode is 0 in memory.
+void runInformationPages(MainSession& session, float pageSet);
+
 // The screens, by the file that holds them.
 MainScreen showStart(MainSession& session);
 MainScreen showFreshStart(MainSession& session);

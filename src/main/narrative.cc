@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "control/control_record.h"
-#include "main/finst/information_pages.h"
 #include "main/main_session.h"
 
 namespace morva {
@@ -194,12 +193,7 @@ MainScreen showNarrative(MainSession& session) {
   // they read the presentation as off and use their plain prompt.
   continuePrompt(session);
 
-  // The pages take their page set from the stored record, not from us.
-  session.control.resumeCode = 2;
-  writeControlRecord(session.control);
-  informationPages(console);
-  session.control = readControlRecord();
-  session.control.resumeCode = 0;
+  runInformationPages(session, 2);
   return MainScreen::MainMenu;
 }
 

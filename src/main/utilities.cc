@@ -4,7 +4,6 @@
 // walked by the step prompt and each item asks in its presentation form.
 #include <string>
 
-#include "main/finst/information_pages.h"
 #include "main/main_session.h"
 
 namespace morva {
@@ -109,12 +108,7 @@ MainScreen showUtilitiesDetails(MainSession& session) {
   writeTitleBlock(session);
   console.writeLine("Utilities Option 2 - Details of a TOTAL PRELIMINARY FINANCIAL ANALYSIS Program");
   console.rule('-', 78);
-  // The pages read their page set from the record: 1 is written just before.
-  session.control.resumeCode = 1;
-  writeControlRecord(session.control);
-  informationPages(console);
-  session.control = readControlRecord();
-  session.control.resumeCode = 0;
+  runInformationPages(session, 1);
   return MainScreen::UtilitiesEntry;
 }
 
