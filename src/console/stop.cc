@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace morva {
 namespace {
@@ -21,11 +22,13 @@ unsigned hash16(std::string_view text, unsigned seed) {
 
 }  // namespace
 
-FatalStop::FatalStop(std::string errorText, std::string moduleName, std::string location)
+FatalStop::FatalStop(std::string errorText, std::string moduleName, std::string location,
+                     std::string cause)
     : std::runtime_error(errorText),
       errorText_(std::move(errorText)),
       moduleName_(std::move(moduleName)),
-      location_(std::move(location)) {}
+      location_(std::move(location)),
+      cause_(std::move(cause)) {}
 
 std::string FatalStop::stopLine() const {
   std::string name = moduleName_;
@@ -33,12 +36,18 @@ std::string FatalStop::stopLine() const {
   return errorText_ + " in module " + name + " at address " + location_;
 }
 
-void fatalStop(std::string_view errorText) {
+void fatalStop(std::string_view errorText) { fatalStop(errorText, std::string()); }
+
+void fatalStop(std::string_view errorText, std::string cause) {
   const std::string& module = ModuleScope::current();
   char location[16];
   std::snprintf(location, sizeof location, "%04X:%04X", hash16(module, 0x1F3Au),
                 hash16(errorText, 0x0C5Bu));
-  throw FatalStop(std::string(errorText), module, location);
+  throw FatalStop(std::string(errorText), module, location, std::move(cause));
+}
+
+void fileStop(const std::string& name, int errnoValue) {
+  fatalStop(fileErrorText(errnoValue), name + ": " + std::strerror(errnoValue));
 }
 
 std::string fileErrorText(int e) {

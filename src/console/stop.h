@@ -15,8 +15,12 @@ namespace morva {
 // part that was running and a code location "XXXX:XXXX".
 class FatalStop : public std::runtime_error {
  public:
-  FatalStop(std::string errorText, std::string moduleName, std::string location);
+  FatalStop(std::string errorText, std::string moduleName, std::string location,
+            std::string cause = {});
   const std::string& errorText() const { return errorText_; }
+  // What failed and why, for standard error ("EDX(3).DAT: No space left on
+  // device", "printer \"|lp\": exit status 1"); empty when nothing more is known.
+  const std::string& cause() const { return cause_; }
   const std::string& moduleName() const { return moduleName_; }
   const std::string& location() const { return location_; }
   // The whole stop line: "<text> in module <name padded to 8> at address <loc>".
@@ -26,6 +30,7 @@ class FatalStop : public std::runtime_error {
   std::string errorText_;
   std::string moduleName_;
   std::string location_;
+  std::string cause_;
 };
 
 // Standard input ended while an answer was awaited.
@@ -36,6 +41,11 @@ class EndOfInput : public std::runtime_error {
 
 // Throws FatalStop with the module name of the innermost ModuleScope.
 [[noreturn]] void fatalStop(std::string_view errorText);
+// The same, naming its cause for standard error (see FatalStop::cause).
+[[noreturn]] void fatalStop(std::string_view errorText, std::string cause);
+// The stop for a failed system call on a file: the error text of
+// fileErrorText(errnoValue), with "<name>: <strerror>" as its cause.
+[[noreturn]] void fileStop(const std::string& name, int errnoValue);
 
 // The stop message's text for a failed open, read, write or close of a file
 // (errno value); a missing directory on the way is a path error, not a
