@@ -51,7 +51,9 @@ bool parseNumber(std::string_view answer, float& value) {
     ++i;
   }
   if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+  // The exponent is a capital "E"; any other letter, "e" included, makes the
+  // answer no number.
+  if (i < s.size() && s[i] == 'E') {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t expDigits = 0;
@@ -61,11 +63,12 @@ bool parseNumber(std::string_view answer, float& value) {
   if (i != s.size()) return false;
   std::string text(s);
   errno = 0;
-  double d = std::strtod(text.c_str(), nullptr);
+  // Straight to the nearest single, with no double rounding on the way.
+  const float f = std::strtof(text.c_str(), nullptr);
   // A number beyond the single range cannot be held; it is refused like any
   // other answer that gives no value.
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
-  value = static_cast<float>(d);
+  if (!std::isfinite(f)) return false;
+  value = f;
   return true;
 }
 

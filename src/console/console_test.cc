@@ -15,10 +15,15 @@ TEST(ConsoleAnswers, NumbersAreParsedByTheAnswerRules) {
     float value;
   } cases[] = {
       {"  3  ", true, 3},  {"", true, 0},        {"2.5", true, 2.5f}, {".28", true, 0.28f},
-      {"-1", true, -1},    {"+4", true, 4},      {"1E3", true, 1000}, {"1.5e-1", true, 0.15f},
+      {"-1", true, -1},    {"+4", true, 4},      {"1E3", true, 1000}, {"1.5E-1", true, 0.15f},
       {"1.0", true, 1},    {"3x", false, 0},     {"$3", false, 0},    {"3,5", false, 0},
       {"1,000", false, 0}, {"1.2.3", false, 0},  {".", false, 0},     {"-", false, 0},
       {"1E", false, 0},    {"3 5", false, 0},    {"z", false, 0},     {"1E99", false, 0},
+      // The exponent is a capital E only.
+      {"30E-1", true, 3},  {"3e0", false, 0},    {"30e-1", false, 0}, {"1.5e-1", false, 0},
+      // The nearest single of the decimal: 1.00000005960464477539062501 lies
+      // just above the half between 1 and the next single.
+      {"1.00000005960464477539062501", true, 1.00000012f},
   };
   for (const Case& c : cases) {
     float value = -99;

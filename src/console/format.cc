@@ -9,9 +9,9 @@
 namespace morva {
 namespace {
 
-// Both forms start from the same decimal digits: the single's exact value
-// rounded to seven significant digits, an eighth digit of 5 or more rounding
-// up in magnitude.
+// The free form starts from the single's exact value rounded to seven
+// significant digits, an eighth digit of 5 or more rounding up in magnitude.
+// A mask field rounds the exact value to its own decimals instead.
 constexpr int kSignificantDigits = 7;
 
 // A magnitude as seven significant digits: d.dddddd times ten to `exponent`.
@@ -138,18 +138,20 @@ std::vector<MaskPiece> parseMask(std::string_view mask) {
 }
 
 // The digits of |value| * 10^decimals, rounded half away from zero, without
-// leading zeros ("" for zero).
-std::string scaledDigits(const Significant& s, int decimals) {
-  // How many of the seven digits lie before the rounding place.
-  const long keep = static_cast<long>(s.exponent) + 1 + decimals;
-  if (keep <= 0) return keep == 0 && s.digits[0] >= '5' ? "1" : "";
-  std::string kept;
-  if (keep >= kSignificantDigits) {
-    kept = s.digits + std::string(static_cast<size_t>(keep - kSignificantDigits), '0');
-  } else {
-    kept = s.digits.substr(0, static_cast<size_t>(keep));
-    if (s.digits[static_cast<size_t>(keep)] >= '5' && incrementDigits(kept)) kept.insert(0, "1");
-  }
+// leading zeros ("" for zero). A single's decimal expansion is finite (at most
+// 39 digits before the point and 149 after it), so writing it out whole lets
+// the first dropped digit alone decide: 12.345f is 12.3450002670..., which
+// rounds up to 12.35, and 1269.4995f is 1269.49951171875, which rounds down.
+std::string scaledDigits(float value, int decimals) {
+  char text[256];
+  auto result = std::to_chars(text, text + sizeof text - 1, std::fabs(static_cast<double>(value)),
+                              std::chars_format::fixed, 160);
+  *result.ptr = '\0';
+  const std::string_view exact(text, static_cast<size_t>(result.ptr - text));
+  const size_t point = exact.find('.');
+  std::string kept(exact.substr(0, point));
+  kept.append(exact.substr(point + 1, static_cast<size_t>(decimals)));
+  if (exact[point + 1 + static_cast<size_t>(decimals)] >= '5' && incrementDigits(kept)) kept.insert(0, "1");
   const size_t first = kept.find_first_not_of('0');
   return first == std::string::npos ? "" : kept.substr(first);
 }
@@ -167,12 +169,8 @@ std::string placeField(const Field& field, float value) {
   if (std::isnan(value)) return "%NaN";
   if (std::isinf(value)) return value < 0 ? "%-Inf" : "%Inf";
 
-  // The field rounds the seven-digit decimal value, not the binary one:
-  // 12.345f is 12.3449993... in binary but 12.34500 in seven digits, and it
-  // shows as 12.35, as the user typed it. Beyond seven significant digits a
-  // field shows zeros, as the single holds no more.
-  const Significant s = roundToSeven(std::fabs(static_cast<double>(value)));
-  const std::string scaled = scaledDigits(s, field.decimals);
+  // The field rounds the single itself, every digit of it counted.
+  const std::string scaled = scaledDigits(value, field.decimals);
   const size_t decimals = static_cast<size_t>(field.decimals);
   std::string integerDigits;
   std::string fraction;
@@ -197,10 +195,9 @@ std::string placeField(const Field& field, float value) {
     return std::string(positions - integerText.size(), ' ') + integerText + fractionText;
   }
   if (integerText.size() <= positions + 4) return "%" + integerText + fractionText;
-  // Far too wide: the exponent form of the rounded value, with up to seven
-  // significant digits as in the free form.
-  const int exponent = static_cast<int>(scaled.size()) - 1 - field.decimals;
-  return std::string(negative ? "%-" : "%") + exponentForm(withoutTrailingZeros(scaled), exponent);
+  // Far too wide: the exponent form of the free form, seven significant digits.
+  const Significant s = roundToSeven(std::fabs(static_cast<double>(value)));
+  return std::string(negative ? "%-" : "%") + exponentForm(withoutTrailingZeros(s.digits), s.exponent);
 }
 
 }  // namespace

@@ -141,19 +141,28 @@ TEST(FormatMaskTest, GroupsThousandsWhenTheFieldHasAComma) {
   expectMasks(std::begin(cases), std::end(cases));
 }
 
-TEST(FormatMaskTest, RoundsHalfAwayFromZeroOnTheSevenDigitValue) {
+TEST(FormatMaskTest, RoundsTheSingleItselfHalfAwayFromZero) {
   const MaskCase cases[] = {
-      // 12.345f is 12.3449993... in binary; its seven digits 12.34500 round up.
+      // 12.345f is 12.3450002670..., above the half.
       {"##.##", 12.345f, "12.35"},
+      // 2.675f is 2.6749999523..., below it, though seven digits read 2.675000.
+      {"##.##", 2.675f, " 2.67"},
+      {"##.##", 0.005f, " 0.00"},
+      // Exact halves round away from zero.
       {"##", 0.5f, " 1"},
       {"##", 2.5f, " 3"},
       {"##", -2.5f, "-3"},
+      {"##.##", 0.125f, " 0.13"},
       {"##", 0.49f, " 0"},
       // A value that rounds to zero shows no sign.
       {"##", -0.4f, " 0"},
       {"##.##", -0.004f, " 0.00"},
-      // Beyond seven significant digits the field shows zeros.
-      {"$#,###,###", 12345678.0f, "$%12,345,680"},
+      // Every digit of the single counts, also beyond seven significant ones.
+      {"     $#,###,###", 1269.49951171875f, "     $    1,269"},
+      {"$###,###", 137965.47f, "$137,965"},
+      {"$######.##", 234567.89f, "$234567.89"},
+      {"$###,###", 12345678.0f, "$%12,345,678"},
+      {"$#,###,###", 12345678.0f, "$%12,345,678"},
   };
   expectMasks(std::begin(cases), std::end(cases));
 }
@@ -176,7 +185,7 @@ TEST(FormatMaskTest, OverflowWritesPercentThenTheNumber) {
       {"$###,###", 2345678.0f, "$%2,345,678"},
       // The rounding itself can widen the number.
       {"$###,###", 999999.5f, "$%1,000,000"},
-      {"##.##", 99.995f, "%100.00"},
+      {"##.##", 99.996f, "%100.00"},
       {".##", -0.25f, "%-.25"},
       // Up to four positions beyond the field the number is written in full.
       {"##", 123456.0f, "%123456"},
