@@ -12,8 +12,16 @@ namespace {
 // double and rounded once, where it is assigned.
 float single(double value) { return static_cast<float>(value); }
 
-// The row a fractional position selects: nearest whole number, halves to even.
+// The row a fractional lump-sum year selects: nearest whole number, halves
+// to even.
 double rowOf(double position) { return std::nearbyint(position); }
+
+// The row of a college year's position: nearest whole number, an exact half
+// rounding up, so that the years of a college starting at a half-year age
+// (6.5, 7.5, 8.5, ...) fall on successive rows (7, 8, 9, ...) and none is
+// overwritten. The first college row, the last row and the discount window
+// follow the same rule. Whole-number positions select themselves either way.
+double collegeRowOf(double position) { return std::floor(position + 0.5); }
 
 // The position of year i of a college starting at row `start`.
 float collegeYearPosition(float start, double i) { return single(double(start) - 1 + i); }
@@ -56,14 +64,14 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
   // N is the last college's start row plus its years; the last row is the
   // row of the position N - 1, as for the college years themselves.
   frame.n = single(double(frame.start[frame.colleges - 1]) + p.college(frame.colleges).years);
-  const double rows = rowOf(double(frame.n) - 1) + 1;
+  const double rows = collegeRowOf(double(frame.n) - 1) + 1;
   if (!std::isfinite(frame.n) || rows > kMaxYearRows) return ComputeResult::TooManyRows;
   if (rows < 1) return ComputeResult::NoRows;
   frame.rowCount = static_cast<int>(rows);
 
   // The first college row drives the monthly deposits; it may lie just past
   // the last row only when college 1 has no year in the table.
-  const double firstRow = rowOf(frame.start[0]);
+  const double firstRow = collegeRowOf(frame.start[0]);
   if (firstRow > frame.rowCount) return ComputeResult::CollegeOutsideTable;
   frame.firstCollegeRow = static_cast<int>(firstRow);
 
@@ -73,7 +81,7 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
     const double wholeYears = std::floor(double(p.college(c).years));
     if (wholeYears < 1) continue;
     const float start = frame.start[c - 1];
-    if (rowOf(start) < 0 || rowOf(collegeYearPosition(start, wholeYears)) > frame.rowCount - 1)
+    if (collegeRowOf(start) < 0 || collegeRowOf(collegeYearPosition(start, wholeYears)) > frame.rowCount - 1)
       return ComputeResult::CollegeOutsideTable;
     frame.years[c - 1] = static_cast<int>(wholeYears);
   }
@@ -113,7 +121,7 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   const float lumpSumAmount = p.lumpSumAmount;               // F
   const float monthlyAmount = p.monthlyAmount;               // H
   const double lumpSumRow = rowOf(p.lumpSumYear);            // the row of G
-  const double monthlyStartRow = rowOf(p.monthlyStartYear);  // the row of I
+  const float monthlyStartYear = p.monthlyStartYear;         // I, compared as typed
   const int s1 = frame.firstCollegeRow;
 
   // Step 1: growth rate; a zero rate is taken as 1, and kept so.
@@ -152,17 +160,20 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
     const double increase = 1.0 + college.inflationRate / 100.0;
     double inflation = std::pow(increase, double(frame.start[c - 1]));  // increase^p, p = s_c - 1 + i
     for (int i = 1; i <= frame.years[c - 1]; ++i, inflation *= increase) {
-      const int row = static_cast<int>(rowOf(collegeYearPosition(frame.start[c - 1], i)));  // checked by frameOf
+      const int row = static_cast<int>(collegeRowOf(collegeYearPosition(frame.start[c - 1], i)));  // checked by frameOf
       cost[row] = single(college.yearlyCost * inflation);
     }
   }
   for (int t = 0; t < frame.rowCount; ++t) result.rows[t].year = static_cast<float>(t);
 
-  // Step 4: row 0, the current year.
+  // Step 4: row 0, the current year. A lump-sum year below 1 lands in the
+  // row it rounds to (0.4 in row 0, 0.6 in row 1), not in no row at all.
   const float lumpNow = (lumpSumAmount > 0 && lumpSumRow == 0) ? lumpSumAmount : 0;
   const float fundEarnings0 = single((double(currentFund) + lumpNow) * growthRate / 100.0);
   const float fund0 = single(double(currentFund) + lumpNow + fundEarnings0);
-  const bool paysNow = monthlyAmount > 0 && monthlyStartRow <= 0;
+  // Contributions start in row 0 for I = 0, and for a negative I too, which
+  // would otherwise skip row 0 and pay from row 1.
+  const bool paysNow = monthlyAmount > 0 && monthlyStartYear <= 0;
   const float contributions0 = paysNow ? single(12.0 * monthlyAmount) : 0;
   const float contributionEarnings0 = paysNow ? single(double(fd) - 12.0 * monthlyAmount) : 0;
   float monthlyAccount = paysNow ? fd : 0;
@@ -187,7 +198,7 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
     }
     const float fundEarnings = fundBalance >= 0 ? single((double(fundBalance) + lump) * k) : 0;
     const float fund = single(double(fundBalance) + lump + fundEarnings);
-    const bool pays = monthlyAmount > 0 && monthlyStartRow <= t && t < s1;
+    const bool pays = monthlyAmount > 0 && monthlyStartYear <= t && t < s1;
     float carried = 0;
     float contributions = 0;
     float contributionEarnings = 0;
@@ -215,7 +226,8 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
 
   // Step 7: lump sum needed now: each row's new shortfall in the last
   // totalYears rows, discounted from the end of its row to now.
-  const double windowStart = std::clamp(rowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
+  const double windowStart =
+      std::clamp(collegeRowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
   float lumpSumNeeded = 0;
   float previousShortfall = 0;
   double discount = std::pow(double(g), windowStart + 1);  // g^(t + 1)

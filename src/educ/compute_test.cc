@@ -275,27 +275,63 @@ TEST(ComputePersonTest, ThirtyOneRowsIsTheLongestPlan) {
   EXPECT_GT(table.rows[30].disbursement, 0);
 }
 
-TEST(ComputePersonTest, FractionalAgesSelectRowsByRoundingHalfToEven) {
-  PersonPlan plan = john();
-  plan.currentAge = 11.5f;  // s1 = 6.5: college years at 6.5, 7.5, 8.5, 9.5
-  const auto [person, table] = computed(plan);
-  EXPECT_EQ(table.rowCount, 11);  // N - 1 = 9.5 selects row 10
+// A college year at a half-year position rounds up, so that the years of a
+// college fall on successive rows and every one of them is paid.
+TEST(ComputePersonTest, HalfYearAgesPayEveryCollegeYearOnARowOfItsOwn) {
+  struct Case {
+    const char* what;
+    PersonPlan plan;
+    int firstRow;
+    int rowCount;
+  };
+  PersonPlan john115 = john();
+  john115.currentAge = 11.5f;  // s1 = 6.5: college years at 6.5, 7.5, 8.5, 9.5
+  PersonPlan mary75 = mary();
+  mary75.currentAge = 7.5f;  // college years at 10.5 to 15.5
+  PersonPlan john125 = john();
+  john125.currentAge = 12.5f;
+  john125.college(1).startAge = 18.25f;  // 5.75, 6.75, 7.75, 8.75
+  for (const Case& c : {Case{"John at 11.5", john115, 7, 11}, Case{"Mary at 7.5", mary75, 11, 17},
+                        Case{"John at 12.5 to 18.25", john125, 6, 10}}) {
+    SCOPED_TRACE(c.what);
+    const auto [person, table] = computed(c.plan);
+    EXPECT_EQ(table.rowCount, c.rowCount);
+    double paid = 0;
+    int collegeRows = 0;
+    for (int t = 0; t < table.rowCount; ++t) {
+      const bool college = t >= c.firstRow;
+      EXPECT_EQ(table.rows[t].disbursement > 0, college) << t;
+      paid += table.rows[t].disbursement;
+      collegeRows += college;
+    }
+    EXPECT_EQ(collegeRows, person.totalYears);
+    EXPECT_NEAR(paid, person.adjustedTotalCost, 0.01);
+    // The window of the lump sum is the college years.
+    PersonPlan first = c.plan;
+    first.monthlyAmount = 50;
+    const YearTable withDeposits = computed(first).table;
+    EXPECT_GT(withDeposits.rows[c.firstRow - 1].additions, 0);
+    EXPECT_EQ(withDeposits.rows[c.firstRow].additions, 0);
+  }
+  // The inflation of each year uses the position itself.
+  const auto [person, table] = computed(john115);
   const auto cost = [](double position) { return static_cast<float>(4000 * std::pow(1.05, position)); };
-  EXPECT_FLOAT_EQ(table.rows[6].disbursement, cost(6.5));
-  EXPECT_EQ(table.rows[7].disbursement, 0);
-  EXPECT_FLOAT_EQ(table.rows[8].disbursement, cost(8.5));  // 7.5 and 8.5 meet: the later stands
+  EXPECT_FLOAT_EQ(table.rows[7].disbursement, cost(6.5));
+  EXPECT_FLOAT_EQ(table.rows[8].disbursement, cost(7.5));
+  EXPECT_FLOAT_EQ(table.rows[9].disbursement, cost(8.5));
   EXPECT_FLOAT_EQ(table.rows[10].disbursement, cost(9.5));
-  EXPECT_FLOAT_EQ(person.adjustedTotalCost, cost(6.5) + cost(7.5) + cost(8.5) + cost(9.5));
 }
 
-// Fractional years G and I select their rows like ages do: the nearest whole
-// row, an exact half to the even one.
-TEST(ComputePersonTest, FractionalYearsOfTheDepositsSelectTheNearestRow) {
+// A fractional lump-sum year G selects the nearest whole row, an exact half to
+// the even one; the monthly start year I is compared with each row as typed.
+TEST(ComputePersonTest, FractionalYearsOfTheDeposits) {
   struct Case {
     float year;
-    int row;
+    int lumpRow;
+    int firstMonthlyRow;
   };
-  for (const Case& c : {Case{0.4f, 0}, Case{0.5f, 0}, Case{0.6f, 1}, Case{2.5f, 2}, Case{3.5f, 4}, Case{9.4f, 9}}) {
+  for (const Case& c : {Case{0.4f, 0, 1}, Case{0.5f, 0, 1}, Case{0.6f, 1, 1}, Case{2.5f, 2, 3}, Case{3.5f, 4, 4},
+                        Case{9.4f, 9, 10}, Case{-2, -1, 0}}) {
     SCOPED_TRACE(c.year);
     PersonPlan lump = john();
     lump.lumpSumAmount = 2000;
@@ -306,8 +342,8 @@ TEST(ComputePersonTest, FractionalYearsOfTheDepositsSelectTheNearestRow) {
     monthly.monthlyStartYear = c.year;
     const YearTable withMonthly = computed(monthly).table;
     for (int t = 0; t < 10; ++t) {
-      EXPECT_EQ(withLump.rows[t].additions, t == c.row ? 2000 : 0) << t;
-      EXPECT_EQ(withMonthly.rows[t].additions, t >= c.row && t < 6 ? 600 : 0) << t;
+      EXPECT_EQ(withLump.rows[t].additions, t == c.lumpRow ? 2000 : 0) << t;
+      EXPECT_EQ(withMonthly.rows[t].additions, t >= c.firstMonthlyRow && t < 6 ? 600 : 0) << t;
     }
   }
 }

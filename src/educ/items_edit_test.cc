@@ -261,17 +261,17 @@ TEST(ItemsEditTest, HostileValuesAreKeptAndAPlanThatCannotBeComputedIsRefused) {
     bool refused;
   };
   const Case cases[] = {
-      {"2", "1e30", [](const PersonPlan& p) { return p.currentAge; }, true},
-      {"31", "-1e30", [](const PersonPlan& p) { return p.college(1).startAge; }, true},
-      {"51", "1e9", [](const PersonPlan& p) { return p.college(1).years; }, true},
-      {"53", "1e9", [](const PersonPlan& p) { return p.college(3).years; }, true},
-      {"61", "1e30", [](const PersonPlan& p) { return p.college(1).inflationRate; }, true},
-      {"11", "3e38", [](const PersonPlan& p) { return p.currentFund; }, true},
+      {"2", "1E30", [](const PersonPlan& p) { return p.currentAge; }, true},
+      {"31", "-1E30", [](const PersonPlan& p) { return p.college(1).startAge; }, true},
+      {"51", "1E9", [](const PersonPlan& p) { return p.college(1).years; }, true},
+      {"53", "1E9", [](const PersonPlan& p) { return p.college(3).years; }, true},
+      {"61", "1E30", [](const PersonPlan& p) { return p.college(1).inflationRate; }, true},
+      {"11", "3E38", [](const PersonPlan& p) { return p.currentFund; }, true},
       {"12", "-100", [](const PersonPlan& p) { return p.growthRate; }, true},
       {"12", "-150", [](const PersonPlan& p) { return p.growthRate; }, true},
       {"8", "-5", [](const PersonPlan& p) { return p.lumpSumYear; }, false},
-      {"10", "1e9", [](const PersonPlan& p) { return p.monthlyStartYear; }, false},
-      {"41", "1e30", [](const PersonPlan& p) { return p.college(1).yearlyCost; }, false},
+      {"10", "1E9", [](const PersonPlan& p) { return p.monthlyStartYear; }, false},
+      {"41", "1E30", [](const PersonPlan& p) { return p.college(1).yearlyCost; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.answer);
