@@ -226,7 +226,7 @@ ModuleScreen showItemsEdit(AnalysisModule& module) {
       if (module.regular)
         computeForScreens(module, module.currentPerson, true);
       else
-        restoreDemonstrationData(module.data, module.control.spareCode);
+        loadDemonstrationData(module.data, module.control.spareCode);
     }
     module.input.itemsEdited = false;
     return ModuleScreen::DetailedData;

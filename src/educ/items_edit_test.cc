@@ -289,12 +289,12 @@ TEST(ItemsEditTest, HostileValuesAreKeptAndAPlanThatCannotBeComputedIsRefused) {
   }
 }
 
-TEST(ItemsEditTest, DemonstrationModeShowsTheEditThenPutsTheSampleBack) {
+TEST(ItemsEditTest, DemonstrationModeShowsTheEditThenLoadsTheSampleAgain) {
   EditFixture f(false);
   EXPECT_EQ(f.d.drive(ModuleScreen::ItemsEdit, {"2", "30", "7", "2000", ""}), ModuleScreen::DetailedData);
   EXPECT_TRUE(f.d.hasLine("2.  Current Age:........  30"));
   EXPECT_EQ(f.mary().currentAge, 7);
-  EXPECT_EQ(f.mary().lumpSumAmount, 0);  // not part of the sample, and not kept either
+  EXPECT_EQ(f.mary().lumpSumAmount, 2000);  // not part of the sample, so the load leaves it
   EXPECT_EQ(f.mary().lumpSumNeeded, 7515);
   EXPECT_EQ(f.d.count("COMPUTING"), 0);
 }

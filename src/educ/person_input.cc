@@ -293,13 +293,13 @@ ModuleScreen showContributionsScreen(AnalysisModule& module) {
   return ModuleScreen::PersonInput;
 }
 
-// After the fund screen: the person is computed (Regular) or the sample put
-// back (Demonstration); then home, the next person, or the GENERAL MENU.
+// After the fund screen: the person is computed (Regular) or the sample loaded
+// again over what was typed (Demonstration); then home, the next person, or the GENERAL MENU.
 ModuleScreen endOfSequence(AnalysisModule& module) {
   if (module.regular)
     computeForScreens(module, module.currentPerson, true);
   else
-    restoreDemonstrationData(module.data, module.control.spareCode);
+    loadDemonstrationData(module.data, module.control.spareCode);
 
   if (module.selectedPerson > 0) return home(module);
   if (module.input.allPersons && module.currentPerson < module.input.lastPerson) {

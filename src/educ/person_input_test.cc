@@ -359,13 +359,19 @@ TEST(PersonInputTest, DemonstrationModePutsTheSampleBack) {
   EXPECT_EQ(d.count("COMPUTING"), 0);
 }
 
-TEST(PersonInputTest, DemonstrationModeKeepsNothingTyped) {
-  // Items F to I of a sample person and a person beyond the sample are
-  // typed; after the sequence both are as a fresh entry has them.
-  for (int n : {1, 5}) {
-    SCOPED_TRACE(n);
+TEST(PersonInputTest, DemonstrationModeLoadsTheSampleOverWhatWasTyped) {
+  // A sample person gets the sample's values back and keeps the items F to I
+  // typed, which the sample does not set; a person beyond the sample keeps
+  // all of it, out of view behind the sample's count of two.
+  struct Case {
+    int person;
+    const char* name;
+    float age;
+  };
+  for (const Case& c : {Case{1, "Mary", 7}, Case{2, "John", 12}, Case{5, "Zoe", 9}}) {
+    SCOPED_TRACE(c.person);
     ModuleDriver d(false);
-    startFor(d, n, n);
+    startFor(d, c.person, c.person);
     std::vector<std::string> answers = returnEverywhere();
     answers[0] = "Zoe";
     answers[1] = "9";
@@ -373,10 +379,11 @@ TEST(PersonInputTest, DemonstrationModeKeepsNothingTyped) {
     answers[13] = "75";    // H
     EXPECT_EQ(d.drive(ModuleScreen::PersonInput, answers), ModuleScreen::DetailedData);
     EXPECT_EQ(d.module.data.personCount, 2);
-    const PersonPlan& p = d.module.data.person(n);
-    EXPECT_EQ(p.lumpSumAmount, 0);
-    EXPECT_EQ(p.monthlyAmount, 0);
-    EXPECT_NE(p.name, "Zoe");
+    const PersonPlan& p = d.module.data.person(c.person);
+    EXPECT_EQ(p.name, c.name);
+    EXPECT_EQ(p.currentAge, c.age);
+    EXPECT_EQ(p.lumpSumAmount, 2000);
+    EXPECT_EQ(p.monthlyAmount, 75);
   }
 }
 
@@ -398,8 +405,8 @@ TEST(PersonInputTest, InputOfAllPersonsRunsOneSequenceEachThenTheGeneralMenu) {
     EXPECT_EQ(d.count("Data Input for Education Funding Analysis"), 3);
     EXPECT_EQ(d.count("Name of Person# 3:"), 1);
     EXPECT_EQ(d.count("COMPUTING - Please Wait for Screen"), regular ? 3 : 0);
-    // Regular mode keeps the third person's entry; Demonstration mode keeps nothing typed.
-    EXPECT_EQ(d.module.data.person(3).college(1).startAge, regular ? 18 : 0);
+    // Both keep the third person's entry: the sample sets persons 1 and 2 only.
+    EXPECT_EQ(d.module.data.person(3).college(1).startAge, 18);
   }
 }
 

@@ -70,11 +70,6 @@ void loadDemonstrationData(PlanningData& data, float& spareCode) {
   spareCode = 1;
 }
 
-void restoreDemonstrationData(PlanningData& data, float& spareCode) {
-  for (int n = 1; n <= kMaxPersons; ++n) clearPerson(data, n);
-  loadDemonstrationData(data, spareCode);
-}
-
 void clearPerson(PlanningData& data, int n) {
   if (n < 1 || n > kMaxPersons) return;
   data.person(n) = PersonPlan{};

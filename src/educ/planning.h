@@ -90,12 +90,6 @@ struct PlanningData {
 // in-memory control record's field) to 1. Touches no file.
 void loadDemonstrationData(PlanningData& data, float& spareCode);
 
-// Puts the sample back as a fresh entry in Demonstration mode has it: every
-// person emptied, then the sample loaded. Used after an input or an edit in
-// Demonstration mode, so that nothing typed there is kept (items F to I and
-// persons beyond the sample included). The rates for all persons stay.
-void restoreDemonstrationData(PlanningData& data, float& spareCode);
-
 // Empties person n (1 to 10): all numbers 0, names empty, collegeCount 0.
 // personCount and the other persons stay. Any other n changes nothing.
 void clearPerson(PlanningData& data, int n);

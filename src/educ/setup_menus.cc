@@ -254,17 +254,17 @@ ModuleScreen showModeChange(AnalysisModule& module) {
   if (module.regular) {
     saveDataWithMessage(module);
     module.regular = false;
-    // The data has just been saved; the module goes on as a fresh entry in
-    // Demonstration mode would, with the sample persons only.
-    module.data = PlanningData{};
+    // The data has just been saved. The sample is loaded at once, over the
+    // persons in memory: it sets its own values only, so the rates for all
+    // persons and items F to I stay as they were.
     loadDemonstrationData(module.data, module.control.spareCode);
   } else {
     module.regular = true;
-    // Nothing typed in Demonstration mode may reach the Regular data files:
-    // the sample persons 1 and 2 and any person typed in beyond them go.
-    for (int n = 1; n <= kMaxPersons; ++n) clearPerson(module.data, n);
+    // The sample persons go; the load sets personCount from the data files,
+    // 0 when there are none.
+    clearPerson(module.data, 1);
+    clearPerson(module.data, 2);
     loadDataWithMessage(module);
-    if (module.data.personsInUse() == 0) module.data.personCount = 1;
   }
   module.selectedPerson = 0;
   module.automaticPresentation = false;

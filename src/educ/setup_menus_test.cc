@@ -451,6 +451,9 @@ TEST(ModeChangeTest, RegularToDemonstrationSavesWritesTheRecordAndShowsTheSample
   twoRegularPersons(d);
   d.module.data.person(1).name = "Ann";
   d.module.data.person(1).currentFund = 1234;
+  d.module.data.person(1).monthlyAmount = 25;
+  d.module.data.person(3).name = "Cy";
+  d.module.data.economicAssumptions.inflationRateForAll = 6;
   d.module.control = ControlRecord{2, 0, 5, 1, 0, 0, 4, 3, 0, 1};
   EXPECT_EQ(d.drive(ModuleScreen::ModeChange, {""}), ModuleScreen::GeneralMenu);
   EXPECT_TRUE(d.hasLine("SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN"));
@@ -464,6 +467,10 @@ TEST(ModeChangeTest, RegularToDemonstrationSavesWritesTheRecordAndShowsTheSample
   EXPECT_EQ(d.module.data.person(1).name, "Mary");
   EXPECT_EQ(d.module.data.person(1).currentFund, 10000);
   EXPECT_EQ(d.module.data.personCount, 2);
+  // The sample sets its own values and nothing else.
+  EXPECT_EQ(d.module.data.person(1).monthlyAmount, 25);
+  EXPECT_EQ(d.module.data.person(3).name, "Cy");
+  EXPECT_EQ(d.module.data.economicAssumptions.inflationRateForAll, 6);
   // The menu again, now for the other mode.
   EXPECT_TRUE(d.hasLine("MORVA - Basic Analysis Module - Demonstration Mode"));
   EXPECT_TRUE(d.hasLine("       4. Change MODE From DEMONSTRATION to REGULAR"));
@@ -489,14 +496,15 @@ TEST(ModeChangeTest, DemonstrationToRegularLoadsTheFilesAndStopsThePresentation)
   EXPECT_EQ(d.module.data.person(1).name, "Ann           ");
   EXPECT_EQ(d.module.data.person(1).currentAge, 9);
   EXPECT_EQ(d.module.data.person(2).name, "");
-  EXPECT_EQ(d.module.data.person(3).name, "");
+  // Only the sample persons are emptied; person 3 stays out of view.
+  EXPECT_EQ(d.module.data.person(3).name, "Typed in the demonstration");
   EXPECT_TRUE(d.hasLine("       4. Change MODE From REGULAR to DEMONSTRATION"));
 }
 
-TEST(ModeChangeTest, DemonstrationToRegularWithoutDataKeepsOnePerson) {
+TEST(ModeChangeTest, DemonstrationToRegularWithoutDataHasNoPerson) {
   ModuleDriver d(false);
   EXPECT_EQ(d.drive(ModuleScreen::ModeChange, {""}), ModuleScreen::GeneralMenu);
-  EXPECT_EQ(d.module.data.personCount, 1);
+  EXPECT_EQ(d.module.data.personCount, 0);
   EXPECT_EQ(d.module.data.person(1).name, "");
   EXPECT_EQ(fs::file_size("EDD1.DAT"), 0u);
   EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({0, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
