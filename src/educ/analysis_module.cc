@@ -106,6 +106,14 @@ void writePersonLine(Console& c, const PersonPlan& person) {
   c.writeText(formatMask("##", person.currentAge));
   c.writeText(formatMask(" ##", person.collegeCount));
   c.writeText(formatMask("   ##", person.totalYears));
+  // Stored figures of a plan that cannot be computed would make it look
+  // funded.
+  if (!isComputable(person)) {
+    c.writeText("   ");
+    c.writeText(kNotComputableMark);
+    c.endLine();
+    return;
+  }
   c.writeText(formatMask("   $###,###", person.adjustedTotalCost));
   c.writeText(formatMask("   $###,###", person.currentFund));
   c.writeText(formatMask("   $###,###", person.lumpSumNeeded));
@@ -121,6 +129,7 @@ void writeTotalsLine(Console& c, const PlanningData& data) {
   float monthlyDepositNeeded = 0;
   for (int n = 1; n <= data.personsInUse(); ++n) {
     const PersonPlan& person = data.person(n);
+    if (!isComputable(person)) continue;
     adjustedTotalCost = adjustedTotalCost + person.adjustedTotalCost;
     currentFund = currentFund + person.currentFund;
     lumpSumNeeded = lumpSumNeeded + person.lumpSumNeeded;

@@ -45,6 +45,8 @@ class AnalysisModuleTest : public ::testing::Test {
       p.name = "Person " + std::to_string(n);
       p.currentAge = 10;
       p.collegeCount = 1;
+      p.college(1).startAge = 18;  // a plan that can be computed
+      p.college(1).years = 4;
       p.totalYears = 4;
     }
   }
@@ -226,6 +228,31 @@ TEST_F(AnalysisModuleTest, NameLongerThanSixteenPushesTheRestOfItsLineDown) {
     EXPECT_EQ(lines[static_cast<size_t>(6 + n)], "------------------------------  ----------  --------  -----------  -------");
     EXPECT_EQ(lines[static_cast<size_t>(7 + n)], "  Totals:......................  $      0   $      0   $      0    $  0.00");
   }
+}
+
+TEST_F(AnalysisModuleTest, APlanThatCannotBeComputedShowsSoAndStaysOutOfTheTotals) {
+  setPersons(3);
+  for (int n = 1; n <= 3; ++n) {
+    PersonPlan& p = module.data.person(n);
+    p.adjustedTotalCost = 1000;
+    p.currentFund = 200;
+    p.lumpSumNeeded = 30;
+    p.monthlyDepositNeeded = 4;
+  }
+  module.data.person(2).currentAge = 20;  // college 1 starts at 18
+  module.data.person(3).monthlyAmount = 3e38f;  // no usable figures
+  answer({"3"});
+  EXPECT_EQ(showGeneralMenu(module), ModuleScreen::Leave);
+  const std::vector<std::string> lines = terminal.lastScreenLines();
+  ASSERT_GE(lines.size(), 11u);
+  const std::vector<std::string> expected = {
+      "    Person 1        10  1    4   $  1,000   $    200   $     30    $  4.00",
+      "    Person 2        20  1    4   ** PLAN CAN NOT BE COMPUTED **",
+      "    Person 3        10  1    4   ** PLAN CAN NOT BE COMPUTED **",
+      "------------------------------  ----------  --------  -----------  -------",
+      "  Totals:......................  $  1,000   $    200   $     30    $  4.00",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 11), expected);
 }
 
 TEST_F(AnalysisModuleTest, AutomaticPresentationLeavesAtAnyAnswerWithoutSaving) {

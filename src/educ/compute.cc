@@ -264,6 +264,12 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   return ComputeResult::Computed;
 }
 
+bool isComputable(const PersonPlan& person) {
+  PersonPlan copy = person;
+  YearTable table;
+  return computePerson(copy, table) == ComputeResult::Computed;
+}
+
 const char* refusalText(ComputeResult result) {
   switch (result) {
     case ComputeResult::Computed:

@@ -28,6 +28,14 @@ enum class ComputeResult {
 // neither the person nor the table changes.
 ComputeResult computePerson(PersonPlan& person, YearTable& table);
 
+// Whether computePerson computes the plan as it stands; works on a copy and
+// changes nothing.
+bool isComputable(const PersonPlan& person);
+
+// Written on a person's summary line in place of its four amounts when the
+// plan cannot be computed; such a person is left out of the totals.
+inline constexpr const char* kNotComputableMark = "** PLAN CAN NOT BE COMPUTED **";
+
 // The refusal in the user's words (under 60 characters); "" for Computed.
 const char* refusalText(ComputeResult result);
 

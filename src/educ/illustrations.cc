@@ -80,6 +80,12 @@ void printMainIllustrationPage(Printer& printer, const PlanningData& data, bool 
     printer.printText(formatMask("##", p.currentAge));
     printer.printText(formatMask(" ##", p.collegeCount));
     printer.printText(formatMask("   ##", p.totalYears));
+    // A plan that cannot be computed must not look funded.
+    if (!isComputable(p)) {
+      printer.printText("   ");
+      printer.printLine(kNotComputableMark);
+      continue;
+    }
     for (float amount : {p.adjustedTotalCost, p.currentFund, p.lumpSumNeeded})
       printer.printText(formatMask("   $###,###", amount));
     printer.printLine(formatMask("    $###.##", p.monthlyDepositNeeded));

@@ -128,6 +128,20 @@ TEST(IllustrationsTest, MainIllustrationPageOfTheSample) {
   EXPECT_EQ(lines[16], "              ----------------------------------------------------");
 }
 
+TEST(IllustrationsTest, MainIllustrationMarksAPlanThatCannotBeComputed) {
+  PlanningData data = demonstrationData();
+  data.person(2).currentAge = 19;  // college 1 started at 18
+  std::string out;
+  Printer printer(std::make_unique<StringPrintSink>(out));
+  printMainIllustrationPage(printer, data, false);
+  printer.finish();
+  const std::vector<std::string> lines = linesOf(out);
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[8], " 1  Mary             7  3    6   $ 58,557   $ 10,000   $  7,515    $ 83.41");
+  EXPECT_EQ(lines[9], " 2  John            19  1    4   ** PLAN CAN NOT BE COMPUTED **");
+  EXPECT_EQ(lines[12], "  Totals:......................  $ 58,557   $ 10,000   $  7,515    $ 83.41");
+}
+
 TEST(IllustrationsTest, PersonDataBlockIsSixteenLinesForAnyNumberOfColleges) {
   PlanningData data = personsOf("MMMM");
   data.person(1).collegeCount = 0;
