@@ -185,7 +185,7 @@ TEST(FormatMaskTest, OverflowWritesPercentThenTheNumber) {
       {"$###,###", 2345678.0f, "$%2,345,678"},
       // The rounding itself can widen the number.
       {"$###,###", 999999.5f, "$%1,000,000"},
-      {"##.##", 99.996f, "%100.00"},
+      {"##.##", 99.995f, "%100.00"},
       {".##", -0.25f, "%-.25"},
       // Up to four positions beyond the field the number is written in full.
       {"##", 123456.0f, "%123456"},
