@@ -3,17 +3,30 @@
 # Usage: scripts/deps.sh [tests]
 set -euo pipefail
 need=()
+lean=()  # installed without their recommended packages
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v g++ >/dev/null 2>&1 || need+=(g++)
 command -v make >/dev/null 2>&1 || need+=(make)
 if [ "${1:-}" = tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # The manual pages' lint, the Debian package and the CUPS queue tests.
+  command -v mandoc >/dev/null 2>&1 || lean+=(mandoc)
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || lean+=(dpkg-dev)
+  command -v lintian >/dev/null 2>&1 || lean+=(lintian)
+  [ -x /usr/sbin/cupsd ] && command -v lp >/dev/null 2>&1 || lean+=(cups cups-client)
+  [ -x /usr/lib/cups/backend/cups-pdf ] || lean+=(printer-driver-cups-pdf)
+  command -v pdfinfo >/dev/null 2>&1 || lean+=(poppler-utils)
 fi
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}" >&2
+if [ ${#need[@]} -gt 0 ] || [ ${#lean[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]} ${lean[*]}" >&2
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${need[@]}"
+  if [ ${#need[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${need[@]}"
+  fi
+  if [ ${#lean[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${lean[@]}"
+  fi
 fi

@@ -6,12 +6,30 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 data="${1:-$root/data}"
 "$root/scripts/deps.sh"
+# A build is due when a program is missing or a source is newer than it; it
+# then says so and shows its progress on standard error. Otherwise the quiet
+# check below finds nothing to do and the program starts at once.
+build_due=""
+for program in TOLVER TOLVERM; do
+  if [ ! -f "$root/build/CMakeCache.txt" ] || [ ! -x "$root/build/$program" ]; then
+    build_due="Building TOLVER and TOLVERM (first run only)..."
+  elif [ -z "$build_due" ] && [ -n "$(find "$root/CMakeLists.txt" "$root/src" -newer "$root/build/$program" -print -quit)" ]; then
+    build_due="Building TOLVER and TOLVERM..."
+  fi
+done
 if [ ! -f "$root/build/CMakeCache.txt" ]; then
   tests=OFF
   [ -f /usr/include/gtest/gtest.h ] && tests=ON
-  cmake -S "$root" -B "$root/build" -DMORVA_TESTS=$tests >/dev/null
+  echo "$build_due" >&2
+  cmake -S "$root" -B "$root/build" -DMORVA_TESTS=$tests >&2
+elif [ -n "$build_due" ]; then
+  echo "$build_due" >&2
 fi
-cmake --build "$root/build" --target TOLVER TOLVERM -j"$(nproc)" >/dev/null
+if [ -n "$build_due" ]; then
+  cmake --build "$root/build" --target TOLVER TOLVERM -j"$(nproc)" >&2
+else
+  cmake --build "$root/build" --target TOLVER TOLVERM -j"$(nproc)" >/dev/null
+fi
 mkdir -p "$data"
 cd "$data"
 exec "$root/build/TOLVER"
