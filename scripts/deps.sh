@@ -9,6 +9,10 @@ command -v make >/dev/null 2>&1 || need+=(make)
 if [ "${1:-}" = tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # The report's browser test: headless Chromium renders it, pdfinfo counts its pages.
+  command -v chromium-headless-shell >/dev/null 2>&1 || command -v chromium >/dev/null 2>&1 ||
+    need+=(chromium-headless-shell)
+  command -v pdfinfo >/dev/null 2>&1 || need+=(poppler-utils)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}" >&2
