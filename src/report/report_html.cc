@@ -175,15 +175,15 @@ std::string inflationHead(const PersonPlan& p, float step) {
 
 void writeGrid(std::string& out, const PersonAnalysis& a) {
   out += "<div class=\"sensitivity\"><h3>How sure is the figure?</h3>\n"
-         "<table class=\"grid\"><tr><th></th><th class=\"num\" colspan=\"3\">College inflation</th></tr>\n"
-         "<tr><th>Growth</th>";
+         "<table class=\"grid\"><tr class=\"head\"><th></th><th class=\"num\" colspan=\"3\">College inflation</th></tr>\n"
+         "<tr class=\"head\"><th>Growth</th>";
   for (float step : kInflationSteps) out += "<th class=\"num\">" + inflationHead(a.plan, step) + "</th>";
   out += "</tr>\n";
   bool replaced = false;
   for (size_t g = 0; g < kGrowthSteps.size(); ++g) {
     const bool rowReplaced = a.grid[g][0].growthReplaced || a.grid[g][1].growthReplaced || a.grid[g][2].growthReplaced;
     replaced = replaced || rowReplaced;
-    out += "<tr><th>" + percent(a.grid[g][0].growthRate) + (rowReplaced ? "*" : "") + "</th>";
+    out += "<tr class=\"rate\"><th>" + percent(a.grid[g][0].growthRate) + (rowReplaced ? "*" : "") + "</th>";
     for (size_t i = 0; i < kInflationSteps.size(); ++i) {
       const GridCell& c = a.grid[g][i];
       const bool own = kGrowthSteps[g] == 0 && kInflationSteps[i] == 0;
