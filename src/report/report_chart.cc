@@ -1,6 +1,7 @@
 #include "report/report_chart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -19,10 +20,11 @@ constexpr double kBottom = 36;
 // A value fit for a coordinate: a damaged figure that is not finite counts 0.
 double finite(double v) { return std::isfinite(v) ? v : 0; }
 
+// Coordinates stay inside the drawing, so two decimals always fit.
 std::string number(double v) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", finite(v));
-  return buffer;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, finite(v), std::chars_format::fixed, 2).ptr;
+  return std::string(buffer, end);
 }
 
 // 1, 2 or 5 times a power of ten, at least `rough`.

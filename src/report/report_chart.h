@@ -18,7 +18,7 @@
 namespace morva::report {
 
 inline constexpr double kChartWidth = 720;
-inline constexpr double kChartHeight = 230;
+inline constexpr double kChartHeight = 210;
 
 // `firstYear` is the calendar year of row 0. REQUIRES: analysis.computed().
 std::string chartSvg(const PersonAnalysis& analysis, int firstYear);

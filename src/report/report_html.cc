@@ -13,7 +13,7 @@ constexpr const char* kRefusalTitle = "**** PLAN CAN NOT BE COMPUTED ****";
 constexpr const char* kRefusalAdvice = "Please Correct the Data with Edit Existing Information.";
 
 // Print: every page a person, fitting the smaller of Letter and A4 (A4's width,
-// Letter's height) inside 12 mm margins; on screen, one column of pages.
+// Letter's height) inside 10 mm margins; on screen, one column of pages.
 constexpr const char* kStyle = R"(
 :root { color-scheme: light; }
 body { font-family: Helvetica, Arial, sans-serif; color: #111; background: #fff; margin: 0 auto;
@@ -56,14 +56,16 @@ table.totals { width: 100%; font-size: 9pt; }
 table.totals tr.sum td, table.totals tr.sum th { border-top: 2px solid #555; font-weight: bold; }
 div.refusal { border: 2px solid #b00020; padding: 3mm 4mm; margin: 2mm 0 3mm; font-family: "Courier New", monospace; }
 div.refusal p { margin: 1mm 0; }
-@page { margin: 12mm; }
+@page { margin: 10mm; }
 @media print {
-  body { max-width: none; padding: 0; font-size: 8.5pt; }
+  body { max-width: none; padding: 0; font-size: 8pt; line-height: 1.15; }
   section.page { border: none; margin: 0; padding: 0; break-after: page; page-break-after: always; break-inside: avoid; }
   section.page:last-of-type { break-after: auto; page-break-after: auto; }
-  p.summary { font-size: 10pt; }
-  table.years { font-size: 7pt; }
-  table.years td, table.years th { padding: 0.2pt 4pt; }
+  p.summary { font-size: 9.5pt; padding: 1.5mm 3mm; }
+  table.assumptions, table.colleges, table.grid { font-size: 7.5pt; }
+  th, td { padding: 0.3pt 4pt; }
+  table.years { font-size: 7pt; line-height: 1.1; }
+  table.years td, table.years th { padding: 0.1pt 4pt; }
 }
 )";
 

@@ -11,8 +11,16 @@ namespace {
 // Digits of a non-negative whole number held in a double, with commas.
 std::string groupedDigits(double whole) {
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", whole);
-  const std::string digits = buffer;
+  // Whole numbers that fit take the quick integer conversion; larger ones
+  // (only a damaged data file gives them) the full decimal expansion.
+  std::string digits;
+  if (whole < 9e18) {
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(whole)).ptr;
+    digits.assign(buffer, end);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+    digits = buffer;
+  }
   std::string out;
   const size_t n = digits.size();
   for (size_t i = 0; i < n; ++i) {
