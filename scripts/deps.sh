@@ -17,6 +17,9 @@ if [ "${1:-}" = tests ]; then
   [ -x /usr/sbin/cupsd ] && command -v lp >/dev/null 2>&1 || lean+=(cups cups-client)
   [ -x /usr/lib/cups/backend/cups-pdf ] || lean+=(printer-driver-cups-pdf)
   command -v pdfinfo >/dev/null 2>&1 || lean+=(poppler-utils)
+  # The report's browser test: headless Chromium renders it, pdfinfo counts its pages.
+  command -v chromium-headless-shell >/dev/null 2>&1 || command -v chromium >/dev/null 2>&1 ||
+    need+=(chromium-headless-shell)
 fi
 if [ ${#need[@]} -gt 0 ] || [ ${#lean[@]} -gt 0 ]; then
   echo "Installing: ${need[*]} ${lean[*]}" >&2

@@ -1,0 +1,16 @@
+// Writing a whole file so that its name holds either what it held before or
+// the complete new bytes, never a part: the bytes go to a temporary file
+// beside it, which is synced and then renamed over the name. An existing
+// name that is not a regular file (a device such as /dev/full or
+// /dev/stdout, a pipe) is written in place, as it can not be replaced.
+#pragma once
+
+#include <string>
+
+namespace morva::report {
+
+// Empty on success; otherwise "<path>: <reason>" (the system's reason), and
+// no temporary file is left behind.
+std::string writeWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace morva::report

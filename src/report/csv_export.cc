@@ -1,0 +1,35 @@
+#include "report/csv_export.h"
+
+#include <cmath>
+
+#include "report/plan_analysis.h"
+#include "report/report_text.h"
+
+namespace morva::report {
+
+CsvExport exportCsv(const PlanningData& data, const ReportDate& date) {
+  CsvExport out;
+  out.csv = std::string(kCsvHeader) + "\r\n";
+  for (int n = 1; n <= data.personsInUse(); ++n) {
+    PersonPlan person = data.person(n);
+    YearTable table;
+    const ComputeResult result = computePerson(person, table);
+    const std::string name = displayName(person, n);
+    if (result != ComputeResult::Computed) {
+      out.refusals += "person " + std::to_string(n) + " (" + name + "): **** PLAN CAN NOT BE COMPUTED ****: " +
+                      refusalText(result) + "\n";
+      continue;
+    }
+    const std::string lead = std::to_string(n) + "," + csvText(name) + ",";
+    for (int t = 0; t < table.rowsInUse(); ++t) {
+      const YearRow& row = table.rows[t];
+      out.csv += lead + std::to_string(t) + "," + std::to_string(date.year + t) + "," +
+                 exactNumber(static_cast<float>(double(person.currentAge) + t)) + "," + exactNumber(row.additions) +
+                 "," + exactNumber(row.earnings) + "," + exactNumber(row.balance) + "," +
+                 exactNumber(row.disbursement) + "," + exactNumber(row.endBalance) + "\r\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace morva::report

@@ -1,0 +1,149 @@
+#include "report/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "educ/compute.h"
+#include "educ/random_plans_for_tests.h"
+
+namespace morva::report {
+namespace {
+
+const ReportDate kDate{2026, 12, 21};
+
+// An RFC 4180 reader: records end in CR LF; a quoted field may hold commas,
+// CR LF and doubled quotes. Fails the test on anything else.
+std::vector<std::vector<std::string>> readCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string field;
+  size_t i = 0;
+  bool quoted = false;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        i += 2;
+      } else if (c == '"') {
+        quoted = false;
+        ++i;
+      } else {
+        field += c;
+        ++i;
+      }
+    } else if (c == '"' && field.empty()) {
+      quoted = true;
+      ++i;
+    } else if (c == ',') {
+      record.push_back(field);
+      field.clear();
+      ++i;
+    } else if (c == '\r') {
+      EXPECT_EQ(text[i + 1], '\n') << "a bare CR at " << i;
+      record.push_back(field);
+      field.clear();
+      records.push_back(record);
+      record.clear();
+      i += 2;
+    } else {
+      EXPECT_NE(c, '\n') << "a bare LF at " << i;
+      EXPECT_NE(c, '"') << "a quote inside an unquoted field at " << i;
+      field += c;
+      ++i;
+    }
+  }
+  EXPECT_FALSE(quoted);
+  EXPECT_TRUE(record.empty() && field.empty()) << "the last record has no CR LF";
+  return records;
+}
+
+float single(const std::string& text) {
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end);
+  EXPECT_TRUE(!text.empty() && *end == '\0') << text;
+  return v;
+}
+
+void expectCsvOfComputation(const PlanningData& data) {
+  const CsvExport out = exportCsv(data, kDate);
+  const auto records = readCsv(out.csv);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0], (std::vector<std::string>{"person", "name", "row", "year", "age", "additions", "earnings",
+                                                  "balance", "disbursement", "end_balance"}));
+  size_t r = 1;
+  int refused = 0;
+  for (int n = 1; n <= data.personsInUse(); ++n) {
+    PersonPlan person = data.person(n);
+    YearTable table;
+    if (computePerson(person, table) != ComputeResult::Computed) {
+      ++refused;
+      EXPECT_NE(out.refusals.find("person " + std::to_string(n) + " ("), std::string::npos);
+      continue;
+    }
+    for (int t = 0; t < table.rowsInUse(); ++t, ++r) {
+      ASSERT_LT(r, records.size());
+      const std::vector<std::string>& f = records[r];
+      const YearRow& row = table.rows[t];
+      ASSERT_EQ(f.size(), 10u) << "record " << r;
+      EXPECT_EQ(f[0], std::to_string(n));
+      EXPECT_EQ(std::stoi(f[2]), t);
+      EXPECT_EQ(std::stoi(f[3]), kDate.year + t);
+      EXPECT_EQ(single(f[4]), static_cast<float>(double(person.currentAge) + t));
+      EXPECT_EQ(single(f[5]), row.additions);
+      EXPECT_EQ(single(f[6]), row.earnings);
+      EXPECT_EQ(single(f[7]), row.balance);
+      EXPECT_EQ(single(f[8]), row.disbursement);
+      EXPECT_EQ(single(f[9]), row.endBalance);
+    }
+  }
+  EXPECT_EQ(r, records.size());
+  size_t lines = 0;
+  for (char c : out.refusals) lines += c == '\n';
+  EXPECT_EQ(lines, static_cast<size_t>(refused));
+}
+
+TEST(CsvExport, DemonstrationRowsAreTheComputationsSingles) {
+  PlanningData data;
+  float spare = 0;
+  loadDemonstrationData(data, spare);
+  expectCsvOfComputation(data);
+  const CsvExport out = exportCsv(data, kDate);
+  // John's row 7: the first shortfall.
+  EXPECT_NE(out.csv.find("\r\n2,John,7,2033,19,0,438.32028,4821.523,5628.402,-806.8789"), std::string::npos)
+      << out.csv;
+}
+
+TEST(CsvExport, RandomPlansRowsAreTheComputationsSingles) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomPlans random(seed);
+    PlanningData data;
+    data.personCount = static_cast<float>(seed % 11);
+    for (int n = 1; n <= data.personsInUse(); ++n) data.person(n) = random.person(seed % 2 ? 10 : 0);
+    expectCsvOfComputation(data);
+  }
+}
+
+TEST(CsvExport, NamesAreQuotedAndNeverFormulas) {
+  PlanningData data;
+  float spare = 0;
+  loadDemonstrationData(data, spare);
+  data.person(1).name = "Smith, \"Mary\"";
+  data.person(2).name = "=1+1";
+  const CsvExport out = exportCsv(data, kDate);
+  const auto records = readCsv(out.csv);
+  EXPECT_EQ(records[1][1], "Smith, \"Mary\"");
+  EXPECT_EQ(records.back()[1], "'=1+1");
+  EXPECT_NE(out.csv.find("\r\n1,\"Smith, \"\"Mary\"\"\",0,2026,"), std::string::npos);
+}
+
+TEST(CsvExport, NoPersonsIsTheHeaderAlone) {
+  EXPECT_EQ(exportCsv(PlanningData{}, kDate).csv, std::string(kCsvHeader) + "\r\n");
+}
+
+}  // namespace
+}  // namespace morva::report

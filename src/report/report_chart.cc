@@ -1,0 +1,158 @@
+#include "report/report_chart.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "report/report_text.h"
+
+namespace morva::report {
+
+namespace {
+
+constexpr double kLeft = 84;
+constexpr double kRight = 12;
+constexpr double kTop = 10;
+constexpr double kBottom = 36;
+
+// A value fit for a coordinate: a damaged figure that is not finite counts 0.
+double finite(double v) { return std::isfinite(v) ? v : 0; }
+
+// Coordinates stay inside the drawing, so two decimals always fit.
+std::string number(double v) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, finite(v), std::chars_format::fixed, 2).ptr;
+  return std::string(buffer, end);
+}
+
+// 1, 2 or 5 times a power of ten, at least `rough`.
+double niceStep(double rough) {
+  if (!(rough > 0) || !std::isfinite(rough)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * power >= rough) return m * power;
+  return 10 * power;
+}
+
+struct Scale {
+  double low = 0, high = 1, step = 1;
+  double plotTop = kTop, plotBottom = kChartHeight - kBottom;
+  double y(double v) const { return plotTop + (high - finite(v)) / (high - low) * (plotBottom - plotTop); }
+};
+
+Scale scaleFor(const std::vector<double>& values) {
+  double low = 0, high = 0;
+  for (double v : values) {
+    low = std::min(low, finite(v));
+    high = std::max(high, finite(v));
+  }
+  if (high - low <= 0) high = low + 1000;
+  Scale s;
+  s.step = niceStep((high - low) / 5);
+  s.low = std::floor(low / s.step) * s.step;
+  s.high = std::ceil(high / s.step) * s.step;
+  if (!(s.high > s.low)) s.high = s.low + s.step;
+  return s;
+}
+
+void polyline(std::string& out, const char* cls, const char* style, const YearTable& table, int rows,
+              const std::vector<double>& xs, const Scale& s) {
+  out += "<polyline class=\"";
+  out += cls;
+  out += "\" fill=\"none\" ";
+  out += style;
+  out += " points=\"";
+  for (int t = 0; t < rows; ++t) {
+    if (t > 0) out += ' ';
+    out += number(xs[t]) + "," + number(s.y(table.rows[t].endBalance));
+  }
+  out += "\"/>\n";
+}
+
+}  // namespace
+
+std::string chartSvg(const PersonAnalysis& a, int firstYear) {
+  const int rows = std::max(1, a.rows());
+  const YearTable& plan = a.table;
+
+  std::vector<double> values;
+  for (int t = 0; t < rows; ++t) {
+    values.push_back(plan.rows[t].endBalance);
+    values.push_back(plan.rows[t].disbursement);
+    if (a.withLumpSum) values.push_back(a.withLumpSum->rows[t].endBalance);
+    if (a.withMonthly) values.push_back(a.withMonthly->rows[t].endBalance);
+  }
+  const Scale s = scaleFor(values);
+  const double plotLeft = kLeft, plotRight = kChartWidth - kRight;
+  const double band = (plotRight - plotLeft) / rows;
+  std::vector<double> xs;
+  for (int t = 0; t < rows; ++t) xs.push_back(plotLeft + (t + 0.5) * band);
+
+  std::string out;
+  out.reserve(8192);
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(kChartWidth) + " " +
+         number(kChartHeight) + "\" role=\"img\" aria-label=\"Fund balance at the end of each year\" " +
+         "font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
+
+  // Grid lines and amounts.
+  const int ticks = static_cast<int>(std::llround((s.high - s.low) / s.step));
+  for (int i = 0; i <= ticks; ++i) {
+    const double v = s.low + i * s.step;
+    const double y = s.y(v);
+    out += "<line class=\"grid\" x1=\"" + number(plotLeft) + "\" y1=\"" + number(y) + "\" x2=\"" + number(plotRight) +
+           "\" y2=\"" + number(y) + "\" stroke=\"#d8d8d8\" stroke-width=\"0.8\"/>\n";
+    out += "<text class=\"ylabel\" x=\"" + number(plotLeft - 6) + "\" y=\"" + number(y) +
+           "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + dollars(v) + "</text>\n";
+  }
+
+  // College costs as bars from the zero line.
+  const double zeroY = s.y(0);
+  for (int t = 0; t < rows; ++t) {
+    const double cost = finite(plan.rows[t].disbursement);
+    if (cost == 0) continue;
+    const double y = s.y(cost);
+    out += "<rect class=\"cost\" x=\"" + number(xs[t] - band * 0.35) + "\" y=\"" + number(std::min(y, zeroY)) +
+           "\" width=\"" + number(band * 0.7) + "\" height=\"" + number(std::fabs(zeroY - y)) +
+           "\" fill=\"#e8a0a0\"/>\n";
+  }
+
+  out += "<line class=\"zero\" x1=\"" + number(plotLeft) + "\" y1=\"" + number(zeroY) + "\" x2=\"" +
+         number(plotRight) + "\" y2=\"" + number(zeroY) + "\" stroke=\"#000000\" stroke-width=\"1.4\"/>\n";
+  out += "<line class=\"axis\" x1=\"" + number(plotLeft) + "\" y1=\"" + number(s.plotTop) + "\" x2=\"" +
+         number(plotLeft) + "\" y2=\"" + number(s.plotBottom) + "\" stroke=\"#555555\" stroke-width=\"0.8\"/>\n";
+
+  if (a.withMonthly)
+    polyline(out, "monthly", "stroke=\"#d07a10\" stroke-width=\"2\" stroke-dasharray=\"2 3\"", *a.withMonthly, rows,
+             xs, s);
+  if (a.withLumpSum)
+    polyline(out, "lump", "stroke=\"#2e8b57\" stroke-width=\"2\" stroke-dasharray=\"7 4\"", *a.withLumpSum, rows, xs,
+             s);
+  polyline(out, "plan", "stroke=\"#1f5fa8\" stroke-width=\"2.4\"", plan, rows, xs, s);
+  for (int t = 0; t < rows; ++t)
+    out += "<circle cx=\"" + number(xs[t]) + "\" cy=\"" + number(s.y(plan.rows[t].endBalance)) +
+           "\" r=\"2.6\" fill=\"#1f5fa8\"/>\n";
+
+  out += "<text class=\"xcaption\" x=\"" + number(plotLeft - 6) + "\" y=\"" + number(s.plotBottom + 14) +
+         "\" text-anchor=\"end\">Year</text>\n";
+  out += "<text class=\"xcaption\" x=\"" + number(plotLeft - 6) + "\" y=\"" + number(s.plotBottom + 28) +
+         "\" text-anchor=\"end\" fill=\"#555555\">Age</text>\n";
+
+  // Calendar years and ages under the rows, thinned to about 16 labels.
+  const int every = (rows + 15) / 16;
+  for (int t = 0; t < rows; ++t) {
+    if (t % every != 0 && t != rows - 1) continue;
+    if (t != rows - 1 && t % every == 0 && rows - 1 - t < every && t != 0) continue;  // room for the last one
+    const std::string x = number(xs[t]);
+    out += "<text class=\"xyear\" x=\"" + x + "\" y=\"" + number(s.plotBottom + 14) + "\" text-anchor=\"middle\">" +
+           std::to_string(firstYear + t) + "</text>\n";
+    out += "<text class=\"xage\" x=\"" + x + "\" y=\"" + number(s.plotBottom + 28) +
+           "\" text-anchor=\"middle\" fill=\"#555555\">" +
+           htmlEscape(plainNumber(double(a.plan.currentAge) + t)) + "</text>\n";
+  }
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace morva::report

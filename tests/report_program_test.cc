@@ -1,0 +1,208 @@
+// TOLVERM --report and --export csv run as programs in a scratch directory:
+// what they write, and how they fail.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "educ/compute.h"
+#include "educ/data_files.h"
+#include "educ/planning.h"
+#include "program_runner.h"
+#include "report/report_parse_for_tests.h"
+
+namespace morva::testing {
+namespace {
+
+using report::testing::amount;
+using report::testing::pages;
+using report::testing::tableRows;
+
+const std::map<std::string, std::string> kEpoch = {{"SOURCE_DATE_EPOCH", "1797811200"}};  // 2026-12-21
+
+// The data files of `data`, saved in `dir` as the analysis module saves them.
+void saveIn(const ScratchDir& dir, const PlanningData& data) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  saveAllData(data);
+  std::filesystem::current_path(previous);
+}
+
+PlanningData sample() {
+  PlanningData data;
+  float spare = 0;
+  loadDemonstrationData(data, spare);
+  return data;
+}
+
+std::vector<std::string> names(const ScratchDir& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    out.push_back(entry.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ReportProgram, DemonstrationReportUnderItsDefaultNameByteForByte) {
+  ScratchDir dir;
+  const ProgramRun first = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo"}, kEpoch);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.out, dir.file("education-report.html") + "\n");
+  const std::string html = dir.read("education-report.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_NE(html.find("plan report of December 21, 2026"), std::string::npos);
+  EXPECT_NE(html.find("To pay for Mary&#39;s 6 years of college, fall 2037 to spring 2043, add $7,515"),
+            std::string::npos);
+  EXPECT_EQ(pages(html).size(), 3u);
+  EXPECT_EQ(names(dir), std::vector<std::string>{"education-report.html"});  // no data file read or made
+
+  const ProgramRun again = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo", "again.html"}, kEpoch);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, dir.file("again.html") + "\n");
+  EXPECT_EQ(dir.read("again.html"), html);
+}
+
+TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
+  ScratchDir dir;
+  PlanningData data = sample();
+  data.personCount = 3;
+  data.person(3) = data.person(2);
+  data.person(3).name = "<Ann & Co>";
+  data.person(3).currentFund = 900;
+  data.person(3).monthlyAmount = 25;
+  data.person(3).monthlyStartYear = 2;
+  saveIn(dir, data);
+
+  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "plan.html"}, kEpoch);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, dir.file("plan.html") + "\n");
+  const std::string html = dir.read("plan.html");
+  const std::vector<std::string> all = pages(html);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_NE(all[2].find("<h2>3. &lt;Ann &amp; Co&gt;</h2>"), std::string::npos);
+  const auto totals = tableRows(all.back(), "totals", "person");
+  ASSERT_EQ(totals.size(), 3u);
+  for (int n = 1; n <= 3; ++n) {
+    PersonPlan person = data.person(n);
+    YearTable table;
+    ASSERT_EQ(computePerson(person, table), ComputeResult::Computed);
+    EXPECT_EQ(amount(totals[n - 1][7]), std::round(person.lumpSumNeeded)) << n;
+    EXPECT_EQ(amount(totals[n - 1][8]), std::round(person.monthlyDepositNeeded * 100.0) / 100) << n;
+    const auto rows = tableRows(all[n - 1], "years", "row");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(table.rowsInUse()));
+    EXPECT_EQ(amount(rows.back()[6]), std::round(table.rows[table.rowsInUse() - 1].endBalance)) << n;
+  }
+}
+
+TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
+  struct Case {
+    const char* what;
+    std::string summary;  // EDD1.DAT
+    std::string persons;  // EDW(N).DAT and EDX(N).DAT
+    size_t pages;
+  };
+  const std::string nan = "\x00\x00\xc0\x7f";
+  const std::string ten = std::string("\x00\x00\x20\x41", 4);
+  const Case cases[] = {
+      {"no data files", "", "", 1},
+      {"empty EDD1.DAT", "<empty>", "", 1},
+      {"person count NaN", std::string(nan.data(), 4) + std::string(50, ' '), "", 1},
+      {"person count 10, no person files", ten + std::string(50, ' '), "", 11},
+      {"person count 10, files of 0xFF", ten, std::string(1000, '\xff'), 11},
+      {"person count 10, short files", ten, std::string(7, '\x41'), 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    if (!c.summary.empty()) dir.write("EDD1.DAT", c.summary == "<empty>" ? "" : c.summary);
+    if (!c.persons.empty()) {
+      dir.write("EDW(N).DAT", c.persons);
+      dir.write("EDX(N).DAT", c.persons);
+    }
+    const ProgramRun report = runProgram(TOLVERM_PATH, dir.path(), "", {"--report"}, kEpoch);
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(pages(dir.read("education-report.html")).size(), c.pages);
+    const ProgramRun csv = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv"}, kEpoch);
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("person,name,row,year,age,", 0), 0u);
+  }
+}
+
+TEST(ReportProgram, UnwritableReportIsAMessageAndStatusTwo) {
+  ScratchDir dir;
+  dir.write("plain", "x");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir.file("missing/r.html"), "No such file or directory"},
+      {dir.file("plain/r.html"), "Not a directory"},
+      {dir.path(), "Is a directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo", c.path}, kEpoch);
+    EXPECT_EQ(run.status, 2) << c.path;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "TOLVERM: the report can not be written: " + c.path + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(names(dir), std::vector<std::string>{"plain"});
+}
+
+// A disk that fills up under the write (here a file-size limit): the old
+// report stays whole under its name and no temporary file is left.
+TEST(ReportProgram, FullDiskKeepsTheOldReport) {
+  ScratchDir dir;
+  dir.write("r.html", "old report");
+  const std::string script = std::string("trap '' XFSZ; ulimit -f 8; exec '") + TOLVERM_PATH + "' --report --demo r.html";
+  const ProgramRun run = runProgram("/bin/sh", dir.path(), "", {"-c", script}, kEpoch);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "TOLVERM: the report can not be written: r.html: File too large\n");
+  EXPECT_EQ(dir.read("r.html"), "old report");
+  EXPECT_EQ(names(dir), std::vector<std::string>{"r.html"});
+}
+
+TEST(ReportProgram, CsvOnStandardOutput) {
+  ScratchDir dir;
+  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kEpoch);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("person,name,row,year,age,additions,earnings,balance,disbursement,end_balance\r\n"
+                          "1,Mary,0,2026,7,0,800,10800,0,10800\r\n",
+                          0),
+            0u);
+  size_t lines = 0;
+  for (char c : run.out) lines += c == '\n';
+  EXPECT_EQ(lines, 1u + 17 + 10);
+
+  const std::string script = std::string("exec '") + TOLVERM_PATH + "' --export csv --demo >/dev/full";
+  const ProgramRun full = runProgram("/bin/sh", dir.path(), "", {"-c", script}, kEpoch);
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.err, "TOLVERM: standard output: No space left on device\n");
+}
+
+TEST(ReportProgram, MisspeltFormsAreAUsageLine) {
+  ScratchDir dir;
+  const std::vector<std::vector<std::string>> forms = {
+      {"--report", "a.html", "b.html"}, {"--report", "--bogus"}, {"--report", "x.html", "--demo"},
+      {"--export"},                     {"--export", "xls"},     {"--export", "csv", "file.csv"}};
+  for (const auto& form : forms) {
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", form, kEpoch);
+    EXPECT_EQ(run.status, 64) << form[0] << " " << form[1 % form.size()];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "usage: TOLVERM --report [--demo] [FILE] | --export csv [--demo]\n");
+  }
+  const ProgramRun epoch = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo"},
+                                      {{"SOURCE_DATE_EPOCH", "yesterday"}});
+  EXPECT_EQ(epoch.status, 2);
+  EXPECT_EQ(epoch.err, "TOLVERM: SOURCE_DATE_EPOCH is not a whole number of seconds\n");
+  EXPECT_TRUE(names(dir).empty());
+}
+
+}  // namespace
+}  // namespace morva::testing
