@@ -104,12 +104,12 @@ TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
     std::string persons;  // EDW(N).DAT and EDX(N).DAT
     size_t pages;
   };
-  const std::string nan = "\x00\x00\xc0\x7f";
+  const std::string nan("\x00\x00\xc0\x7f", 4);
   const std::string ten = std::string("\x00\x00\x20\x41", 4);
   const Case cases[] = {
       {"no data files", "", "", 1},
       {"empty EDD1.DAT", "<empty>", "", 1},
-      {"person count NaN", std::string(nan.data(), 4) + std::string(50, ' '), "", 1},
+      {"person count NaN", nan + std::string(50, ' '), "", 1},
       {"person count 10, no person files", ten + std::string(50, ' '), "", 11},
       {"person count 10, files of 0xFF", ten, std::string(1000, '\xff'), 11},
       {"person count 10, short files", ten, std::string(7, '\x41'), 11},

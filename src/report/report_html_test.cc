@@ -310,7 +310,9 @@ void expectChartOfTable(const PersonAnalysis& a, const std::string& page) {
   ASSERT_EQ(plan.size(), static_cast<size_t>(rows));
   for (int t = 0; t < rows; ++t) {
     EXPECT_NEAR(valueAt(plan[t].second), a.table.rows[t].endBalance, tolerance) << "row " << t;
-    if (t > 0) EXPECT_GT(plan[t].first, plan[t - 1].first);
+    if (t > 0) {
+      EXPECT_GT(plan[t].first, plan[t - 1].first);
+    }
   }
   // Year labels stand under their rows.
   for (const std::string& label : elements(svg, "<text class=\"xyear\"", "</text>")) {
