@@ -9,6 +9,8 @@ command -v make >/dev/null 2>&1 || need+=(make)
 if [ "${1:-}" = tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # The crash test of the save kills TOLVERM at its system calls through strace.
+  command -v strace >/dev/null 2>&1 || need+=(strace)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}" >&2
