@@ -158,15 +158,22 @@ TEST(DataSet, ASaveKilledAtAnySystemCallLeavesTheOldSetOrTheNew) {
   }
   int cuts = 0;
   bool sawOld = false, sawNew = false;
-  for (const char* call : {"openat", "write", "fchmod", "fsync", "rename", "unlink"}) {
+  for (const char* call : {"openat", "write", "fchmod", "fsync", "rename", "renameat2", "unlink"}) {
     for (int n = 1;; ++n) {
       SCOPED_TRACE(std::string(call) + " number " + std::to_string(n));
       ScratchDir dir;
       const std::string program = prepare(dir, oldSet);
-      ProgramRun cut = runProgram("/usr/bin/strace", dir.path(), saveAnswers,
-                                  {"-f", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
-                                   std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                                   program});
+      // Only the calls on the data files, their temporaries, the mark and
+      // the directory are counted and cut: by the name given or the open file.
+      std::vector<std::string> arguments = {"-f", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
+                                            std::string("inject=") + call + ":signal=SIGKILL:when=" +
+                                                std::to_string(n)};
+      for (const std::string name : {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT", ".EDD1.DAT.TMP", ".EDW(N).DAT.TMP",
+                                     ".EDX(N).DAT.TMP", ".EDSAVE.TMP", "."})
+        arguments.insert(arguments.end(), {"-P", name, "-P", name == "." ? dir.path() : dir.file(name)});
+      arguments.push_back(program);
+      ProgramRun cut = runProgram("/usr/bin/strace", dir.path(), saveAnswers, arguments,
+                                  {{"ASAN_OPTIONS", "detect_leaks=0"}});  // the leak check cannot run traced
       const bool killed = cut.status == 128 + 9;
       if (!killed) {
         ASSERT_EQ(cut.status, 2) << cut.err;  // ran to its end: the hand-back's stop
