@@ -20,6 +20,8 @@ if [ "${1:-}" = tests ]; then
   # The report's browser test: headless Chromium renders it, pdfinfo counts its pages.
   command -v chromium-headless-shell >/dev/null 2>&1 || command -v chromium >/dev/null 2>&1 ||
     need+=(chromium-headless-shell)
+  # The crash test of the save kills TOLVERM at its system calls through strace.
+  command -v strace >/dev/null 2>&1 || need+=(strace)
 fi
 if [ ${#need[@]} -gt 0 ] || [ ${#lean[@]} -gt 0 ]; then
   echo "Installing: ${need[*]} ${lean[*]}" >&2

@@ -5,7 +5,8 @@
 // half to even, low byte first, blank padded) or a single (IEEE 754, low byte
 // first, blank padded). The file is opened when the object is made and closed
 // when it is closed or destroyed; every read and write reaches the file at once.
-// Every failure is the stop message (fatalStop) with the error's text.
+// Every failure is the stop message (fatalStop) with the error's text; a
+// failed system call names the file and the system's reason as its cause.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,38 @@
 #include <vector>
 
 namespace morva {
+
+// One record's bytes and its field layout, apart from any file: what a
+// RecordFile reads into and writes from, and what a whole-file image of
+// records is built from.
+class RecordBuffer {
+ public:
+  // A record of `recordLength` zero bytes with no fields.
+  explicit RecordBuffer(int recordLength);
+
+  // Sets the field layout: widths in bytes, field 1 at byte 0; a layout
+  // longer than the record is the stop "Field overflow".
+  void defineFields(std::vector<int> widths);
+
+  // Field indexes count from 1.
+  void setText(int field, std::string_view text);
+  void setInteger(int field, float value);
+  void setSingle(int field, float value);
+  // The field's bytes as text, trailing blanks included.
+  std::string getText(int field) const;
+  float getInteger(int field) const;
+  float getSingle(int field) const;
+
+  int recordLength() const { return static_cast<int>(bytes_.size()); }
+  std::vector<std::uint8_t>& bytes() { return bytes_; }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  size_t fieldOffset(int field, int& width) const;
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<int> widths_;
+};
 
 class RecordFile {
  public:
@@ -44,21 +77,19 @@ class RecordFile {
   void close();
 
   int fileNumber() const { return fileNumber_; }
-  const std::vector<std::uint8_t>& buffer() const { return buffer_; }
+  const std::vector<std::uint8_t>& buffer() const { return record_.bytes(); }
 
   // Removes the file; a missing file is the stop "File not found".
   static void deleteFile(const std::string& name);
 
  private:
-  size_t fieldOffset(int field, int& width) const;
   long long recordOffset(int n) const;
 
   std::string name_;
   int fileNumber_;
   int recordLength_;
   int fd_ = -1;
-  std::vector<std::uint8_t> buffer_;
-  std::vector<int> widths_;
+  RecordBuffer record_;
 };
 
 // The integer a 16-bit field receives for a value: nearest whole number, an

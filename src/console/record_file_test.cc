@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "console/stop.h"
@@ -134,6 +135,34 @@ TEST(RecordFileTest, FailuresAreStopMessages) {
               f.writeRecord(1);
             }),
             "Disk full");
+}
+
+// Each failed system call names its file and the system's reason as the
+// stop's cause, for standard error.
+TEST(RecordFileTest, FailuresNameTheFileAndTheReason) {
+  ScratchDirectory dir;
+  { std::ofstream("PLAIN") << "x"; }
+  const auto causeOf = [](const std::function<void()>& action) -> std::string {
+    try {
+      action();
+    } catch (const FatalStop& stop) {
+      return stop.errorText() + " / " + stop.cause();
+    }
+    return "(no stop)";
+  };
+  EXPECT_EQ(causeOf([] { RecordFile::deleteFile("MISSING.DAT"); }),
+            "File not found / MISSING.DAT: No such file or directory");
+  EXPECT_EQ(causeOf([] { RecordFile f("PLAIN/EDD1.DAT", 1, 54); }),
+            "Path/File access error / PLAIN/EDD1.DAT: Not a directory");
+  EXPECT_EQ(causeOf([] { RecordFile::deleteFile("PLAIN/EDD1.DAT"); }),
+            "Path/File access error / PLAIN/EDD1.DAT: Not a directory");
+  EXPECT_EQ(causeOf([] {
+              RecordFile f("/dev/full", 1, 10);
+              f.writeRecord(1);
+            }),
+            "Disk full / /dev/full: No space left on device");
+  std::filesystem::create_directory("DIR.DAT");
+  EXPECT_EQ(causeOf([] { RecordFile f("DIR.DAT", 1, 10); }), "Path/File access error / DIR.DAT: Is a directory");
 }
 
 TEST(RecordFileTest, DeleteRemovesTheFile) {

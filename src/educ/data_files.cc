@@ -1,13 +1,18 @@
 #include "educ/data_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/file_set_commit.h"
 #include "console/record_file.h"
+#include "console/stop.h"
 
 namespace morva {
 
@@ -103,34 +108,70 @@ void loadPerson(PersonPlan& person, int n) {
   values.close();
 }
 
-void savePerson(const PersonPlan& person, int n) {
-  {
-    RecordFile names(kNamesFileName, n, kNamesRecordLength);
-    names.defineFields(layout(kNamesFieldWidths));
-    names.setText(1, person.name);
-    for (int c = 1; c <= kMaxColleges; ++c) {
-      names.setText(1 + c, person.college(c).name);
-      names.setSingle(4 + c, person.college(c).adjustedCost);
-    }
-    names.writeRecord(n);
-    names.close();
+// Person n's record of "EDW(N).DAT".
+RecordBuffer namesRecord(const PersonPlan& person) {
+  RecordBuffer names(kNamesRecordLength);
+  names.defineFields(layout(kNamesFieldWidths));
+  names.setText(1, person.name);
+  for (int c = 1; c <= kMaxColleges; ++c) {
+    names.setText(1 + c, person.college(c).name);
+    names.setSingle(4 + c, person.college(c).adjustedCost);
   }
-  RecordFile values(kValuesFileName, n, kValuesRecordLength);  // buffer starts as zero bytes
+  return names;
+}
+
+// Person n's record of "EDX(N).DAT"; the bytes outside every field stay zero.
+RecordBuffer valuesRecord(const PersonPlan& person) {
+  RecordBuffer values(kValuesRecordLength);
   values.defineFields(layout(kValuesFieldWidths));
   const auto fields = valueFields(person);
   for (int f = 1; f <= kValueFields; ++f) values.setSingle(f, *fields[f - 1]);
   values.setSingle(25, person.adjustedTotalCost);
-  values.writeRecord(n);
-  values.close();
+  return values;
+}
+
+// Puts the record in as record n of a file image, as writing it in place
+// would: the bytes before and after it stay, a gap before it is zero bytes.
+void putRecord(std::vector<std::uint8_t>& image, int n, const RecordBuffer& record) {
+  const size_t length = static_cast<size_t>(record.recordLength());
+  const size_t at = static_cast<size_t>(n - 1) * length;
+  if (image.size() < at + length) image.resize(at + length, 0);
+  std::copy(record.bytes().begin(), record.bytes().end(), image.begin() + static_cast<long>(at));
+}
+
+const FileSet& dataSet() {
+  static const FileSet set{kSaveMarkName, {kSummaryFileName, kNamesFileName, kValuesFileName}};
+  return set;
+}
+
+// The file's length in bytes; -1 when it does not exist.
+long long fileLength(const char* name) {
+  struct stat st;
+  if (::stat(name, &st) == 0) return static_cast<long long>(st.st_size);
+  if (errno == ENOENT) return -1;
+  fileStop(name, errno);
+}
+
+bool isWholeCount(float value) {
+  return value >= 0 && value <= kMaxPersons && value == std::nearbyint(value);
+}
+
+// The person count the data set holds; see loadAllData.
+float personCountOf(float stored, long long summaryLength) {
+  if (summaryLength >= 4 && isWholeCount(stored)) return stored;
+  const long long wholeRecords = std::max(fileLength(kValuesFileName), 0LL) / kValuesRecordLength;
+  if (wholeRecords > 0) return static_cast<float>(std::min<long long>(wholeRecords, kMaxPersons));
+  return wholeWithin(stored, 0, kMaxPersons, 0);
 }
 
 }  // namespace
 
 void loadAllData(PlanningData& data) {
+  finishFileSet(dataSet());
   RecordFile summary(kSummaryFileName, kSummaryFileNumber, kSummaryRecordLength);
   summary.defineFields(layout(kSummaryFieldWidths));
   summary.readRecord(1);
-  data.personCount = wholeWithin(summary.getSingle(1), 0, kMaxPersons, 0);
+  data.personCount = personCountOf(summary.getSingle(1), fileLength(kSummaryFileName));
   data.economicAssumptions.growthRateForAll = summary.getSingle(4);
   data.economicAssumptions.inflationRateForAll = summary.getSingle(5);
   summary.close();
@@ -147,25 +188,39 @@ void saveAllData(const PlanningData& data) {
     monthlyDeposits += p.monthlyDepositNeeded;
     adjustedTotalCosts += p.adjustedTotalCost;
   }
-  {
-    RecordFile summary(kSummaryFileName, kSummaryFileNumber, kSummaryRecordLength);
-    summary.defineFields(layout(kSummaryFieldWidths));
-    summary.setSingle(1, data.personCount);
-    summary.setSingle(2, currentFunds);
-    summary.setSingle(3, lumpSums);
-    summary.setSingle(4, data.economicAssumptions.growthRateForAll);
-    summary.setSingle(5, data.economicAssumptions.inflationRateForAll);
-    summary.setSingle(6, lumpSums);
-    summary.setSingle(7, monthlyDeposits);
-    summary.setSingle(8, adjustedTotalCosts);
-    summary.writeRecord(1);
-    summary.close();
+  RecordBuffer summary(kSummaryRecordLength);
+  summary.defineFields(layout(kSummaryFieldWidths));
+  summary.setSingle(1, data.personCount);
+  summary.setSingle(2, currentFunds);
+  summary.setSingle(3, lumpSums);
+  summary.setSingle(4, data.economicAssumptions.growthRateForAll);
+  summary.setSingle(5, data.economicAssumptions.inflationRateForAll);
+  summary.setSingle(6, lumpSums);
+  summary.setSingle(7, monthlyDeposits);
+  summary.setSingle(8, adjustedTotalCosts);
+
+  // Each file's new image is its present content with the saved records put
+  // in; the three are then replaced together. With no person in use the
+  // person files are not touched.
+  finishFileSet(dataSet());
+  std::vector<FileImage> images;
+  images.push_back({kSummaryFileName, readWholeFile(kSummaryFileName)});
+  putRecord(images.back().bytes, 1, summary);
+  if (data.personsInUse() > 0) {
+    FileImage names{kNamesFileName, readWholeFile(kNamesFileName)};
+    FileImage values{kValuesFileName, readWholeFile(kValuesFileName)};
+    for (int n = 1; n <= data.personsInUse(); ++n) {
+      putRecord(names.bytes, n, namesRecord(data.person(n)));
+      putRecord(values.bytes, n, valuesRecord(data.person(n)));
+    }
+    images.push_back(std::move(names));
+    images.push_back(std::move(values));
   }
-  for (int n = 1; n <= data.personsInUse(); ++n) savePerson(data.person(n), n);
+  commitFileSet(dataSet(), images);
 }
 
 void deleteDataFiles(PlanningData& data) {
-  saveAllData(data);
+  saveAllData(data);  // finishes any unfinished save first
   // With no person in use the save opens no person file; create them so the
   // deletion finds all three files.
   RecordFile(kNamesFileName, 1, kNamesRecordLength).close();

@@ -39,15 +39,28 @@ inline constexpr int kValuesRecordLength = 136;
 inline constexpr std::array<int, 25> kValuesFieldWidths = {4, 4, 6, 6, 4, 4, 4, 6, 6, 4, 6, 6, 4,
                                                            6, 4, 4, 4, 4, 4, 4, 4, 6, 6, 4, 4};
 
-// Reads "EDD1.DAT" (created empty if missing) and persons 1 to personCount
-// from the person files. A personCount that is not a whole number 0 to 10 is
-// taken as the nearest one (0 for NaN); a collegeCount outside 1 to 3 as the
-// nearest of 1 to 3 (1 for NaN, so an emptied person loads with 1). Missing
-// or short records read as zeros.
+// The save replaces the three files together (see console/file_set_commit.h):
+// their next images wait as ".EDD1.DAT.TMP", ".EDW(N).DAT.TMP" and
+// ".EDX(N).DAT.TMP", and this mark lists them once all are written. Load,
+// save and deletion first finish or take back a save that was cut off.
+inline constexpr const char* kSaveMarkName = ".EDSAVE.TMP";
+
+// Finishes or takes back a save that was cut off, then reads "EDD1.DAT"
+// (created empty if missing) and persons 1 to personCount from the person
+// files. The count is field 1 when "EDD1.DAT" holds it (4 bytes or more) as a
+// whole number 0 to 10. Otherwise (missing or short file, NaN, infinite,
+// fraction, out of range) it is the number of whole records of "EDX(N).DAT"
+// (at most 10) when there is one; with none, the stored value's nearest whole
+// number 0 to 10 (0 for NaN or a missing or short file). A collegeCount
+// outside 1 to 3 is taken as the nearest of 1 to 3 (1 for NaN, so an emptied
+// person loads with 1). Missing or short records read as zeros.
 void loadAllData(PlanningData& data);
 
-// Writes "EDD1.DAT" and records 1 to personCount of both person files.
-// Records of higher numbers stay as they are.
+// Writes "EDD1.DAT" and records 1 to personCount of both person files, all
+// or nothing: cut off at any point, the next load finds the files wholly as
+// they were or wholly as saved. Records of higher numbers stay as they are.
+// A failure is the stop message; before the files are replaced it leaves
+// them as they were.
 void saveAllData(const PlanningData& data);
 
 // Deletion of all data: saves, deletes "EDD1.DAT", "EDX(N).DAT" and

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "console/file_faults_for_tests.h"
 #include "console/record_file.h"
 #include "console/test_dir.h"
 
@@ -356,6 +359,203 @@ TEST_F(DataFilesTest, EveryFieldLiesAtItsOffset) {
   loadAllData(loaded);
   for (const Field& f : values) EXPECT_EQ(f.item(loaded.person(1)), f.item(p)) << "field at " << f.offset;
   for (const Field& f : costs) EXPECT_EQ(f.item(loaded.person(1)), f.item(p)) << "field at " << f.offset;
+}
+
+
+// The three files' bytes by name ("" for a missing file), and every other
+// entry of the directory under its name.
+std::map<std::string, std::vector<std::uint8_t>> directoryNow() {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    files[name] = bytesOf(name.c_str());
+  }
+  return files;
+}
+
+std::vector<std::uint8_t> someBytes(size_t count, std::uint8_t seed) {
+  std::vector<std::uint8_t> bytes(count);
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+void putBytes(const char* name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+PlanningData namedPersons(int count) {
+  PlanningData data;
+  data.personCount = static_cast<float>(count);
+  data.economicAssumptions = {6, 9};
+  for (int n = 1; n <= count; ++n) {
+    PersonPlan& p = data.person(n);
+    p.name = "Person " + std::to_string(n);
+    p.currentAge = static_cast<float>(n);
+    p.collegeCount = 1;
+    p.college(1).name = "College " + std::to_string(n);
+    p.college(1).yearlyCost = 1000.5f * static_cast<float>(n);
+    p.currentFund = 10.25f * static_cast<float>(n);
+  }
+  return data;
+}
+
+// A save puts records 1 to personCount into each file as it is and keeps
+// every other byte: records beyond the count, a torn last record, the bytes
+// beyond record 1 of "EDD1.DAT" and the 18 bytes outside the fields of
+// records beyond the count.
+TEST_F(DataFilesTest, ASaveKeepsEveryByteBeyondTheRecordsItWrites) {
+  saveAllData(namedPersons(2));
+  const auto saved = directoryNow();
+
+  ScratchDirectory other;
+  const std::vector<std::uint8_t> summary = someBytes(54 + 6, 1);
+  const std::vector<std::uint8_t> names = someBytes(5 * 74 + 30, 2);
+  const std::vector<std::uint8_t> values = someBytes(4 * 136 + 100, 3);
+  putBytes(kSummaryFileName, summary);
+  putBytes(kNamesFileName, names);
+  putBytes(kValuesFileName, values);
+  saveAllData(namedPersons(2));
+
+  const auto expect = [&](const char* name, const std::vector<std::uint8_t>& before, size_t written) {
+    std::vector<std::uint8_t> expected = saved.at(name);
+    ASSERT_EQ(expected.size(), written);
+    expected.insert(expected.end(), before.begin() + static_cast<long>(written), before.end());
+    EXPECT_EQ(bytesOf(name), expected) << name;
+  };
+  expect(kSummaryFileName, summary, 54);
+  expect(kNamesFileName, names, 148);
+  expect(kValuesFileName, values, 272);
+  EXPECT_EQ(directoryNow().size(), 3u);  // nothing left beside them
+}
+
+// Where "EDD1.DAT" cannot give a whole count from 0 to 10, the count is the
+// number of whole records of "EDX(N).DAT", and the persons and a save after
+// them are as before the damage.
+TEST_F(DataFilesTest, ADamagedOrMissingCountIsTakenFromTheValuesFile) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    float loaded;
+  };
+  const Case cases[] = {
+      {"NaN", [&] { writePersonCount(nan); }, 3},
+      {"infinite", [&] { writePersonCount(inf); }, 3},
+      {"minus infinite", [&] { writePersonCount(-inf); }, 3},
+      {"fraction", [] { writePersonCount(2.5f); }, 3},
+      {"above 10", [] { writePersonCount(11); }, 3},
+      {"negative", [] { writePersonCount(-1); }, 3},
+      {"empty", [] { fs::resize_file(kSummaryFileName, 0); }, 3},
+      {"cut inside the count", [] { fs::resize_file(kSummaryFileName, 3); }, 3},
+      {"deleted", [] { fs::remove(kSummaryFileName); }, 3},
+      {"cut after the count", [] { fs::resize_file(kSummaryFileName, 4); }, 3},
+      {"a lower whole count", [] { writePersonCount(2); }, 2},
+      {"a count of 0", [] { writePersonCount(0); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    saveAllData(namedPersons(3));
+    const auto saved = directoryNow();
+    c.damage();
+    PlanningData loaded;
+    loadAllData(loaded);
+    EXPECT_EQ(loaded.personCount, c.loaded);
+    for (int n = 1; n <= loaded.personsInUse(); ++n)
+      EXPECT_EQ(loaded.person(n).name, ("Person " + std::to_string(n) + "      "));
+    if (c.loaded != 3) continue;
+    saveAllData(loaded);
+    const auto now = directoryNow();
+    EXPECT_EQ(now.at(kNamesFileName), saved.at(kNamesFileName));
+    EXPECT_EQ(now.at(kValuesFileName), saved.at(kValuesFileName));
+    EXPECT_EQ(std::vector<std::uint8_t>(now.at(kSummaryFileName).begin(), now.at(kSummaryFileName).begin() + 4),
+              singleBytes(3));
+  }
+}
+
+TEST_F(DataFilesTest, TheRecoveredCountIsTheWholeRecordsOfTheValuesFileUpToTen) {
+  struct Case {
+    size_t valuesBytes;
+    float stored, loaded;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{3 * 136 + 68, nan, 3}, Case{12 * 136, nan, 10}, Case{136, 4.5f, 1},
+                        Case{135, nan, 0}, Case{135, 4.5f, 4}, Case{0, 7.25f, 7}}) {
+    SCOPED_TRACE(c.valuesBytes);
+    putBytes(kValuesFileName, std::vector<std::uint8_t>(c.valuesBytes, 0));
+    writePersonCount(c.stored);
+    PlanningData loaded;
+    loadAllData(loaded);
+    EXPECT_EQ(loaded.personCount, c.loaded) << c.stored;
+  }
+}
+
+TEST_F(DataFilesTest, AFreshDirectoryStaysWithoutPersons) {
+  PlanningData data;
+  loadAllData(data);
+  EXPECT_EQ(data.personCount, 0);
+  EXPECT_EQ(directoryNow(), (std::map<std::string, std::vector<std::uint8_t>>{{kSummaryFileName, {}}}));
+}
+
+// A save that cannot write "EDX(N).DAT" stops with "Permission denied" before
+// anything is written: all three files stay as they were.
+TEST_F(DataFilesTest, AReadOnlyValuesFileStopsTheSaveAndKeepsTheOldSet) {
+  saveAllData(namedPersons(3));
+  const auto before = directoryNow();
+  fs::permissions(kValuesFileName, fs::perms(0444));
+  PlanningData changed = namedPersons(4);
+  changed.person(1).name = "Changed";
+  EXPECT_EQ(faults::stopTextAsUser([&] { saveAllData(changed); }), "Permission denied");
+  EXPECT_EQ(directoryNow(), before);
+}
+
+// Loading, saving and deleting all data first finish a save that was cut off
+// after its mark and take back one cut off before it.
+TEST_F(DataFilesTest, LoadSaveAndDeleteFinishOrTakeBackACutOffSave) {
+  for (bool marked : {true, false}) {
+    SCOPED_TRACE(marked);
+    {
+      ScratchDirectory dir;
+      saveAllData(namedPersons(3));
+      PlanningData four = namedPersons(4);
+      const std::vector<std::uint8_t> newNames = [&] {
+        ScratchDirectory elsewhere;
+        saveAllData(four);
+        return bytesOf(kNamesFileName);
+      }();
+      putBytes((std::string(".") + kNamesFileName + ".TMP").c_str(), newNames);
+      if (marked) std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n" << kNamesFileName << "\nEND\n";
+      const auto names = bytesOf(kNamesFileName);
+      PlanningData loaded;
+      loadAllData(loaded);
+      EXPECT_EQ(directoryNow().size(), 3u);
+      EXPECT_EQ(bytesOf(kNamesFileName), marked ? newNames : names);
+      EXPECT_EQ(loaded.person(4).name, "");  // the count is still 3
+    }
+    {
+      ScratchDirectory dir;
+      saveAllData(namedPersons(3));
+      putBytes((std::string(".") + kValuesFileName + ".TMP").c_str(), someBytes(136, 9));
+      if (marked) std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n" << kValuesFileName << "\nEND\n";
+      PlanningData data = namedPersons(1);
+      saveAllData(data);
+      const auto values = bytesOf(kValuesFileName);
+      ASSERT_EQ(values.size(), marked ? 136u : 3u * 136);  // the finished save had one record
+      EXPECT_EQ(std::vector<std::uint8_t>(values.begin() + 24, values.begin() + 28), singleBytes(1));  // age
+      EXPECT_EQ(directoryNow().size(), 3u);
+    }
+    {
+      ScratchDirectory dir;
+      saveAllData(namedPersons(3));
+      putBytes((std::string(".") + kSummaryFileName + ".TMP").c_str(), someBytes(54, 9));
+      if (marked) std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n" << kSummaryFileName << "\nEND\n";
+      PlanningData data = namedPersons(2);
+      deleteDataFiles(data);
+      EXPECT_EQ(directoryNow(), (std::map<std::string, std::vector<std::uint8_t>>{{kSummaryFileName, {}}}));
+    }
+  }
 }
 
 }  // namespace

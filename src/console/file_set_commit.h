@@ -1,0 +1,65 @@
+// A set of files in the working directory that is replaced all at once.
+//
+// commitFileSet writes new whole-file images of some files of a set so that,
+// cut at any point (a kill, a power loss, a failed call), the set is found
+// afterwards either wholly as it was or wholly as written, once
+// finishFileSet has run. The way:
+//
+//   1. each image goes to its temporary file "." + name + ".TMP" beside the
+//      file, which is synced; then the directory is synced;
+//   2. the commit mark (the set's mark name) is written and synced, listing
+//      the files; the directory is synced. From here the new set holds;
+//   3. each temporary is renamed over its file; the directory is synced;
+//   4. the mark is removed; the directory is synced.
+//
+// finishFileSet, run before every read of the set and by every commit before
+// it writes, completes step 3 when a whole mark is present (a temporary that
+// is gone was renamed already) and otherwise removes temporaries and a torn
+// mark, so that the set is the old one. A file keeps its name and its mode
+// bits; a link or symbolic link in the file's place is replaced by a file.
+//
+// Failures are the stop message (fileStop, naming the file). A failure before
+// the mark is whole leaves the old set and removes what was written; a
+// failure after it leaves the new set for the next finishFileSet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morva {
+
+struct FileSet {
+  std::string markName;            // the commit mark, e.g. ".EDSAVE.TMP"
+  std::vector<std::string> names;  // every file that belongs to the set
+};
+
+struct FileImage {
+  std::string name;  // one of the set's names
+  std::vector<std::uint8_t> bytes;
+};
+
+// The temporary file beside `name` that holds its next image.
+std::string temporaryName(const std::string& name);
+
+// Brings the set to one whole state: see above. Changes nothing when no mark
+// and no temporary is present.
+void finishFileSet(const FileSet& set);
+
+// Replaces the files of `images` (each named once, all of `set`) by their
+// images, all or nothing; files of the set not among the images stay as they
+// are. Before anything is written, each file that exists is opened for
+// writing, so that a file the user may not write stops the commit.
+void commitFileSet(const FileSet& set, const std::vector<FileImage>& images);
+
+// The file's bytes; a missing file gives none.
+std::vector<std::uint8_t> readWholeFile(const std::string& name);
+
+// Test support: a fault point before each step of finishFileSet and
+// commitFileSet that changes the disk. A hook returning an errno value makes
+// that step fail with it; 0 lets it run. No hook is set in the programs.
+enum class FileStep { Create, Write, Sync, SyncDirectory, Rename, Remove };
+using FileFaultHook = int (*)(FileStep step, const std::string& name);
+void setFileFaultHook(FileFaultHook hook);
+
+}  // namespace morva

@@ -1,0 +1,224 @@
+#include "console/file_set_commit.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/file_faults_for_tests.h"
+#include "console/stop.h"
+#include "console/test_dir.h"
+
+namespace morva {
+namespace {
+
+namespace fs = std::filesystem;
+
+const FileSet kSet{".MARK.TMP", {"A.DAT", "B(N).DAT", "C.DAT"}};
+
+// What the directory holds: each file's bytes by name.
+using Directory = std::map<std::string, std::string>;
+
+Directory directoryNow() {
+  Directory files;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return files;
+}
+
+void put(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+FileImage image(const std::string& name, const std::string& bytes) { return {name, {bytes.begin(), bytes.end()}}; }
+
+const Directory kOld = {{"A.DAT", "old a"}, {"B(N).DAT", "old b"}, {"C.DAT", "old c"}, {"OTHER", "x"}};
+const Directory kNew = {{"A.DAT", "new a, longer"}, {"B(N).DAT", ""}, {"C.DAT", "old c"}, {"OTHER", "x"}};
+const std::vector<FileImage> kImages = {image("A.DAT", "new a, longer"), image("B(N).DAT", "")};
+
+void putOld() {
+  for (const auto& [name, bytes] : kOld) put(name, bytes);
+}
+
+std::string stopTextOf(const std::function<void()>& action, std::string* cause = nullptr) {
+  try {
+    action();
+  } catch (const FatalStop& stop) {
+    if (cause) *cause = stop.cause();
+    return stop.errorText();
+  }
+  return "(no stop)";
+}
+
+TEST(FileSetCommitTest, ReplacesTheImagedFilesAndLeavesTheRest) {
+  ScratchDirectory dir;
+  putOld();
+  commitFileSet(kSet, kImages);
+  EXPECT_EQ(directoryNow(), kNew);
+}
+
+TEST(FileSetCommitTest, CreatesMissingFilesAndKeepsTheModeOfPresentOnes) {
+  ScratchDirectory dir;
+  put("A.DAT", "old");
+  ::chmod("A.DAT", 0604);
+  commitFileSet(kSet, {image("A.DAT", "new"), image("C.DAT", "c")});
+  EXPECT_EQ(directoryNow(), (Directory{{"A.DAT", "new"}, {"C.DAT", "c"}}));
+  EXPECT_EQ(fs::status("A.DAT").permissions(), fs::perms(0604));
+}
+
+// A whole mark means the new set holds: the renames not yet made are made,
+// whichever were made already.
+TEST(FileSetCommitTest, AWholeMarkFinishesTheRenames) {
+  for (int renamedAlready = 0; renamedAlready <= 2; ++renamedAlready) {
+    SCOPED_TRACE(renamedAlready);
+    ScratchDirectory dir;
+    putOld();
+    put(".A.DAT.TMP", "new a, longer");
+    put(".B(N).DAT.TMP", "");
+    put(kSet.markName, "FILE SET COMMIT\nA.DAT\nB(N).DAT\nEND\n");
+    if (renamedAlready >= 1) fs::rename(".A.DAT.TMP", "A.DAT");
+    if (renamedAlready >= 2) fs::rename(".B(N).DAT.TMP", "B(N).DAT");
+    finishFileSet(kSet);
+    EXPECT_EQ(directoryNow(), kNew);
+  }
+}
+
+// Temporaries without a whole mark are a save cut off before it held: they
+// go, with a torn mark, and the old files stay.
+TEST(FileSetCommitTest, TemporariesWithoutAWholeMarkAreRemoved) {
+  const std::optional<std::string> marks[] = {
+      std::nullopt,
+      "",
+      "FILE SET COMMIT\nA.DAT\nB(N).DAT\nEN",
+      "FILE SET COMMIT\nA.DAT\nB(N).DAT\n",
+      "FILE SET COMMIT\nA.DAT\nB(N",
+      "FILE SET COMMIT\nA.DAT\nOTHER\nEND\n",  // not a file of the set
+      std::string("\0\0\0\0\0\0\0\0", 8),     // length written, bytes not
+  };
+  for (const auto& mark : marks) {
+    SCOPED_TRACE(mark.value_or("(no mark)"));
+    ScratchDirectory dir;
+    putOld();
+    put(".A.DAT.TMP", "new a");
+    put(".C.DAT.TMP", "new c, half");
+    if (mark) put(kSet.markName, *mark);
+    finishFileSet(kSet);
+    EXPECT_EQ(directoryNow(), kOld);
+  }
+}
+
+TEST(FileSetCommitTest, ACommitFirstFinishesTheOneBefore) {
+  ScratchDirectory dir;
+  putOld();
+  put(".C.DAT.TMP", "new c");
+  put(kSet.markName, "FILE SET COMMIT\nC.DAT\nEND\n");
+  commitFileSet(kSet, kImages);
+  Directory expected = kNew;
+  expected["C.DAT"] = "new c";
+  EXPECT_EQ(directoryNow(), expected);
+}
+
+// Cut off at every step (the process ends there, as by a kill), and then
+// again at every step of the finishing, the set is found wholly old or
+// wholly new; once a cut finds it new, every later cut does.
+TEST(FileSetCommitTest, CutAtEveryStepLeavesTheOldSetOrTheNew) {
+  const auto commit = [] { commitFileSet(kSet, kImages); };
+  size_t steps = 0;
+  {
+    ScratchDirectory dir;
+    putOld();
+    steps = faults::stepsOf(commit).size();
+  }
+  ASSERT_GT(steps, 0u);
+  bool sawNew = false;
+  for (int cut = 1; cut <= static_cast<int>(steps) + 1; ++cut) {
+    for (int finishCut = 1;; ++finishCut) {
+      SCOPED_TRACE("cut " + std::to_string(cut) + ", finishing cut " + std::to_string(finishCut));
+      ScratchDirectory dir;
+      putOld();
+      const faults::CutResult result = faults::runCutAt(cut, commit);
+      ASSERT_EQ(result, cut <= static_cast<int>(steps) ? faults::CutResult::Cut : faults::CutResult::Finished);
+      const faults::CutResult finishing = faults::runCutAt(finishCut, [] { finishFileSet(kSet); });
+      ASSERT_NE(finishing, faults::CutResult::Failed);
+      finishFileSet(kSet);
+      const Directory now = directoryNow();
+      EXPECT_TRUE(now == kOld || now == kNew) << ::testing::PrintToString(now);
+      if (finishCut == 1) {
+        if (sawNew) {
+          EXPECT_EQ(now, kNew);
+        }
+        sawNew = sawNew || now == kNew;
+      }
+      if (finishing == faults::CutResult::Finished) break;
+    }
+  }
+  EXPECT_TRUE(sawNew);
+}
+
+// A step that fails stops with its file's error; before the files are
+// replaced the old set stays and nothing of the commit is left, after it the
+// next finishing completes the new set.
+TEST(FileSetCommitTest, AFailedStepStopsAndLeavesTheOldSetUntilTheFilesAreReplaced) {
+  const auto commit = [] { commitFileSet(kSet, kImages); };
+  std::vector<faults::Step> steps;
+  {
+    ScratchDirectory dir;
+    putOld();
+    steps = faults::stepsOf(commit);
+  }
+  size_t firstRename = 0;
+  while (firstRename < steps.size() && steps[firstRename].kind != FileStep::Rename) ++firstRename;
+  ASSERT_LT(firstRename, steps.size());
+  const int errors[] = {ENOSPC, EIO, EACCES};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const int error = errors[i % 3];
+    SCOPED_TRACE("step " + std::to_string(i + 1) + " on " + steps[i].name);
+    ScratchDirectory dir;
+    putOld();
+    std::string cause;
+    {
+      faults::FailingStep failing(static_cast<int>(i + 1), error);
+      EXPECT_EQ(stopTextOf(commit, &cause), fileErrorText(error));
+    }
+    EXPECT_NE(cause.find(": " + std::string(std::strerror(error))), std::string::npos) << cause;
+    if (i < firstRename) {
+      EXPECT_EQ(directoryNow(), kOld);
+    } else {
+      finishFileSet(kSet);
+      EXPECT_EQ(directoryNow(), kNew);
+    }
+  }
+}
+
+TEST(FileSetCommitTest, AFileTheUserMayNotWriteStopsTheCommitBeforeAnyWrite) {
+  ScratchDirectory dir;
+  putOld();
+  ::chmod("B(N).DAT", 0444);
+  EXPECT_EQ(faults::stopTextAsUser([] { commitFileSet(kSet, kImages); }), "Permission denied");
+  EXPECT_EQ(directoryNow(), kOld);
+}
+
+TEST(FileSetCommitTest, ReadWholeFile) {
+  ScratchDirectory dir;
+  EXPECT_TRUE(readWholeFile("MISSING").empty());
+  const std::string big(20000, 'z');
+  put("BIG", big);
+  const std::vector<std::uint8_t> bytes = readWholeFile("BIG");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), big);
+  fs::create_directory("DIR");
+  EXPECT_EQ(stopTextOf([] { readWholeFile("DIR"); }), "Path/File access error");
+}
+
+}  // namespace
+}  // namespace morva

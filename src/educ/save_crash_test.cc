@@ -1,0 +1,178 @@
+// The save of module option 5 cut off at every step it takes on the disk,
+// and failing at every step: a set of ten persons, a new inflation rate of 7
+// for all of them, then option 5. Whatever happens, the next load finds the
+// three data files exactly as they were or exactly as saved.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/file_faults_for_tests.h"
+#include "console/stop.h"
+#include "console/terminal.h"
+#include "console/test_dir.h"
+#include "control/control_record.h"
+#include "educ/analysis_module.h"
+#include "educ/compute.h"
+#include "educ/data_files.h"
+
+namespace morva {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;
+
+// Every entry of the working directory with its bytes.
+Files directoryNow() {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return files;
+}
+
+// Ten computed persons of one, two and three colleges, in Regular mode, and
+// an old twelfth record in each person file beyond them.
+void putOldSet() {
+  PlanningData data;
+  float spareCode = 0;
+  loadDemonstrationData(data, spareCode);
+  const PersonPlan mary = data.person(1), john = data.person(2);
+  data.personCount = 10;
+  for (int n = 1; n <= 10; ++n) {
+    PersonPlan& p = data.person(n);
+    p = n % 2 ? mary : john;
+    p.name = "Child " + std::to_string(n);
+    p.currentAge = static_cast<float>(n % 2 ? 2 + n / 2 : 8 + n / 2);
+    YearTable table;
+    ASSERT_EQ(computePerson(p, table), ComputeResult::Computed) << n;
+  }
+  saveAllData(data);
+  {
+    std::ofstream(kNamesFileName, std::ios::binary | std::ios::app) << std::string(74, 'w');
+    std::ofstream(kValuesFileName, std::ios::binary | std::ios::app) << std::string(136 + 7, 'x');
+  }
+  ControlRecord control;
+  control.mode = 4;
+  writeControlRecord(control);
+}
+
+// The module from its entry: General Utilities/Edit Menu, inflation for
+// all, 7 %, CORRECT (every person recomputed), home, option 5.
+void inflationSevenAndSave() {
+  ScriptTerminal terminal;
+  for (const char* answer : {"2", "1", "1", "7", "", "", "5"}) terminal.addAnswer(answer);
+  Console console(terminal);
+  std::string printed;
+  AnalysisModule module(console, [&] { return std::make_unique<StringPrintSink>(printed); });
+  runAnalysisModule(module);
+  if (terminal.answersLeft() != 0) throw std::logic_error("answers left over");
+}
+
+// The whole directory (the control file and the three data files) is one of the two sets.
+bool isOneOf(const Files& now, const Files& a, const Files& b) { return now == a || now == b; }
+
+class SaveCrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScratchDirectory dir;
+    putOldSet();
+    oldSet_ = directoryNow();
+    steps_ = faults::stepsOf(inflationSevenAndSave);
+    newSet_ = directoryNow();
+    ASSERT_NE(oldSet_, newSet_);
+    ASSERT_EQ(newSet_.size(), 4u);  // OPNS.CTR and the three data files
+    // The new set holds 7 % for all, and the old records beyond the count.
+    PlanningData saved;
+    loadAllData(saved);
+    ASSERT_EQ(saved.personCount, 10);
+    ASSERT_EQ(saved.economicAssumptions.inflationRateForAll, 7);
+    ASSERT_EQ(saved.person(10).college(1).inflationRate, 7);
+    ASSERT_EQ(newSet_.at(kValuesFileName).substr(10 * 136), oldSet_.at(kValuesFileName).substr(10 * 136));
+    ASSERT_EQ(newSet_.at(kNamesFileName).size(), 11u * 74);
+  }
+
+  Files oldSet_, newSet_;
+  std::vector<faults::Step> steps_;
+};
+
+TEST_F(SaveCrashTest, CutAtEveryStepTheNextLoadFindsTheOldSetOrTheNew) {
+  const int steps = static_cast<int>(steps_.size());
+  ASSERT_GT(steps, 0);
+  bool sawOld = false, sawNew = false;
+  for (int cut = 1; cut <= steps; ++cut) {
+    // The load after the cut may itself be cut off at any of its steps.
+    for (int loadCut = 1;; ++loadCut) {
+      SCOPED_TRACE("cut before step " + std::to_string(cut) + " (" + steps_[cut - 1].name + "), load cut " +
+                   std::to_string(loadCut));
+      ScratchDirectory dir;
+      putOldSet();
+      ASSERT_EQ(faults::runCutAt(cut, inflationSevenAndSave), faults::CutResult::Cut);
+      const faults::CutResult load = faults::runCutAt(loadCut, [] {
+        PlanningData data;
+        loadAllData(data);
+      });
+      ASSERT_NE(load, faults::CutResult::Failed);
+      PlanningData loaded;
+      loadAllData(loaded);
+      const Files now = directoryNow();
+      ASSERT_TRUE(isOneOf(now, oldSet_, newSet_)) << ::testing::PrintToString(now);
+      EXPECT_EQ(loaded.personCount, 10);
+      EXPECT_EQ(loaded.economicAssumptions.inflationRateForAll, now == newSet_ ? 7 : 0);
+      if (loadCut == 1) {
+        if (sawNew) {
+          EXPECT_EQ(now, newSet_) << "old again after new";
+        }
+        sawOld = sawOld || now == oldSet_;
+        sawNew = sawNew || now == newSet_;
+      }
+      if (load == faults::CutResult::Finished) break;
+    }
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
+}
+
+// A failure at any step is the stop message with that file's error; the old
+// set stays when it comes before the files are replaced, and after that the
+// next load completes the new one.
+TEST_F(SaveCrashTest, AFailureAtEveryStepStopsAndLeavesTheOldSetOrTheNew) {
+  size_t firstRename = 0;
+  while (firstRename < steps_.size() && steps_[firstRename].kind != FileStep::Rename) ++firstRename;
+  ASSERT_LT(firstRename, steps_.size());
+  const int errors[] = {ENOSPC, EIO, EROFS, EDQUOT};
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const int error = errors[i % 4];
+    SCOPED_TRACE("step " + std::to_string(i + 1) + " on " + steps_[i].name);
+    ScratchDirectory dir;
+    putOldSet();
+    std::string stopText = "(no stop)";
+    {
+      faults::FailingStep failing(static_cast<int>(i + 1), error);
+      try {
+        inflationSevenAndSave();
+      } catch (const FatalStop& stop) {
+        stopText = stop.errorText();
+        EXPECT_EQ(stop.moduleName(), "EDUC");
+      }
+    }
+    EXPECT_EQ(stopText, fileErrorText(error));
+    if (i < firstRename) {
+      EXPECT_EQ(directoryNow(), oldSet_);
+    }
+    PlanningData loaded;
+    loadAllData(loaded);
+    EXPECT_EQ(directoryNow(), i < firstRename ? oldSet_ : newSet_);
+  }
+}
+
+}  // namespace
+}  // namespace morva
