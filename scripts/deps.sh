@@ -10,6 +10,15 @@ if [ "${1:-}" = tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 fi
+# The fuzz targets: clang and its libFuzzer runtime.
+if [ "${1:-}" = tests ]; then
+  if ! command -v clang++ >/dev/null 2>&1; then
+    need+=(clang libclang-rt-14-dev)
+  elif ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+      clang++ -x c++ - -fsanitize=fuzzer,address,undefined -o /dev/null >/dev/null 2>&1; then
+    need+=(libclang-rt-14-dev)
+  fi
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}" >&2
   sudo=""
