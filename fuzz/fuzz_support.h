@@ -134,8 +134,8 @@ inline size_t checkPrintout(const std::string& printed) {
   for (size_t i = 0; i < printed.size(); ++i) {
     const auto u = static_cast<unsigned char>(printed[i]);
     if (u == '\r') {
-      check(i + 1 < printed.size() && printed[i + 1] == '\n', "CR without LF in the printout at " + std::to_string(i));
-      check(i - lineStart <= 80, "printed line longer than 80: " + visible(printed.substr(lineStart, i - lineStart)));
+      if (i + 1 >= printed.size() || printed[i + 1] != '\n') fail("CR without LF in the printout at " + std::to_string(i));
+      if (i - lineStart > 80) fail("printed line longer than 80: " + visible(printed.substr(lineStart, i - lineStart)));
       ++lines;
       ++i;
       lineStart = i + 1;
@@ -145,7 +145,7 @@ inline size_t checkPrintout(const std::string& printed) {
       fail("byte " + std::to_string(u) + " in the printout at " + std::to_string(i) + ": " +
            visible(printed.substr(lineStart, 200)));
   }
-  check(lineStart == printed.size(), "printout ends inside a line: " + visible(printed.substr(lineStart)));
+  if (lineStart != printed.size()) fail("printout ends inside a line: " + visible(printed.substr(lineStart)));
   return lines;
 }
 
