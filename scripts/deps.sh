@@ -23,6 +23,15 @@ if [ "${1:-}" = tests ]; then
   # The crash test of the save kills TOLVERM at its system calls through strace.
   command -v strace >/dev/null 2>&1 || need+=(strace)
 fi
+# The fuzz targets: clang and its libFuzzer runtime.
+if [ "${1:-}" = tests ]; then
+  if ! command -v clang++ >/dev/null 2>&1; then
+    need+=(clang libclang-rt-14-dev)
+  elif ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+      clang++ -x c++ - -fsanitize=fuzzer,address,undefined -o /dev/null >/dev/null 2>&1; then
+    need+=(libclang-rt-14-dev)
+  fi
+fi
 if [ ${#need[@]} -gt 0 ] || [ ${#lean[@]} -gt 0 ]; then
   echo "Installing: ${need[*]} ${lean[*]}" >&2
   sudo=""

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the libFuzzer targets
+# for a bounded time each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" tests
@@ -12,3 +13,6 @@ cmake -S "$root" -B "$root/build-sanitize" -DMORVA_TESTS=ON -DMORVA_SANITIZE=ON 
 cmake --build "$root/build-sanitize" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs" </dev/null
+
+# The libFuzzer targets, built with clang in build-fuzz/, 30 s each, at once.
+"$root/fuzz/run.sh" 30
