@@ -69,7 +69,7 @@ bool hasNumberForm(std::string_view s) {
     mantissaDigits += digitsFrom(i);
   }
   if (mantissaDigits == 0) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+  if (i < s.size() && s[i] == 'E') {  // a capital E only
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     if (digitsFrom(i) == 0) return false;
@@ -88,12 +88,14 @@ void checkNumberAnswer(const std::string& answer) {
   } else if (!hasNumberForm(s)) {
     check(!accepted, "accepted an answer that is not a number: [" + visible(answer) + "]");
   } else {
-    const double exact = std::strtod(std::string(s).c_str(), nullptr);
-    const bool fits = std::isfinite(exact) && std::fabs(exact) <= FLT_MAX;
+    // The C library's conversion rounds the decimal straight to the nearest
+    // single; a number that rounds beyond the largest single is refused.
+    const float exact = std::strtof(std::string(s).c_str(), nullptr);
+    const bool fits = std::isfinite(exact);
     check(accepted == fits, std::string(accepted ? "accepted" : "refused") + " the number [" + visible(answer) + "]");
     if (accepted) {
       check(std::isfinite(value), "a number answer gave a value that is not finite: [" + visible(answer) + "]");
-      check(sameBits(value, static_cast<float>(exact)) || (value == 0 && exact == 0),
+      check(sameBits(value, exact) || (value == 0 && exact == 0),
             "a number answer gave the wrong single: [" + visible(answer) + "]");
     }
   }
