@@ -16,12 +16,16 @@ float single(double value) { return static_cast<float>(value); }
 // to even.
 double rowOf(double position) { return std::nearbyint(position); }
 
-// The row of a college year's position: nearest whole number, an exact half
-// rounding up, so that the years of a college starting at a half-year age
-// (6.5, 7.5, 8.5, ...) fall on successive rows (7, 8, 9, ...) and none is
-// overwritten. The first college row, the last row and the discount window
-// follow the same rule. Whole-number positions select themselves either way.
+}  // namespace
+
+// An exact half rounds up so that the years of a college starting at a
+// half-year age (6.5, 7.5, 8.5, ...) fall on successive rows (7, 8, 9, ...)
+// and none is overwritten. The first college row, the last row and the
+// discount window follow the same rule. Whole-number positions select
+// themselves either way.
 double collegeRowOf(double position) { return std::floor(position + 0.5); }
+
+namespace {
 
 // The position of year i of a college starting at row `start`.
 float collegeYearPosition(float start, double i) { return single(double(start) - 1 + i); }

@@ -28,6 +28,10 @@ enum class ComputeResult {
 // neither the person nor the table changes.
 ComputeResult computePerson(PersonPlan& person, YearTable& table);
 
+// The row a college year's position (its start row s_c, s_c + 1, ...)
+// selects: the nearest whole number, an exact half rounding up.
+double collegeRowOf(double position);
+
 // Whether computePerson computes the plan as it stands; works on a copy and
 // changes nothing.
 bool isComputable(const PersonPlan& person);

@@ -34,12 +34,12 @@ PersonAnalysis analysePerson(const PersonPlan& person, int number) {
 
   const PersonPlan& plan = a.plan;
   a.lastRow = a.rows() - 1;
-  // The computation places college 1 on the row nearest its start, halves
-  // to even; a cleared person has no college and starts at row 0.
+  // College 1 starts on the row the computation places it on; a cleared
+  // person has no college and starts at row 0.
   a.firstCollegeRow = 0;
   if (plan.collegeCount >= 1) {
     const float start = static_cast<float>(double(plan.college(1).startAge) - plan.currentAge);
-    a.firstCollegeRow = static_cast<int>(std::nearbyint(start));
+    a.firstCollegeRow = static_cast<int>(collegeRowOf(start));
   }
 
   if (worthAdding(plan.lumpSumNeeded, 1)) {

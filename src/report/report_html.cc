@@ -76,8 +76,16 @@ std::string yearsText(float years) {
 
 std::string possessive(const std::string& name) { return name + "'s"; }
 
-// The row a year counted from now selects, as the computation picks it.
+// The row the lump-sum year selects, as the computation picks it: the
+// nearest, halves to even.
 int rowOfYear(float year) { return std::isfinite(year) ? static_cast<int>(std::nearbyint(year)) : 0; }
+
+// The first row at or after the monthly start year, which the computation
+// compares with each row as typed (a year of 0 or less is now).
+int firstMonthlyRow(float year) {
+  if (!std::isfinite(year) || year <= 0) return 0;
+  return static_cast<int>(std::min(std::ceil(double(year)), 1000.0));
+}
 
 // "until August 2037": the monthly deposits run from row I to the year
 // before the first college year, so they end in the summer before it starts.
@@ -126,7 +134,7 @@ void writeAssumptions(std::string& out, const PersonAnalysis& a, const ReportDat
     std::string starts = "age " + plainNumber(college.startAge);
     const double startRow = double(college.startAge) - p.currentAge;
     if (a.computed() && std::isfinite(startRow))
-      starts += ", fall " + std::to_string(date.year + static_cast<int>(std::nearbyint(startRow)));
+      starts += ", fall " + std::to_string(date.year + static_cast<int>(collegeRowOf(startRow)));
     cell(out, starts, "starts");
     cell(out, plainNumber(college.years), "num");
     amountCell(out, college.yearlyCost);
@@ -153,7 +161,7 @@ void writeAssumptions(std::string& out, const PersonAnalysis& a, const ReportDat
   }
   if (p.monthlyAmount > 0) {
     std::string text = dollarsAndCents(p.monthlyAmount) + " a month";
-    const int from = rowOfYear(p.monthlyStartYear);
+    const int from = firstMonthlyRow(p.monthlyStartYear);
     text += from == 0 ? std::string(" from now") : " from " + std::to_string(date.year + from);
     if (a.computed()) text += a.firstCollegeRow > from ? " " + depositEnd(a, date) : " (none before college starts)";
     line("Planned monthly contributions", text);
