@@ -314,29 +314,42 @@ TEST(FreshLine, OnATerminalTheEndingsLeaveAFreshLine) {
 }
 
 // At the start of a line already (the printing message stands while the
-// printer command finishes), a signal adds no blank line.
+// printer command finishes), a signal adds no blank line; a Ctrl-C there is
+// echoed as "^C" and its line ended.
 TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
-  ScratchDir dir;
   const std::string printing = "--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------\r\n";
-  TerminalProgram program(TOLVERM_PATH, dir.path(), 80, 25,
-                          {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; sleep 3"}});
-  const std::pair<const char*, const char*> dialogue[] = {
-      {"(Just Press Return for MAIN MENU):.. ", "2"},
-      {"Just Press Return to Print Both:.....  ", ""},
-      {"Just Press Return to Print Stopping Between Pages:....  ", "1"},
-      {" - PRINTER READY? (If Not, Type 1) - Press Return to PRINT QUESTIONNAIRE - ", ""},
+  struct Case {
+    const char* typed;  // or nullptr for SIGTERM sent
+    int status;
+    const char* after;
   };
-  for (const auto& [prompt, answer] : dialogue) {
-    ASSERT_TRUE(program.waitForOutput(prompt)) << program.shown();
-    program.type(std::string(answer) + "\r");
+  const Case cases[] = {{nullptr, 128 + SIGTERM, ""}, {"\x03", 128 + SIGINT, "^C\r\n"}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    TerminalProgram program(TOLVERM_PATH, dir.path(), 80, 25,
+                            {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; sleep 3"}});
+    const std::pair<const char*, const char*> dialogue[] = {
+        {"(Just Press Return for MAIN MENU):.. ", "2"},
+        {"Just Press Return to Print Both:.....  ", ""},
+        {"Just Press Return to Print Stopping Between Pages:....  ", "1"},
+        {" - PRINTER READY? (If Not, Type 1) - Press Return to PRINT QUESTIONNAIRE - ", ""},
+    };
+    for (const auto& [prompt, answer] : dialogue) {
+      ASSERT_TRUE(program.waitForOutput(prompt)) << program.shown();
+      program.type(std::string(answer) + "\r");
+    }
+    ASSERT_TRUE(program.waitForOutput(printing)) << program.shown();
+    usleep(300000);  // the printout is in the pipe; the command sleeps
+    if (c.typed)
+      program.type(c.typed);
+    else
+      program.signal(SIGTERM);
+    ProgramRun run = program.finish(20);
+    EXPECT_EQ(run.status, c.status);
+    const size_t at = run.out.rfind(printing);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(at + printing.size()), c.after) << run.out;
   }
-  ASSERT_TRUE(program.waitForOutput(printing)) << program.shown();
-  usleep(300000);  // the printout is in the pipe; the command sleeps
-  program.signal(SIGTERM);
-  ProgramRun run = program.finish(20);
-  EXPECT_EQ(run.status, 128 + SIGTERM);
-  ASSERT_GE(run.out.size(), printing.size());
-  EXPECT_EQ(run.out.substr(run.out.size() - printing.size()), printing) << run.out;
 }
 
 // Smaller than 80x25: one line on standard error, then the screens as ever.
