@@ -138,13 +138,13 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
       rest.push_back(arg);
     }
   }
-  if (help) {
-    writeHelp(info);
-    return kExitNormal;
-  }
-  if (version) {
-    std::cout << info.name << " (MORVA Education Financial Planner) 3.0\n";
-    return kExitNormal;
+  if (help || version) {
+    if (help)
+      writeHelp(info);
+    else
+      std::cout << info.name << " (MORVA Education Financial Planner) 3.0\n";
+    // Its reader gone, the answer ends as the screens do then.
+    return std::cout.flush() ? kExitNormal : kExitScreenGone;
   }
   if (!rest.empty() && !info.extraOptions) return usageError(info);
   if (dataDir) {
