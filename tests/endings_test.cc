@@ -22,6 +22,20 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Whether the process whose id the file holds has ended (or only waits to
+// be reaped) within `tenths` tenths of a second.
+bool processEnded(const std::string& pidFileText, int tenths) {
+  if (pidFileText.empty()) return false;
+  const std::string pid = pidFileText.substr(0, pidFileText.find('\n'));
+  for (int tenth = 0;; ++tenth) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string field, state;
+    if (!(stat >> field >> field >> state) || state == "Z") return true;
+    if (tenth >= tenths) return false;
+    usleep(100000);
+  }
+}
+
 // TOLVERM's questionnaire, both pages, printed continuously.
 const std::vector<std::string> kPrintQuestionnaire = {"2", "", "1", ""};
 
@@ -117,21 +131,8 @@ TEST(PrinterJob, ACommandThatStopsReadingIsEndedAndTheStopComesAtOnce) {
   EXPECT_NE(run.screens().back().find("Device fault in module TOLVERM  at address "), std::string::npos)
       << run.screens().back();
   EXPECT_EQ(run.err, "TOLVERM: printer \"" + command + "\": Broken pipe\n");
-  // The command's own child is gone too (or only waits to be reaped).
-  const std::string pid = dir.read("job.pid");
-  ASSERT_FALSE(pid.empty());
-  std::string state;
-  for (int tenth = 0; tenth < 20; ++tenth) {
-    std::ifstream stat("/proc/" + pid.substr(0, pid.size() - 1) + "/stat");
-    std::string field;
-    state.clear();
-    if (stat >> field >> field >> state && state != "Z") {
-      usleep(100000);
-      continue;
-    }
-    break;
-  }
-  EXPECT_TRUE(state.empty() || state == "Z") << "the job's sleep still runs: " << state;
+  // The command's own child is gone too.
+  EXPECT_TRUE(processEnded(dir.read("job.pid"), 20)) << "the job's sleep still runs";
 }
 
 // The stop message stays as it is; one line on standard error names the
@@ -315,7 +316,7 @@ TEST(FreshLine, OnATerminalTheEndingsLeaveAFreshLine) {
 
 // At the start of a line already (the printing message stands while the
 // printer command finishes), a signal adds no blank line; a Ctrl-C there is
-// echoed as "^C" and its line ended.
+// echoed as "^C" and its line ended. The signal ends the printer job too.
 TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
   const std::string printing = "--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------\r\n";
   struct Case {
@@ -327,7 +328,7 @@ TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
   for (const Case& c : cases) {
     ScratchDir dir;
     TerminalProgram program(TOLVERM_PATH, dir.path(), 80, 25,
-                            {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; sleep 3"}});
+                            {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; echo $$ > job.pid; exec sleep 5"}});
     const std::pair<const char*, const char*> dialogue[] = {
         {"(Just Press Return for MAIN MENU):.. ", "2"},
         {"Just Press Return to Print Both:.....  ", ""},
@@ -349,6 +350,7 @@ TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
     const size_t at = run.out.rfind(printing);
     ASSERT_NE(at, std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(at + printing.size()), c.after) << run.out;
+    EXPECT_TRUE(processEnded(dir.read("job.pid"), 10)) << "the job's sleep still runs";
   }
 }
 

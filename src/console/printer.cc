@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/stop.h"
+#include "console/terminal.h"
 
 extern char** environ;
 
@@ -107,6 +108,7 @@ class CommandSink : public PrintSink {
       printerStop("Device unavailable", destination_, std::string("cannot start /bin/sh: ") + std::strerror(rc));
     }
     fd_ = fds[1];
+    setJobForSignals(pid_);
   }
   ~CommandSink() override { endJob(); }
   void send(std::string_view bytes) override {
@@ -130,9 +132,11 @@ class CommandSink : public PrintSink {
     if (rc < 0) {
       int e = errno;
       pid_ = -1;
+      setJobForSignals(0);
       printerStop("Device fault", destination_, std::string("cannot wait for the command: ") + std::strerror(e));
     }
     pid_ = -1;
+    setJobForSignals(0);
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
       printerStop("Device fault", destination_, "exit status " + std::to_string(WEXITSTATUS(status)));
     if (WIFSIGNALED(status))
@@ -183,6 +187,7 @@ class CommandSink : public PrintSink {
       }
     }
     pid_ = -1;
+    setJobForSignals(0);
   }
 
   std::string destination_;

@@ -23,12 +23,16 @@ volatile sig_atomic_t modeSaved = 0;
 // the start of a line (the signal handler reads it).
 volatile sig_atomic_t cursorAtLineStart = 1;
 
+// The printer job's process group, ended with the program.
+volatile sig_atomic_t jobGroup = 0;
+
 void restoreMode() {
   if (modeSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
 
 // Only async-signal-safe calls here.
 void onSignal(int sig, siginfo_t* info, void*) {
+  if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
   struct termios screen;
   if (tcgetattr(STDOUT_FILENO, &screen) == 0) {
     // A Ctrl-C typed at the terminal has been echoed as "^C" there.
@@ -65,6 +69,8 @@ void noteCursor(std::string_view sent) {
 }
 
 }  // namespace
+
+void setJobForSignals(int processGroup) { jobGroup = processGroup; }
 
 StandardTerminal::StandardTerminal()
     : screenIsTerminal_(isatty(STDOUT_FILENO) == 1), inputIsTerminal_(isatty(STDIN_FILENO) == 1) {}

@@ -69,6 +69,11 @@ class StandardTerminal : public Terminal {
   bool inputIsTerminal_;
 };
 
+// The process group of the printer job that runs (0 when none): a signal
+// that ends the program ends the job too, as if it had reached it from the
+// terminal (the job runs in a session of its own).
+void setJobForSignals(int processGroup);
+
 // A terminal for tests: answers are taken from the script in order; the
 // transcript holds every byte written (screens as a non-terminal would show
 // them: a form feed per clear, answers echoed). Running out of answers is the
