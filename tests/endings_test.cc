@@ -168,6 +168,33 @@ TEST(PrinterJob, TheStopNamesThePrinterAndTheReasonOnStandardError) {
   }
 }
 
+// A hand-over that cannot start the other program names the place tried
+// first, or the one where a file was found but could not be started.
+TEST(HandOverStop, NamesTheProgramThatCouldNotBeStarted) {
+  struct Case {
+    bool besideNotExecutable;
+    bool inDataNotExecutable;
+    std::string cause;  // after "TOLVERM: cannot start "; BIN/ is the programs' directory
+  };
+  const Case cases[] = {
+      {false, false, "BIN/TOLVER: No such file or directory"},
+      {true, false, "BIN/TOLVER: Permission denied"},
+      {false, true, "./TOLVER: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir bin, data;
+    std::filesystem::copy_file(TOLVERM_PATH, bin.file("TOLVERM"));
+    if (c.besideNotExecutable) bin.write("TOLVER", "#!/bin/sh\n");
+    if (c.inDataNotExecutable) data.write("TOLVER", "#!/bin/sh\n");
+    ProgramRun run = runProgram(bin.file("TOLVERM"), data.path(), answers({"", ""}));
+    EXPECT_EQ(run.status, 2) << c.cause;
+    EXPECT_NE(run.screens().back().find("File not found in module TOLVERM  at address "), std::string::npos);
+    std::string cause = c.cause;
+    if (cause.rfind("BIN/", 0) == 0) cause = bin.path() + cause.substr(3);
+    EXPECT_EQ(run.err, "TOLVERM: cannot start " + cause + "\n");
+  }
+}
+
 // The handlers are set first thing: a signal at once after the start ends
 // the program with 128 + signal and leaves no torn control record.
 TEST(Signals, ASignalRightAfterTheStartGives128PlusTheSignal) {

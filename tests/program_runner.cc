@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -331,6 +332,7 @@ TerminalProgram::TerminalProgram(const std::string& program, const std::string& 
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid < 0) shown_ = std::string("[no pseudo-terminal: ") + strerror(errno) + "]";
   if (pid == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const auto& [k, v] : environment) setenv(k.c_str(), v.c_str(), 1);
