@@ -91,7 +91,8 @@ TEST(AnalysisProgram, TwoPersonsEnteredSavedAndFoundAgain) {
                                           ""};  // MODULES MENU: back to the main program
   ProgramRun first = runProgram(program, dir.path(), answers(setUp + ann + ben + leave));
   EXPECT_EQ(first.status, 2) << first.err;
-  EXPECT_EQ(first.err, "");
+  // The hand-back finds no TOLVER beside this copy: the stop names it.
+  EXPECT_EQ(first.err, "TOLVERM: cannot start " + dir.file("TOLVER") + ": No such file or directory\n");
   EXPECT_NE(first.out.find("\nInitial Set-Up Menu:\n"), std::string::npos);
   EXPECT_NE(first.out.find("\n                 (Currently Set-Up for  2 Children)\n"), std::string::npos);
   EXPECT_NE(first.out.find("\nCOMPUTING - Please Wait for Screen\n"), std::string::npos);

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -242,6 +246,254 @@ std::string programsDirectory() {
   // The build puts both programs side by side.
   std::string tolver = TOLVER_PATH;
   return tolver.substr(0, tolver.rfind('/'));
+}
+
+}  // namespace morva::testing
+
+namespace morva::testing {
+
+ProgramRun runUntilScreenClosed(const std::string& program, const std::string& directory,
+                                const std::string& answer, size_t bytes, int timeoutSeconds) {
+  ProgramRun run;
+  ::signal(SIGPIPE, SIG_IGN);
+  int inPipe[2], outPipe[2], errPipe[2];
+  if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) return run;
+  pid_t feeder = fork();
+  if (feeder == 0) {
+    // `yes ANSWER`: writes until the reader is gone.
+    close(inPipe[0]);
+    close(outPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[0]);
+    close(errPipe[1]);
+    const std::string line = answer + "\n";
+    std::string block;
+    while (block.size() < 4096) block += line;
+    while (write(inPipe[1], block.data(), block.size()) > 0) {
+    }
+    _exit(0);
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(inPipe[0], 0);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execv(program.c_str(), argv);
+    _exit(127);
+  }
+  close(inPipe[0]);
+  close(inPipe[1]);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  // The reader takes `bytes` bytes and goes.
+  while (run.out.size() < bytes) {
+    struct pollfd out = {outPipe[0], POLLIN, 0};
+    if (poll(&out, 1, timeoutSeconds * 1000) <= 0) break;
+    char buf[4096];
+    ssize_t n = read(outPipe[0], buf, std::min(sizeof buf, bytes - run.out.size()));
+    if (n <= 0) break;
+    run.out.append(buf, static_cast<size_t>(n));
+  }
+  close(outPipe[0]);
+  int status = 0;
+  bool ended = false;
+  for (int ms = 0; ms < timeoutSeconds * 1000; ms += 10) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    usleep(10000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  kill(feeder, SIGKILL);
+  waitpid(feeder, nullptr, 0);
+  char buf[65536];
+  fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) run.err.append(buf, static_cast<size_t>(n));
+  close(errPipe[0]);
+  if (WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    run.status = 128 + WTERMSIG(status);
+  if (!ended) run.err += "\n[killed after timeout]\n";
+  return run;
+}
+
+TerminalProgram::TerminalProgram(const std::string& program, const std::string& directory, int columns,
+                                 int rows, const std::map<std::string, std::string>& environment) {
+  struct winsize size = {};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid < 0) shown_ = std::string("[no pseudo-terminal: ") + strerror(errno) + "]";
+  if (pid == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    for (const auto& [k, v] : environment) setenv(k.c_str(), v.c_str(), 1);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execv(program.c_str(), argv);
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+TerminalProgram::~TerminalProgram() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+int TerminalProgram::readShown(int ms) {
+  if (master_ < 0) return -1;
+  struct pollfd p = {master_, POLLIN, 0};
+  int r = poll(&p, 1, ms);
+  if (r < 0) return errno == EINTR ? 0 : -1;
+  if (r == 0) return 0;
+  char buf[4096];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n <= 0) return -1;  // EIO: the terminal's last user has gone
+  shown_.append(buf, static_cast<size_t>(n));
+  return 1;
+}
+
+void TerminalProgram::type(const std::string& bytes) {
+  if (master_ >= 0 && write(master_, bytes.data(), bytes.size()) < 0) return;
+}
+
+bool TerminalProgram::waitForOutput(const std::string& text, int timeoutSeconds) {
+  time_t deadline = time(nullptr) + timeoutSeconds;
+  while (shown_.find(text) == std::string::npos) {
+    if (time(nullptr) > deadline || readShown(100) < 0) return shown_.find(text) != std::string::npos;
+  }
+  return true;
+}
+
+void TerminalProgram::signal(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
+ProgramRun TerminalProgram::finish(int timeoutSeconds) {
+  ProgramRun run;
+  time_t deadline = time(nullptr) + timeoutSeconds;
+  int status = 0;
+  bool ended = false;
+  while (time(nullptr) <= deadline) {
+    bool open = readShown(50) >= 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended = true;
+      while (readShown(50) > 0) {
+      }
+      break;
+    }
+    if (!open) usleep(10000);
+  }
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    run.err = "[killed after timeout]";
+  }
+  pid_ = -1;
+  if (WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    run.status = 128 + WTERMSIG(status);
+  run.out = shown_;
+  return run;
+}
+
+}  // namespace morva::testing
+
+namespace morva::testing {
+
+PipedProgram::PipedProgram(const std::string& program, const std::string& directory) : directory_(directory) {
+  ::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+  const std::string errPath = directory + "/.stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err, 2);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execv(program.c_str(), argv);
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+  pid_ = pid;
+}
+
+PipedProgram::~PipedProgram() {
+  if (input_ >= 0) close(input_);
+  closeScreen();
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void PipedProgram::send(const std::string& bytes) {
+  if (input_ >= 0 && write(input_, bytes.data(), bytes.size()) < 0) return;
+}
+
+bool PipedProgram::readUntil(const std::string& text, int timeoutSeconds) {
+  time_t deadline = time(nullptr) + timeoutSeconds;
+  while (out_.find(text) == std::string::npos) {
+    if (output_ < 0 || time(nullptr) > deadline) return false;
+    struct pollfd p = {output_, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(output_, buf, sizeof buf);
+    if (n <= 0) return false;
+    out_.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void PipedProgram::closeScreen() {
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+}
+
+ProgramRun PipedProgram::finish(int timeoutSeconds) {
+  ProgramRun run;
+  int status = 0;
+  bool ended = false;
+  for (int ms = 0; ms < timeoutSeconds * 1000; ms += 10) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended = true;
+      break;
+    }
+    usleep(10000);
+  }
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+  if (WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    run.status = 128 + WTERMSIG(status);
+  run.out = out_;
+  run.err = fileText(directory_ + "/.stderr");
+  unlink((directory_ + "/.stderr").c_str());
+  if (!ended) run.err += "\n[killed after timeout]\n";
+  return run;
 }
 
 }  // namespace morva::testing

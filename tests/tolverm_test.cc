@@ -30,7 +30,7 @@ TEST(ModulesProgram, HelpQuestionnaireAndHandBackWithoutMainProgram) {
                               answers({"3", "", "2", "", "1", "", ""}), {},
                               {{"TOLVER_PRINTER", dir.file("printer.txt")}});
   EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "TOLVERM: cannot start " + dir.file("TOLVER") + ": No such file or directory\n");
   EXPECT_EQ(count(run.out, "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n"), 4u);  // 3 menus, help
   EXPECT_NE(run.out.find("\nMODULE HELP/TRAINING MENU:\n"), std::string::npos);
   EXPECT_NE(run.out.find("            Questionnaire is Two Pages and Printing will be Continuous.\n"),

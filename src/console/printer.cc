@@ -1,77 +1,102 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/stop.h"
+#include "console/terminal.h"
 
 extern char** environ;
 
 namespace morva {
 namespace {
 
-void writeAllOrStop(int fd, std::string_view bytes) {
+// What the stop names on standard error: the destination as TOLVER_PRINTER
+// gives it, and the reason.
+[[noreturn]] void printerStop(std::string_view errorText, const std::string& destination,
+                              const std::string& reason) {
+  fatalStop(errorText, "printer \"" + destination + "\": " + reason);
+}
+
+// Sends all bytes; 0 when done, else the errno value of the failed write.
+int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      fatalStop(printerErrorText(errno));
+      return errno;
     }
-    if (n == 0) fatalStop("Device fault");
+    if (n == 0) return EIO;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return 0;
 }
 
 // A file or device, appended to.
 class FileSink : public PrintSink {
  public:
-  explicit FileSink(const std::string& path) {
+  FileSink(const std::string& path, std::string destination) : destination_(std::move(destination)) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) fatalStop("Device unavailable");
+    if (fd_ < 0) printerStop("Device unavailable", destination_, std::strerror(errno));
   }
   ~FileSink() override {
     if (fd_ >= 0) ::close(fd_);
   }
-  void send(std::string_view bytes) override { writeAllOrStop(fd_, bytes); }
+  void send(std::string_view bytes) override {
+    if (int e = writeAll(fd_, bytes)) printerStop(printerErrorText(e), destination_, std::strerror(e));
+  }
   void finish() override {
     int fd = fd_;
     fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) fatalStop(printerErrorText(errno));
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+      printerStop(printerErrorText(errno), destination_, std::strerror(errno));
   }
 
  private:
+  std::string destination_;
   int fd_ = -1;
 };
 
 // One job piped to the standard input of "/bin/sh -c command".
+//
+// A job that goes wrong is ended, not waited for: the pipe is closed, the
+// command gets kEndGrace to finish, then SIGTERM and at last SIGKILL.
 class CommandSink : public PrintSink {
  public:
-  explicit CommandSink(const std::string& command) {
+  CommandSink(const std::string& command, std::string destination) : destination_(std::move(destination)) {
     // A command that ends early must fail the write (EPIPE), not the program.
     ::signal(SIGPIPE, SIG_IGN);
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) fatalStop("Device unavailable");
+    if (::pipe2(fds, O_CLOEXEC) != 0) printerStop("Device unavailable", destination_, std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     // The command must not take the program's own answers from the keyboard
     // nor write over its screen (lp tells its request id there).
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    // The command itself starts with the usual SIGPIPE, as from a shell.
+    // The command itself starts with the usual SIGPIPE and SIGXFSZ, as from
+    // a shell.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // In a session of its own, the job is one process group that endJob can
+    // end whole (the shell and what it started), and it never meets the job
+    // control signals of the program's terminal.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     int rc = posix_spawn(&pid_, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attributes);
@@ -80,35 +105,92 @@ class CommandSink : public PrintSink {
     if (rc != 0) {
       ::close(fds[1]);
       pid_ = -1;
-      fatalStop("Device unavailable");
+      printerStop("Device unavailable", destination_, std::string("cannot start /bin/sh: ") + std::strerror(rc));
     }
     fd_ = fds[1];
+    setJobForSignals(pid_);
   }
-  ~CommandSink() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (pid_ > 0) reap();
+  ~CommandSink() override { endJob(); }
+  void send(std::string_view bytes) override {
+    if (int e = writeAll(fd_, bytes)) {
+      endJob();
+      printerStop(printerErrorText(e), destination_, std::strerror(e));
+    }
   }
-  void send(std::string_view bytes) override { writeAllOrStop(fd_, bytes); }
   void finish() override {
+    if (fd_ >= 0 && !allTaken()) {
+      endJob();
+      printerStop("Device fault", destination_, std::strerror(EPIPE));
+    }
     int fd = fd_;
     fd_ = -1;
     if (fd >= 0) ::close(fd);
-    int status = reap();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fatalStop("Device fault");
+    int status = 0;
+    int rc;
+    while ((rc = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (rc < 0) {
+      int e = errno;
+      pid_ = -1;
+      setJobForSignals(0);
+      printerStop("Device fault", destination_, std::string("cannot wait for the command: ") + std::strerror(e));
+    }
+    pid_ = -1;
+    setJobForSignals(0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+      printerStop("Device fault", destination_, "exit status " + std::to_string(WEXITSTATUS(status)));
+    if (WIFSIGNALED(status))
+      printerStop("Device fault", destination_, "ended by signal " + std::to_string(WTERMSIG(status)));
+    if (!WIFEXITED(status)) printerStop("Device fault", destination_, "ended abnormally");
   }
 
  private:
-  int reap() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0) {
-      if (errno != EINTR) {
-        status = 0;
-        break;
+  static constexpr int kEndGraceMs = 2000;
+  static constexpr int kTermGraceMs = 500;
+
+  // Waits until the command has taken every byte of the job from the pipe;
+  // false when it closed its input (or ended) first and left some behind. A
+  // whole printout can sit in the pipe's buffer before the command runs, so
+  // a command that gives up on its input shows only here, not on a write.
+  bool allTaken() {
+    for (;;) {
+      int unread = 0;
+      if (::ioctl(fd_, FIONREAD, &unread) != 0) return true;  // cannot tell: as if taken
+      struct pollfd out = {fd_, POLLOUT, 0};
+      if (::poll(&out, 1, 0) > 0 && (out.revents & POLLERR) != 0) return unread == 0;
+      if (unread == 0) return true;
+      ::usleep(1000);
+    }
+  }
+
+  // Waits up to `ms` for the command; true when it has ended (or cannot be
+  // waited for).
+  bool ended(int ms) {
+    for (int waited = 0;; waited += 10) {
+      int rc = ::waitpid(pid_, nullptr, WNOHANG);
+      if (rc == pid_ || (rc < 0 && errno != EINTR)) return true;
+      if (waited >= ms) return false;
+      ::usleep(10000);
+    }
+  }
+
+  void endJob() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (pid_ <= 0) return;
+    if (!ended(kEndGraceMs)) {
+      ::kill(-pid_, SIGTERM);
+      if (!ended(kTermGraceMs)) {
+        ::kill(-pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
       }
     }
     pid_ = -1;
-    return status;
+    setJobForSignals(0);
   }
+
+  std::string destination_;
   int fd_ = -1;
   pid_t pid_ = -1;
 };
@@ -116,13 +198,14 @@ class CommandSink : public PrintSink {
 }  // namespace
 
 std::unique_ptr<PrintSink> openPrinterDestination(const std::string& destination) {
-  if (destination.empty()) return std::make_unique<FileSink>("TOLVER.PRN");
+  if (destination.empty()) return std::make_unique<FileSink>("TOLVER.PRN", "TOLVER.PRN");
   if (destination[0] == '|') {
     std::string command = destination.substr(1);
-    if (command.find_first_not_of(" \t") == std::string::npos) fatalStop("Device unavailable");
-    return std::make_unique<CommandSink>(command);
+    if (command.find_first_not_of(" \t") == std::string::npos)
+      printerStop("Device unavailable", destination, "no command");
+    return std::make_unique<CommandSink>(command, destination);
   }
-  return std::make_unique<FileSink>(destination);
+  return std::make_unique<FileSink>(destination, destination);
 }
 
 std::unique_ptr<PrintSink> openConfiguredPrinter() {

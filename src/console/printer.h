@@ -6,7 +6,11 @@
 // ASCII, CR and LF ever reach the device; each line ends with CR LF.
 // Failures are the stop message: "Device unavailable" when the destination
 // cannot be opened, "Device I/O error", "Disk full" or "Device fault" when a
-// write fails or a piped command ends badly.
+// write fails or a piped command ends badly; its cause names the destination
+// as TOLVER_PRINTER gives it and the reason ("printer \"|lp\": exit status 1").
+// A piped job that goes wrong (a failed write, a command that stops reading
+// before it has taken the whole printout) is ended at once: the pipe closed,
+// the command given 2 seconds, then SIGTERM and SIGKILL to its process group.
 #pragma once
 
 #include <functional>
@@ -23,7 +27,8 @@ class PrintSink {
   // Sends the bytes at once (the stop message on failure).
   virtual void send(std::string_view bytes) = 0;
   // Ends the job: closes the file, or waits for the command (the stop message
-  // when it failed). Called once; the destructor only releases.
+  // when it failed). Called once; the destructor only releases (a command
+  // still running is ended as after a failure).
   virtual void finish() = 0;
 };
 

@@ -110,3 +110,28 @@ TEST(PrinterTest, FailuresGiveTheDeviceTexts) {
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+// A command whose end cannot be waited for (here SIGCHLD ignored, so the
+// system reaps it unasked) has not been seen to succeed.
+TEST(PrinterTest, ACommandThatCannotBeWaitedForIsADeviceFault) {
+  ScratchDirectory dir;
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGCHLD, &ignore, &previous);
+  std::string cause;
+  try {
+    Printer printer(openPrinterDestination("|cat > /dev/null"));
+    printer.printLine("x");
+    printer.finish();
+  } catch (const FatalStop& stop) {
+    cause = stop.errorText() + " / " + stop.cause();
+  }
+  sigaction(SIGCHLD, &previous, nullptr);
+  EXPECT_EQ(cause, "Device fault / printer \"|cat > /dev/null\": cannot wait for the command: No child processes");
+}
+
+}  // namespace
+}  // namespace morva

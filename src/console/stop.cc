@@ -56,7 +56,8 @@ std::string fileErrorText(int e) {
     case EPERM:
     case EROFS: return "Permission denied";
     case ENOSPC:
-    case EDQUOT: return "Disk full";
+    case EDQUOT:
+    case EFBIG: return "Disk full";  // EFBIG: past the file-size limit
     case EIO: return "Disk not ready";
     case EMFILE:
     case ENFILE: return "Too many files";
@@ -70,7 +71,8 @@ std::string printerErrorText(int e) {
   switch (e) {
     case EIO: return "Device I/O error";
     case ENOSPC:
-    case EDQUOT: return "Disk full";
+    case EDQUOT:
+    case EFBIG: return "Disk full";
     default: return "Device fault";
   }
 }

@@ -49,9 +49,11 @@ class EndOfInput : public std::runtime_error {
 
 // The stop message's text for a failed open, read, write or close of a file
 // (errno value); a missing directory on the way is a path error, not a
-// missing file, which only a delete reports.
+// missing file, which only a delete reports. A write past the file-size
+// limit (EFBIG) is "Disk full".
 std::string fileErrorText(int errnoValue);
-// The stop message's text for a failed printer write (errno value).
+// The stop message's text for a failed printer write (errno value): EIO
+// "Device I/O error"; ENOSPC, EDQUOT, EFBIG "Disk full"; else "Device fault".
 std::string printerErrorText(int errnoValue);
 
 // Names the program part that runs while the scope lives ("TOLVER", "FINST",

@@ -1,6 +1,8 @@
 #include "console/terminal.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,12 +19,58 @@ namespace {
 struct termios savedMode;
 volatile sig_atomic_t modeSaved = 0;
 
-void onSignal(int sig) {
+// Whether the bytes that reached standard output so far leave the cursor at
+// the start of a line (the signal handler reads it).
+volatile sig_atomic_t cursorAtLineStart = 1;
+
+// The printer job's process group, ended with the program.
+volatile sig_atomic_t jobGroup = 0;
+
+void restoreMode() {
   if (modeSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+}
+
+// Only async-signal-safe calls here.
+void onSignal(int sig, siginfo_t* info, void*) {
+  if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
+  struct termios screen;
+  if (tcgetattr(STDOUT_FILENO, &screen) == 0) {
+    // A Ctrl-C typed at the terminal has been echoed as "^C" there.
+    const bool keyEchoed = sig == SIGINT && info != nullptr && info->si_code == SI_KERNEL &&
+                           (screen.c_lflag & ECHO) != 0 && (screen.c_lflag & ECHOCTL) != 0;
+    restoreMode();
+    if (!cursorAtLineStart || keyEchoed) {
+      ssize_t ignored = ::write(STDOUT_FILENO, "\n", 1);
+      (void)ignored;
+    }
+  } else {
+    restoreMode();
+  }
   _exit(128 + sig);
 }
 
+// The reader of the screen is gone: end as a Unix tool does then.
+[[noreturn]] void screenGone() {
+  restoreMode();
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+  ::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
+
+void noteCursor(std::string_view sent) {
+  if (sent.empty()) return;
+  static constexpr std::string_view kClear = "\x1b[2J";  // after "\x1b[H": the cursor is home
+  cursorAtLineStart = sent.back() == '\n' ||
+                      (sent.size() >= kClear.size() && sent.substr(sent.size() - kClear.size()) == kClear);
+}
+
 }  // namespace
+
+void setJobForSignals(int processGroup) { jobGroup = processGroup; }
 
 StandardTerminal::StandardTerminal()
     : screenIsTerminal_(isatty(STDOUT_FILENO) == 1), inputIsTerminal_(isatty(STDIN_FILENO) == 1) {}
@@ -30,11 +78,24 @@ StandardTerminal::StandardTerminal()
 void StandardTerminal::installSignalHandlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
-  action.sa_handler = onSignal;
+  action.sa_sigaction = onSignal;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, sig);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-  // A printer command that goes away shows up as EPIPE on the write.
-  signal(SIGPIPE, SIG_IGN);
+  // A printer command that goes away shows up as EPIPE on the write; the
+  // screen's own EPIPE is handled in writeAll. A file-size limit shows up as
+  // EFBIG, which reads as a full disk.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::optional<std::pair<int, int>> StandardTerminal::screenSize() {
+  if (isatty(STDOUT_FILENO) != 1) return std::nullopt;
+  struct winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return std::nullopt;
+  return std::make_pair(static_cast<int>(size.ws_col), static_cast<int>(size.ws_row));
 }
 
 void StandardTerminal::write(std::string_view bytes) {
@@ -45,12 +106,22 @@ void StandardTerminal::write(std::string_view bytes) {
 void StandardTerminal::writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the screen has gone; nothing sensible is left to tell it
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Standard output was left non-blocking by someone else: wait for room.
+      struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+      continue;
     }
+    if (n <= 0) screenGone();
+    noteCursor(bytes.substr(0, static_cast<size_t>(n)));
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+}
+
+void StandardTerminal::moveToFreshLine() {
+  flush();
+  if (screenIsTerminal_ && !cursorAtLineStart) writeAll("\n");
 }
 
 void StandardTerminal::flush() {
@@ -76,7 +147,11 @@ std::optional<std::string> StandardTerminal::readLine() {
       if (line.empty()) return std::nullopt;
       break;  // a last line without its line end
     }
-    if (c == '\n') break;
+    if (c == '\n') {
+      // The terminal echoed the Return.
+      if (inputIsTerminal_) cursorAtLineStart = 1;
+      break;
+    }
     if (line.size() < 65536) line.push_back(c);  // no answer needs more
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -98,7 +173,7 @@ void StandardTerminal::waitForKey() {
       char c;
       while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
       }
-      tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+      restoreMode();
       modeSaved = 0;
       return;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morva {
@@ -27,9 +28,18 @@ class Terminal {
   virtual bool echoesAnswers() const = 0;
   // "Hit any key": one key on a terminal, else one line or the end of input.
   virtual void waitForKey() = 0;
+  // Before an ending by the end of input: on a terminal, moves to the start
+  // of a fresh line unless the cursor is there already. Other screens get
+  // nothing.
+  virtual void moveToFreshLine() {}
 };
 
 // Standard input and output, tty or not.
+//
+// The screen going away is an ending of its own: a write to standard output
+// that fails (a closed pipe, a hung-up terminal) ends the program at once,
+// as a Unix tool ends when its reader is gone: by SIGPIPE, status 141,
+// with nothing more written and nothing saved.
 class StandardTerminal : public Terminal {
  public:
   StandardTerminal();
@@ -39,10 +49,18 @@ class StandardTerminal : public Terminal {
   bool screenIsTerminal() const override { return screenIsTerminal_; }
   bool echoesAnswers() const override { return inputIsTerminal_; }
   void waitForKey() override;
+  void moveToFreshLine() override;
 
   // Installs the handlers for SIGINT, SIGTERM and SIGHUP: restore the
-  // terminal mode and end with status 128 + signal.
+  // terminal mode, on a terminal move to a fresh line, and end with status
+  // 128 + signal. SIGPIPE and SIGXFSZ are ignored, so that a printer command
+  // gone away and a file-size limit fail the write instead of ending the
+  // program. Called first thing in main; calling it again does no harm.
   static void installSignalHandlers();
+
+  // The size of the terminal on standard output as columns and rows; nothing
+  // when standard output is not a terminal or tells no size.
+  static std::optional<std::pair<int, int>> screenSize();
 
  private:
   void writeAll(std::string_view bytes);
@@ -50,6 +68,11 @@ class StandardTerminal : public Terminal {
   bool screenIsTerminal_;
   bool inputIsTerminal_;
 };
+
+// The process group of the printer job that runs (0 when none): a signal
+// that ends the program ends the job too, as if it had reached it from the
+// terminal (the job runs in a session of its own).
+void setJobForSignals(int processGroup);
 
 // A terminal for tests: answers are taken from the script in order; the
 // transcript holds every byte written (screens as a non-terminal would show

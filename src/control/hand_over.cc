@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "console/stop.h"
@@ -24,13 +26,21 @@ std::string executableDirectory() {
 void handOver(Console& console, const std::string& programName) {
   console.flush();
   std::string candidates[2] = {executableDirectory() + "/" + programName, "./" + programName};
+  // The stop names the first place that was tried, or the first that was
+  // there but could not be started.
+  std::string failedPath;
+  int failedErrno = 0;
   for (const std::string& path : candidates) {
     if (path.front() == '/' && path.size() == programName.size() + 1) continue;  // no directory found
-    if (::access(path.c_str(), X_OK) != 0) continue;
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     ::execv(path.c_str(), argv);
+    if (failedPath.empty() || (failedErrno == ENOENT && errno != ENOENT)) {
+      failedPath = path;
+      failedErrno = errno;
+    }
   }
-  fatalStop("File not found");
+  fatalStop("File not found", failedPath.empty() ? "cannot start " + programName
+                                                 : "cannot start " + failedPath + ": " + std::strerror(failedErrno));
 }
 
 }  // namespace morva

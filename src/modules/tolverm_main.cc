@@ -7,10 +7,10 @@
 #include "report/report_options.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::optional<int> status = morva::runReportOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (status) return *status;
-  }
-  return morva::runProgram({"TOLVERM", "The MORVA Education Financial Planner: modules program (started by TOLVER)."},
-                           argc, argv, [](morva::Console& console) { morva::runModulesProgram(console); });
+  // Before anything else, so that no signal finds the default action.
+  morva::StandardTerminal::installSignalHandlers();
+  morva::ProgramInfo info{"TOLVERM", "The MORVA Education Financial Planner: modules program (started by TOLVER)."};
+  info.extraOptions = morva::runReportOptions;
+  info.extraHelp = morva::reportOptionsHelp();
+  return morva::runProgram(info, argc, argv, [](morva::Console& console) { morva::runModulesProgram(console); });
 }

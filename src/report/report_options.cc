@@ -122,7 +122,8 @@ std::optional<int> runReportOptions(const std::vector<std::string>& args) {
 }
 
 std::string reportOptionsHelp() {
-  return std::string("  --report [FILE]         write the plan report (HTML) of the data files to FILE,\n") +
+  return std::string("\nReport and export (each may follow --data-dir DIR):\n") +
+         "  --report [FILE]         write the plan report (HTML) of the data files to FILE,\n"
          "                          by default " + report::kDefaultReportName +
          ", and print its path\n"
          "  --report --demo [FILE]  the same for the demonstration sample\n"
