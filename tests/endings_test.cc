@@ -87,7 +87,7 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
     std::vector<std::string> answers;
     std::vector<int> control;
     const char* stopLine;
-    const char* causeLine;  // "" when the layer below names it
+    const char* causeLine;
   };
   const Case cases[] = {
       {"questionnaire to TOLVER.PRN", "--fsize=2000", kPrintQuestionnaire, {},
@@ -95,7 +95,7 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
       // Regular mode, two empty persons set up, saved at GENERAL MENU option 5:
       // EDW(N).DAT's two records need 148 bytes.
       {"save of the data files", "--fsize=100", {"1", "2", "2", "", "", "", "5"}, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0},
-       "Disk full in module ", ""},
+       "Disk full in module EDUC     at address ", "TOLVERM: EDW(N).DAT: File too large\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -107,12 +107,7 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
     const std::string last = run.screens().back();
     EXPECT_NE(last.find(c.stopLine), std::string::npos) << c.what << last;
     EXPECT_NE(last.find("\nHit any key to return to system"), std::string::npos) << c.what;
-    if (*c.causeLine) {
-      EXPECT_EQ(run.err, c.causeLine) << c.what;
-    } else {
-      EXPECT_EQ(run.err.rfind("TOLVERM: ", 0), 0u) << c.what << run.err;
-      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.what << run.err;
-    }
+    EXPECT_EQ(run.err, c.causeLine) << c.what;
   }
 }
 

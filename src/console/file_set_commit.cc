@@ -77,27 +77,28 @@ void renameFile(const std::string& from, const std::string& to) {
 }
 
 // Writes the bytes as the whole file and syncs it; `mode`, when given, is
-// set on the file (the mode of the file it will replace).
+// set on the file (the mode of the file it will replace). A failure names
+// `shown`: the data file a temporary stands for, which is what the user knows.
 void writeSyncedFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
-                     std::optional<mode_t> mode) {
-  if (const int e = faultAt(FileStep::Create, name)) fileStop(name, e);
+                     std::optional<mode_t> mode, const std::string& shown) {
+  if (const int e = faultAt(FileStep::Create, name)) fileStop(shown, e);
   Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (file.get() < 0) fileStop(name, errno);
-  if (mode && ::fchmod(file.get(), *mode) != 0) fileStop(name, errno);
+  if (file.get() < 0) fileStop(shown, errno);
+  if (mode && ::fchmod(file.get(), *mode) != 0) fileStop(shown, errno);
   size_t done = 0;
   while (done < bytes.size()) {
-    if (const int e = faultAt(FileStep::Write, name)) fileStop(name, e);
+    if (const int e = faultAt(FileStep::Write, name)) fileStop(shown, e);
     const ssize_t put = ::write(file.get(), bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      fileStop(name, errno);
+      fileStop(shown, errno);
     }
-    if (put == 0) fileStop(name, ENOSPC);
+    if (put == 0) fileStop(shown, ENOSPC);
     done += static_cast<size_t>(put);
   }
-  if (const int e = faultAt(FileStep::Sync, name)) fileStop(name, e);
-  if (::fsync(file.get()) != 0) fileStop(name, errno);
-  file.closeChecked(name);
+  if (const int e = faultAt(FileStep::Sync, name)) fileStop(shown, e);
+  if (::fsync(file.get()) != 0) fileStop(shown, errno);
+  file.closeChecked(shown);
 }
 
 std::vector<std::uint8_t> markText(const std::vector<FileImage>& images) {
@@ -231,9 +232,9 @@ void commitFileSet(const FileSet& set, const std::vector<FileImage>& images) {
 
   UnfinishedCommit unfinished(set, images);
   for (size_t i = 0; i < images.size(); ++i)
-    writeSyncedFile(temporaryName(images[i].name), images[i].bytes, modes[i]);
+    writeSyncedFile(temporaryName(images[i].name), images[i].bytes, modes[i], images[i].name);
   syncDirectory();
-  writeSyncedFile(set.markName, markText(images), std::nullopt);
+  writeSyncedFile(set.markName, markText(images), std::nullopt, set.markName);
   syncDirectory();
   unfinished.dismiss();
 
