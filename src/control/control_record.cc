@@ -7,7 +7,6 @@
 namespace morva {
 namespace {
 
-
 std::array<float*, 10> fieldsOf(ControlRecord& r) {
   return {&r.writeStamp, &r.presentationFlag, &r.activityCode, &r.spareCode, &r.presentationStep,
           &r.spareWord,  &r.mode,             &r.resumeCode,   &r.reserved,  &r.printerSetup};
@@ -41,6 +40,18 @@ void stampAndWrite(ControlRecord& record) {
   record.writeStamp = 2;
   if (record.spareCode > 2.0f) record.spareCode = 1;
   writeControlRecord(record);
+}
+
+bool isStopAnswer(std::string_view answer) { return answer == "z" || answer == "Z"; }
+
+bool presentationStopCheck(ControlRecord& record, std::string_view answer) {
+  if (isStopAnswer(answer)) {
+    record.stopPresentation();
+    writeControlRecord(record);
+    return true;
+  }
+  record.presentationFlag = 1;
+  return false;
 }
 
 }  // namespace morva

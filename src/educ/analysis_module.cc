@@ -63,7 +63,7 @@ ModuleScreen showEntry(AnalysisModule& module) {
   module.currentPerson = 0;
 
   module.control = readControlRecord();
-  module.control.activityCode = 5;
+  module.control.setActivity(ActivityCode::AnalysisModule);
   module.control.spareCode = 1;
   module.regular = module.control.isRegular();
   module.automaticPresentation = module.control.presentationRuns();

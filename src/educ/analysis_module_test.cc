@@ -51,12 +51,10 @@ class AnalysisModuleTest : public ::testing::Test {
     }
   }
   static void writeControl(float mode, float presentationFlag) {
-    ControlRecord record;
-    record.mode = mode;
-    record.presentationFlag = presentationFlag;
-    record.activityCode = 1;
-    record.spareCode = 2;
-    writeControlRecord(record);
+    writeControlRecord({.presentationFlag = presentationFlag,
+                        .activityCode = code(ActivityCode::EducationModule),
+                        .spareCode = 2,
+                        .mode = mode});
   }
 
   ScratchDirectory directory;
@@ -96,7 +94,7 @@ TEST_F(AnalysisModuleTest, DemonstrationEntryShowsTheGeneralMenuOfTheSample) {
   EXPECT_EQ(splitLines(screens[1]), expected);
   EXPECT_EQ(splitLines(screens[2]), (std::vector<std::string>{"", "", "", kLeavingLine}));
 
-  EXPECT_EQ(module.control.activityCode, 5);
+  EXPECT_EQ(module.control.activityCode, code(ActivityCode::AnalysisModule));
   EXPECT_EQ(module.control.spareCode, 1);
   EXPECT_FALSE(std::filesystem::exists("EDD1.DAT"));
   // Leaving does not write the control record.
@@ -122,10 +120,10 @@ TEST_F(AnalysisModuleTest, RegularEntryWithoutDataGoesToTheInitialSetUpMenu) {
             (std::vector<std::string>{"", "", "----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----"}));
   EXPECT_EQ(std::filesystem::file_size("EDD1.DAT"), 0u);
   // Changed in memory only.
-  EXPECT_EQ(module.control.activityCode, 5);
+  EXPECT_EQ(module.control.activityCode, code(ActivityCode::AnalysisModule));
   EXPECT_EQ(module.control.spareCode, 1);
   ControlRecord stored = readControlRecord();
-  EXPECT_EQ(stored.activityCode, 1);
+  EXPECT_EQ(stored.activityCode, code(ActivityCode::EducationModule));
   EXPECT_EQ(stored.spareCode, 2);
 }
 

@@ -60,9 +60,7 @@ void putOldSet() {
     std::ofstream(kNamesFileName, std::ios::binary | std::ios::app) << std::string(74, 'w');
     std::ofstream(kValuesFileName, std::ios::binary | std::ios::app) << std::string(136 + 7, 'x');
   }
-  ControlRecord control;
-  control.mode = 4;
-  writeControlRecord(control);
+  writeControlRecord({.mode = 4});
 }
 
 // The module from its entry: General Utilities/Edit Menu, inflation for

@@ -268,9 +268,8 @@ ModuleScreen showModeChange(AnalysisModule& module) {
   }
   module.selectedPerson = 0;
   module.automaticPresentation = false;
-  module.control.presentationFlag = 0;
-  module.control.presentationStep = 0;
-  module.control.mode = static_cast<float>(module.regular ? ProgramMode::Regular : ProgramMode::Demonstration);
+  module.control.stopPresentation();
+  module.control.setMode(module.regular ? ProgramMode::Regular : ProgramMode::Demonstration);
   writeControlRecord(module.control);
   return ModuleScreen::UtilitiesMenu;
 }

@@ -28,15 +28,17 @@ std::string fileBytes(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The 27 bytes of a control record with these ten values.
-std::string controlBytes(std::initializer_list<int> values) {
-  const int widths[] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
+// The 27 bytes of a control record holding these fields (whole numbers).
+std::string controlBytes(const ControlRecord& r) {
+  const float values[] = {r.writeStamp, r.presentationFlag, r.activityCode, r.spareCode, r.presentationStep,
+                          r.spareWord,  r.mode,             r.resumeCode,   r.reserved,  r.printerSetup};
   std::string bytes;
-  int i = 0;
-  for (int v : values) {
+  size_t i = 0;
+  for (float value : values) {
+    const int v = static_cast<int>(value);
     bytes.push_back(static_cast<char>(v & 0xFF));
     bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
-    bytes.append(static_cast<size_t>(widths[i++] - 2), ' ');
+    bytes.append(static_cast<size_t>(kControlFieldWidths[i++] - 2), ' ');
   }
   return bytes;
 }
@@ -412,13 +414,10 @@ TEST(DeleteConfirmTest, AllDataInRegularModeLeavesAnEmptySummaryFileOnly) {
   twoRegularPersons(d);
   d.module.data.economicAssumptions.growthRateForAll = 7;
   saveAllData(d.module.data);
-  ControlRecord onFile;
-  onFile.mode = 4;
-  onFile.printerSetup = 1;
-  onFile.activityCode = 1;
+  const ControlRecord onFile{.activityCode = code(ActivityCode::EducationModule), .mode = 4, .printerSetup = 1};
   writeControlRecord(onFile);
   d.module.control = onFile;
-  d.module.control.activityCode = 5;
+  d.module.control.setActivity(ActivityCode::AnalysisModule);
   d.module.data.person(1).name = "Changed";  // saved before the files go
   d.module.setUp.deleteAll = true;
 
@@ -442,7 +441,7 @@ TEST(DeleteConfirmTest, AllDataInRegularModeLeavesAnEmptySummaryFileOnly) {
   EXPECT_EQ(d.module.data.person(1).name, "");
   EXPECT_EQ(d.module.data.person(2).name, "");
   EXPECT_EQ(d.module.data.economicAssumptions.growthRateForAll, 0);
-  EXPECT_EQ(d.module.control.activityCode, 1) << "the control record is read again";
+  EXPECT_EQ(d.module.control.activityCode, code(ActivityCode::EducationModule)) << "the control record is read again";
   EXPECT_EQ(d.module.control.printerSetup, 1);
 }
 
@@ -454,14 +453,23 @@ TEST(ModeChangeTest, RegularToDemonstrationSavesWritesTheRecordAndShowsTheSample
   d.module.data.person(1).monthlyAmount = 25;
   d.module.data.person(3).name = "Cy";
   d.module.data.economicAssumptions.inflationRateForAll = 6;
-  d.module.control = ControlRecord{2, 0, 5, 1, 0, 0, 4, 3, 0, 1};
+  // As the module holds it in Regular mode after a hand-over.
+  const ControlRecord held{.writeStamp = 2,
+                           .activityCode = code(ActivityCode::AnalysisModule),
+                           .spareCode = 1,
+                           .mode = 4,
+                           .resumeCode = code(ResumeCode::MainMenu),
+                           .printerSetup = 1};
+  d.module.control = held;
   EXPECT_EQ(d.drive(ModuleScreen::ModeChange, {""}), ModuleScreen::GeneralMenu);
   EXPECT_TRUE(d.hasLine("SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN"));
   EXPECT_EQ(fs::file_size("EDD1.DAT"), 54u);
   EXPECT_EQ(fs::file_size("EDW(N).DAT"), 148u);
   EXPECT_EQ(fs::file_size("EDX(N).DAT"), 272u);
   EXPECT_EQ(fileBytes("EDW(N).DAT").substr(0, 14), "Ann           ");
-  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({2, 0, 5, 1, 0, 0, 0, 3, 0, 1}));
+  ControlRecord stored = held;
+  stored.mode = 0;
+  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes(stored));
   EXPECT_FALSE(d.module.regular);
   EXPECT_EQ(d.module.control.mode, 0);
   EXPECT_EQ(d.module.data.person(1).name, "Mary");
@@ -485,11 +493,20 @@ TEST(ModeChangeTest, DemonstrationToRegularLoadsTheFilesAndStopsThePresentation)
   saved.person(1).currentAge = 9;
   saveAllData(saved);
   d.module.automaticPresentation = true;
-  d.module.control = ControlRecord{2, 1, 5, 1, 11, 0, 0, 3, 0, 0};
+  d.module.control = ControlRecord{.writeStamp = 2,
+                                   .presentationFlag = 1,
+                                   .activityCode = code(ActivityCode::AnalysisModule),
+                                   .spareCode = 1,
+                                   .presentationStep = code(PresentationStep::AnalysisModule),
+                                   .resumeCode = code(ResumeCode::MainMenu)};
   d.module.data.person(3).name = "Typed in the demonstration";
   EXPECT_EQ(d.drive(ModuleScreen::ModeChange, {""}), ModuleScreen::GeneralMenu);
   EXPECT_TRUE(d.hasLine("----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----"));
-  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({2, 0, 5, 1, 0, 0, 4, 3, 0, 0}));
+  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({.writeStamp = 2,
+                                                 .activityCode = code(ActivityCode::AnalysisModule),
+                                                 .spareCode = 1,
+                                                 .mode = 4,
+                                                 .resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_TRUE(d.module.regular);
   EXPECT_FALSE(d.module.automaticPresentation);
   EXPECT_EQ(d.module.data.personCount, 1);
@@ -507,7 +524,7 @@ TEST(ModeChangeTest, DemonstrationToRegularWithoutDataHasNoPerson) {
   EXPECT_EQ(d.module.data.personCount, 0);
   EXPECT_EQ(d.module.data.person(1).name, "");
   EXPECT_EQ(fs::file_size("EDD1.DAT"), 0u);
-  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({0, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({.spareCode = 1, .mode = 4}));
 }
 
 }  // namespace

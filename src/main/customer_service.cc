@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/printer.h"
 #include "main/main_session.h"
+#include "main/presentation.h"
 
 namespace morva {
 namespace {
@@ -41,7 +42,7 @@ constexpr std::string_view kPresentationPagePrompt = ">>>>> Press Return to Cont
 
 // The page prompt offers no "z"; its answer is not used.
 void pagePrompt(MainSession& session) {
-  session.console.askNumber(session.presentation() ? kPresentationPagePrompt : kPagePrompt);
+  session.console.askNumber(session.control.presentationRuns() ? kPresentationPagePrompt : kPagePrompt);
 }
 
 std::string numbered(int n) { return (n < 10 ? " " : "") + std::to_string(n) + ". "; }
@@ -206,13 +207,13 @@ MainScreen showCustomerService(MainSession& session) {
   writeSecondScreen(session);
   writeProgramList(session);
 
-  if (!session.presentation()) {
+  if (!session.control.presentationRuns()) {
     session.orderAnswer =
         console.askNumber("Type 1 to PRINT ORDER FORM or Just Press Return for MAIN MENU OF OPTIONS:. ");
   } else {
     const std::string answer =
         console.askText(">>>>> Type 1 to PRINT ORDER FORM or Just Return for MAIN MENU (z to STOP):. ");
-    session.control.presentationStep = 21;
+    session.control.setStep(PresentationStep::End);
     if (stopCheck(session, answer)) return MainScreen::MainMenu;
     // Any text other than "1" counts as the empty answer: Return's way, to
     // the main menu, where the presentation ends.
@@ -230,7 +231,7 @@ MainScreen showOrderForm(MainSession& session) {
   Console& console = session.console;
   console.clearScreen();
   console.blankLines(3);
-  if (session.presentation()) {
+  if (session.control.presentationRuns()) {
     console.writeLine("(Printing of Order Form will not affect Automatic Presentation)");
     console.blankLines(3);
   }

@@ -12,6 +12,8 @@
 namespace morva {
 namespace {
 
+using S = PresentationStep;
+
 const std::string kHyphens80(80, '-');
 const std::string kHyphens79(79, '-');
 const std::string kHyphens78(78, '-');
@@ -60,7 +62,7 @@ class CustomerServiceTest : public ::testing::Test {
   void startPresentation() {
     session.control.mode = 0;
     session.control.presentationFlag = 1;
-    session.control.presentationStep = 20;
+    session.control.setStep(S::CustomerService);
   }
 
   ScratchDirectory dir;
@@ -139,11 +141,11 @@ TEST_F(CustomerServiceTest, OrderAnswersDuringThePresentation) {
     const char* answer;
     MainScreen next;
     float flag;
-    float step;
+    PresentationStep step;
   } cases[] = {
-      {"", MainScreen::MainMenu, 1, 21},  {"1", MainScreen::OrderForm, 1, 21},
-      {"abc", MainScreen::MainMenu, 1, 21}, {"2", MainScreen::MainMenu, 1, 21},
-      {"z", MainScreen::MainMenu, 0, 0},  {"Z", MainScreen::MainMenu, 0, 0},
+      {"", MainScreen::MainMenu, 1, S::End},           {"1", MainScreen::OrderForm, 1, S::End},
+      {"abc", MainScreen::MainMenu, 1, S::End},        {"2", MainScreen::MainMenu, 1, S::End},
+      {"z", MainScreen::MainMenu, 0, S::Beginning},    {"Z", MainScreen::MainMenu, 0, S::Beginning},
   };
   for (const Case& c : cases) {
     startPresentation();
@@ -152,7 +154,7 @@ TEST_F(CustomerServiceTest, OrderAnswersDuringThePresentation) {
     answers({"", "", c.answer});
     EXPECT_EQ(showCustomerService(session), c.next) << c.answer;
     EXPECT_EQ(session.control.presentationFlag, c.flag) << c.answer;
-    EXPECT_EQ(session.control.presentationStep, c.step) << c.answer;
+    EXPECT_EQ(session.control.presentationStep, code(c.step)) << c.answer;
     auto s = screens();
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0][1], kPresentationTitle);
@@ -164,7 +166,7 @@ TEST_F(CustomerServiceTest, OrderAnswersDuringThePresentation) {
   EXPECT_EQ(session.stoppedMark, 1);
   ControlRecord stored = readControlRecord();
   EXPECT_EQ(stored.presentationFlag, 0);
-  EXPECT_EQ(stored.presentationStep, 0);
+  EXPECT_EQ(stored.presentationStep, code(S::Beginning));
 }
 
 TEST_F(CustomerServiceTest, NotReadyAtThePrinterQuestionOpensNothing) {
@@ -245,7 +247,7 @@ TEST_F(CustomerServiceTest, LaserPrinterGetsFourBlankLinesTheFormAndAClosingRule
 
 TEST_F(CustomerServiceTest, DuringThePresentationTheNoteShowsAndThePresentationGoesOn) {
   startPresentation();
-  session.control.presentationStep = 21;
+  session.control.setStep(S::End);
   answers({""});
   EXPECT_EQ(showOrderForm(session), MainScreen::CustomerService);
   auto s = screens();
@@ -256,7 +258,7 @@ TEST_F(CustomerServiceTest, DuringThePresentationTheNoteShowsAndThePresentationG
   EXPECT_EQ(s[0], question);
   EXPECT_EQ(printedLines().size(), 66u);
   EXPECT_EQ(session.control.presentationFlag, 1);
-  EXPECT_EQ(session.control.presentationStep, 21);
+  EXPECT_EQ(session.control.presentationStep, code(S::End));
 }
 
 }  // namespace

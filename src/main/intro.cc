@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/main_session.h"
+#include "main/presentation.h"
 
 namespace morva {
 namespace {
@@ -38,14 +39,14 @@ const char* const kNotice[] = {
 MainScreen showStart(MainSession& session) {
   session.control = readControlRecord();
   // Only a hand-over leaves 3 behind; anything else is a fresh start.
-  if (session.control.resumeCode == 3.0f) return MainScreen::MainMenu;
+  if (session.control.resumeIs(ResumeCode::MainMenu)) return MainScreen::MainMenu;
   return MainScreen::FreshStart;
 }
 
 void writeBanner(MainSession& session) {
   Console& console = session.console;
   console.clearScreen();
-  const bool exitVariant = session.control.activityCode == 14.0f;
+  const bool exitVariant = session.control.activityIs(ActivityCode::Exit);
   console.writeLine(kAsteriskRow);
   for (const char* row : kBlockLetters) console.writeLine(row);
   console.writeLine("*                                                                             *");
@@ -64,8 +65,8 @@ MainScreen showFreshStart(MainSession& session) {
   // reaches the file only with the next write.
   control.spareWord = 0;
   control.presentationFlag = 0;
-  control.activityCode = 0;
-  control.presentationStep = 0;
+  control.setActivity(ActivityCode::None);
+  control.setStep(PresentationStep::Beginning);
   stampAndWrite(control);
 
   writeBanner(session);
@@ -74,14 +75,14 @@ MainScreen showFreshStart(MainSession& session) {
   console.writeLine("Type 1 & Press Return for DEMONSTRATION Program or");
   float answer = console.askNumber("                                 Just Press Return for REGULAR Program:....  ");
   if (answer == 1.0f) {
-    control.mode = static_cast<float>(ProgramMode::Demonstration);
+    control.setMode(ProgramMode::Demonstration);
     console.clearScreen();
     return MainScreen::Instructions;
   }
-  control.mode = static_cast<float>(ProgramMode::Regular);
+  control.setMode(ProgramMode::Regular);
   control.presentationFlag = 0;
-  control.resumeCode = 0;
-  control.presentationStep = 0;
+  control.setResume(ResumeCode::Nothing);
+  control.setStep(PresentationStep::Beginning);
   console.clearScreen();
   return MainScreen::MainMenu;
 }
@@ -135,7 +136,7 @@ MainScreen showIntroduction(MainSession& session) {
   // Nothing is written yet: the presentation's first write comes at a stop,
   // before the information pages, or on the way to the modules program.
   session.control.presentationFlag = answer == 1.0f ? 1.0f : 0.0f;
-  session.control.presentationStep = 0;
+  session.control.setStep(PresentationStep::Beginning);
   return MainScreen::MenuExplanation;
 }
 

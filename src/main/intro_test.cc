@@ -47,23 +47,36 @@ TEST_F(IntroTest, FirstStartWritesTheFreshRecordBeforeTheBanner) {
 
 TEST_F(IntroTest, StoredResumeCodeChoosesTheStartUp) {
   struct Case {
-    int resumeCode;
+    ResumeCode resumeCode;
     MainScreen next;
-  } cases[] = {{3, MainScreen::MainMenu}, {0, MainScreen::FreshStart}, {1, MainScreen::FreshStart},
-               {2, MainScreen::FreshStart}, {-3, MainScreen::FreshStart}};
+  } cases[] = {{ResumeCode::MainMenu, MainScreen::MainMenu},
+               {ResumeCode::Nothing, MainScreen::FreshStart},
+               {ResumeCode::OverallAnalysis, MainScreen::FreshStart},
+               {ResumeCode::Distribution, MainScreen::FreshStart},
+               {ResumeCode{-3}, MainScreen::FreshStart}};
   for (const Case& c : cases) {
-    const std::string stored = recordBytes({2, 1, 0, 1, 10, 0, 4, c.resumeCode, 0, 1});
+    const std::string stored = recordBytes({.writeStamp = 2,
+                                            .presentationFlag = 1,
+                                            .spareCode = 1,
+                                            .presentationStep = code(PresentationStep::ModulesProgram),
+                                            .mode = 4,
+                                            .resumeCode = code(c.resumeCode),
+                                            .printerSetup = 1});
     std::ofstream("OPNS.CTR", std::ios::binary) << stored;
-    EXPECT_EQ(showStart(session), c.next) << c.resumeCode;
+    EXPECT_EQ(showStart(session), c.next) << code(c.resumeCode);
     // A resume writes nothing and keeps what the record says.
     EXPECT_EQ(controlFile(), stored);
     EXPECT_EQ(session.control.mode, 4.0f);
-    EXPECT_EQ(session.control.presentationStep, 10.0f);
+    EXPECT_EQ(session.control.presentationStep, code(PresentationStep::ModulesProgram));
   }
 }
 
 TEST_F(IntroTest, ResumedStartOpensOnTheMainMenuInTheStoredMode) {
-  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({2, 0, 1, 1, 0, 0, 4, 3, 0, 0});
+  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({.writeStamp = 2,
+                                                                .activityCode = code(ActivityCode::EducationModule),
+                                                                .spareCode = 1,
+                                                                .mode = 4,
+                                                                .resumeCode = code(ResumeCode::MainMenu)});
   answer({"", "", ""});
   EXPECT_FALSE(runFrom(MainScreen::Start));
   auto screens = terminal.screens();
@@ -119,16 +132,16 @@ TEST_F(IntroTest, ModeQuestionAnswers) {
                {"-1", MainScreen::MainMenu, 4},
                {"1.5", MainScreen::MainMenu, 4}};
   for (const Case& c : cases) {
-    session.control = ControlRecord{};
-    session.control.mode = 4 - c.mode;  // the opposite of the answer
-    session.control.resumeCode = 2;
+    // The opposite of the answer's mode, and a page set left behind.
+    session.control = ControlRecord{.mode = 4 - c.mode, .resumeCode = code(ResumeCode::Distribution)};
     answer({c.answer});
     EXPECT_EQ(showFreshStart(session), c.next) << c.answer;
     EXPECT_EQ(session.control.mode, c.mode) << c.answer;
     EXPECT_EQ(session.control.presentationFlag, 0.0f);
-    EXPECT_EQ(session.control.presentationStep, 0.0f);
+    EXPECT_EQ(session.control.presentationStep, code(PresentationStep::Beginning));
     // Regular clears the resume code in memory; Demonstration leaves it.
-    EXPECT_EQ(session.control.resumeCode, c.mode == 4 ? 0.0f : 2.0f) << c.answer;
+    EXPECT_EQ(session.control.resumeCode, code(c.mode == 4 ? ResumeCode::Nothing : ResumeCode::Distribution))
+        << c.answer;
     // The file still holds the mode read at start.
     ControlRecord stored = readControlRecord();
     EXPECT_EQ(stored.mode, 4 - c.mode) << c.answer;
@@ -164,11 +177,11 @@ TEST_F(IntroTest, IntroductionScreenAndOffer) {
   } cases[] = {{"1", 1}, {"", 0}, {"0", 0}, {"2", 0}, {"-1", 0}, {"0.5", 0}};
   for (const Case& c : cases) {
     session.control.presentationFlag = 1 - c.flag;
-    session.control.presentationStep = 7;
+    session.control.setStep(PresentationStep{7});  // a step that no row names
     answer({c.answer});
     EXPECT_EQ(showIntroduction(session), MainScreen::MenuExplanation) << c.answer;
     EXPECT_EQ(session.control.presentationFlag, c.flag) << c.answer;
-    EXPECT_EQ(session.control.presentationStep, 0.0f);
+    EXPECT_EQ(session.control.presentationStep, code(PresentationStep::Beginning));
   }
   EXPECT_FALSE(std::ifstream("OPNS.CTR").good());  // the offer writes nothing
   std::vector<std::string> screen = lines();
@@ -198,7 +211,7 @@ TEST_F(IntroTest, IntroductionScreenAndOffer) {
 }
 
 TEST_F(IntroTest, MenuExplanationScreen) {
-  presenting(0);
+  presenting(PresentationStep::Beginning);
   answer({""});
   EXPECT_EQ(showMenuExplanation(session), MainScreen::MainMenu);
   std::vector<std::string> screen = lines();
@@ -225,7 +238,7 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
                {"zz", false}, {"stop", false}, {"", false}, {"1", false}};
   for (const Case& c : cases) {
     std::remove("OPNS.CTR");
-    presenting(0);
+    presenting(PresentationStep::Beginning);
     session.stoppedMark = 0;
     answer({c.answer, ""});
     EXPECT_EQ(showMenuExplanation(session), MainScreen::MainMenu) << c.answer;
@@ -233,7 +246,7 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
     EXPECT_EQ(session.stoppedMark, c.stops ? 1 : 0) << c.answer;
     if (c.stops) {
       // Written at once, with the presentation off.
-      EXPECT_EQ(controlFile(), recordBytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << c.answer;
+      EXPECT_EQ(controlFile(), recordBytes({})) << c.answer;
     } else {
       EXPECT_EQ(controlFile(), "") << c.answer;
     }

@@ -9,6 +9,8 @@
 namespace morva::testing {
 namespace {
 
+using S = PresentationStep;
+
 class MainMenuTest : public MainTest {};
 
 const char* const kItem1Marked = "             >>>>> 1 = Program Narrative Presentation.";
@@ -49,36 +51,33 @@ TEST_F(MainMenuTest, RegularMenuScreen) {
 TEST_F(MainMenuTest, MarksItem5AndPromptFollowTheModeAndThePresentation) {
   struct Case {
     const char* name;
-    float mode, flag, step;
+    ControlRecord record;
     const char* marked;  // the one marked line, or nullptr
     std::vector<std::string> item5;
     const char* prompt;
   } cases[] = {
-      {"demonstration", 0, 0, 0, nullptr,
+      {"demonstration", {}, nullptr,
        {"                   5 = Exit MORVA Demonstration Program. (To Use the Automatic",
         "                            Presentation, you must exit and Restart the Program)"},
        kNumberPrompt},
-      {"step 0", 0, 1, 0, kItem1Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 0", {.presentationFlag = 1, .presentationStep = code(S::Beginning)}, kItem1Marked, {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for MAIN OPTION #1 (or Type z and Press Return to STOP):..... "},
-      {"step 1", 0, 1, 1, kItem2Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 1", {.presentationFlag = 1, .presentationStep = code(S::NarrativeShown)}, kItem2Marked, {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): "},
       // Back from the modules program with the flag off: item 3 turns it on.
-      {"step 10 resumed", 0, 0, 10, kItem3Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 10 resumed", {.presentationStep = code(S::ModulesProgram)}, kItem3Marked, {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... "},
-      {"step 11", 0, 1, 11, nullptr, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 11", {.presentationFlag = 1, .presentationStep = code(S::AnalysisModule)}, nullptr, {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): "},
-      {"step 20", 0, 1, 20, kItem4Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 20", {.presentationFlag = 1, .presentationStep = code(S::CustomerService)}, kItem4Marked, {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for MAIN OPTION #4 (or Type z and Press Return to STOP):..... "},
-      {"step 21", 0, 1, 21, nullptr, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 21", {.presentationFlag = 1, .presentationStep = code(S::End)}, nullptr, {"                   5 = Exit MORVA Demonstration Program."},
        "                you may proceed at your choice - Press Return for Main Menu:.. "},
-      {"regular at step 0 with the flag", 4, 1, 0, kItem1Marked, {"                   5 = Exit MORVA Program."},
+      {"regular at step 0 with the flag", {.presentationFlag = 1, .mode = 4}, kItem1Marked, {"                   5 = Exit MORVA Program."},
        kNumberPrompt},
   };
   for (const Case& c : cases) {
-    session.control = ControlRecord{};
-    session.control.mode = c.mode;
-    session.control.presentationFlag = c.flag;
-    session.control.presentationStep = c.step;
+    session.control = c.record;
     answer({"z"});
     if (c.prompt == kNumberPrompt) terminal.addAnswer("0");  // "z" is refused there
     showMainMenu(session);
@@ -127,23 +126,26 @@ TEST_F(MainMenuTest, ChoicesLeadToTheirScreens) {
 TEST_F(MainMenuTest, ShowingTheMenuResetsTheVisitMarks) {
   session.utilitiesExplained = 1;
   session.stoppedMark = 1;
-  session.control.resumeCode = 3;
+  session.control.setResume(ResumeCode::MainMenu);
   answer({"0"});
   showMainMenu(session);
   EXPECT_EQ(session.utilitiesExplained, 0);
   EXPECT_EQ(session.stoppedMark, 0);
-  EXPECT_EQ(session.control.resumeCode, 0.0f);
+  EXPECT_EQ(session.control.resumeCode, code(ResumeCode::Nothing));
   EXPECT_EQ(controlFile(), "");  // in memory only
 }
 
 TEST_F(MainMenuTest, OptionTwoWritesResumeCodeThreeAndHandsOver) {
   for (float mode : {0.0f, 4.0f}) {
-    session.control = ControlRecord{};
-    session.control.mode = mode;
-    session.control.printerSetup = 1;
+    session.control = ControlRecord{.mode = mode, .printerSetup = 1};
     answer({"2"});
     EXPECT_EQ(runFrom(MainScreen::MainMenu), true);
-    EXPECT_EQ(controlFile(), recordBytes({2, 0, 0, 1, 0, 0, static_cast<int>(mode), 3, 0, 1})) << mode;
+    EXPECT_EQ(controlFile(), recordBytes({.writeStamp = 2,
+                                          .spareCode = 1,
+                                          .mode = mode,
+                                          .resumeCode = code(ResumeCode::MainMenu),
+                                          .printerSetup = 1}))
+        << mode;
     EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", kLoading}));
   }
   EXPECT_EQ(handedOver, (std::vector<std::string>{"TOLVERM", "TOLVERM"}));
@@ -153,53 +155,58 @@ TEST_F(MainMenuTest, OptionTwoWritesResumeCodeThreeAndHandsOver) {
 // with a stop.
 TEST_F(MainMenuTest, StepPrompts) {
   struct Case {
-    float step;
+    PresentationStep step;
     MainScreen asks;  // the menu that asks it
     const char* prompt;
-    float nextStep;
+    PresentationStep nextStep;
     MainScreen next;
   } cases[] = {
-      {10, MainScreen::MainMenu, "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... ", 12,
+      {S::ModulesProgram, MainScreen::MainMenu,
+       "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... ", S::UtilitiesItem2,
        MainScreen::UtilitiesEntry},
-      {12, MainScreen::UtilitiesMenu,
-       "Press Return for UTILITIES OPTION #2 (or Type z and Press Return to STOP):... ", 13,
+      {S::UtilitiesItem2, MainScreen::UtilitiesMenu,
+       "Press Return for UTILITIES OPTION #2 (or Type z and Press Return to STOP):... ", S::UtilitiesItem3,
        MainScreen::UtilitiesDetails},
-      {13, MainScreen::UtilitiesMenu,
-       "Press Return for UTILITIES OPTION #3 (or Type z and Press Return to STOP):... ", 14,
+      {S::UtilitiesItem3, MainScreen::UtilitiesMenu,
+       "Press Return for UTILITIES OPTION #3 (or Type z and Press Return to STOP):... ", S::UtilitiesItem4,
        MainScreen::PrinterSetUp},
-      {14, MainScreen::UtilitiesMenu,
-       "Press Return for UTILITIES OPTION #4 (or Type z and Press Return to STOP):... ", 15,
+      {S::UtilitiesItem4, MainScreen::UtilitiesMenu,
+       "Press Return for UTILITIES OPTION #4 (or Type z and Press Return to STOP):... ", S::UtilitiesItem5,
        MainScreen::HelpOverview},
-      {15, MainScreen::UtilitiesMenu,
-       "Press Return for UTILITIES OPTION #5 (or Type z and Press Return to STOP):... ", 16,
+      {S::UtilitiesItem5, MainScreen::UtilitiesMenu,
+       "Press Return for UTILITIES OPTION #5 (or Type z and Press Return to STOP):... ", S::UtilitiesShown,
        MainScreen::LicenseAgreement},
-      {16, MainScreen::UtilitiesMenu,
-       ">>>>> Press Return for the MAIN MENU (or Type z and Press Return to STOP):.. ", 20, MainScreen::MainMenu},
-      {20, MainScreen::MainMenu, "Press Return for MAIN OPTION #4 (or Type z and Press Return to STOP):..... ", 21,
+      {S::UtilitiesShown, MainScreen::UtilitiesMenu,
+       ">>>>> Press Return for the MAIN MENU (or Type z and Press Return to STOP):.. ", S::CustomerService,
+       MainScreen::MainMenu},
+      {S::CustomerService, MainScreen::MainMenu,
+       "Press Return for MAIN OPTION #4 (or Type z and Press Return to STOP):..... ", S::End,
        MainScreen::CustomerService},
-      {1, MainScreen::MainMenu, "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): ", 1,
+      {S::NarrativeShown, MainScreen::MainMenu,
+       "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): ", S::NarrativeShown,
        MainScreen::PresentationToModules},
-      {11, MainScreen::MainMenu, "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): ", 11,
+      {S::AnalysisModule, MainScreen::MainMenu,
+       "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): ", S::AnalysisModule,
        MainScreen::PresentationToModules},
   };
   for (const Case& c : cases) {
     for (const char* goesOn : {"", "zz", "Z Z", "1", "x"}) {
       presenting(c.step);
       answer({goesOn});
-      EXPECT_EQ(show(session, c.asks), c.next) << c.step << " [" << goesOn << "]";
-      EXPECT_TRUE(transcriptHas(std::string(c.prompt) + goesOn + "\n")) << c.step;
-      EXPECT_EQ(session.control.presentationStep, c.nextStep) << c.step;
+      EXPECT_EQ(show(session, c.asks), c.next) << code(c.step) << " [" << goesOn << "]";
+      EXPECT_TRUE(transcriptHas(std::string(c.prompt) + goesOn + "\n")) << code(c.step);
+      EXPECT_EQ(session.control.presentationStep, code(c.nextStep)) << code(c.step);
       EXPECT_EQ(session.control.presentationFlag, 1.0f);
     }
-    EXPECT_EQ(controlFile(), "") << c.step;  // nothing written on the way
+    EXPECT_EQ(controlFile(), "") << code(c.step);  // nothing written on the way
     for (const char* stop : {"z", "Z"}) {
       presenting(c.step);
       answer({stop});
-      EXPECT_EQ(show(session, c.asks), MainScreen::MainMenu) << c.step << stop;
+      EXPECT_EQ(show(session, c.asks), MainScreen::MainMenu) << code(c.step) << stop;
       EXPECT_EQ(session.stoppedMark, 1);
       ControlRecord stored = readControlRecord();
-      EXPECT_EQ(stored.presentationFlag, 0.0f) << c.step;
-      EXPECT_EQ(stored.presentationStep, 0.0f) << c.step;
+      EXPECT_EQ(stored.presentationFlag, 0.0f) << code(c.step);
+      EXPECT_EQ(stored.presentationStep, code(S::Beginning)) << code(c.step);
       std::remove("OPNS.CTR");
     }
   }
@@ -207,7 +214,7 @@ TEST_F(MainMenuTest, StepPrompts) {
 }
 
 TEST_F(MainMenuTest, StopAtStepThirteenShowsThePlainMenu) {
-  presenting(13);
+  presenting(S::UtilitiesItem3);
   answer({"Z", "0"});
   EXPECT_EQ(showUtilitiesMenu(session), MainScreen::MainMenu);
   EXPECT_EQ(showMainMenu(session), MainScreen::MainMenu);
@@ -219,8 +226,8 @@ TEST_F(MainMenuTest, StopAtStepThirteenShowsThePlainMenu) {
 
 TEST_F(MainMenuTest, StepTwentyOneEndsThePresentationWhateverTheAnswer) {
   for (const char* answerText : {"", "z", "1", "go on"}) {
-    presenting(21);
-    session.control.resumeCode = 3;
+    presenting(S::End);
+    session.control.setResume(ResumeCode::MainMenu);
     answer({answerText});
     EXPECT_EQ(showMainMenu(session), MainScreen::MainMenu) << answerText;
     std::vector<std::string> screen = lines();
@@ -229,7 +236,7 @@ TEST_F(MainMenuTest, StepTwentyOneEndsThePresentationWhateverTheAnswer) {
               std::string("                you may proceed at your choice - Press Return for Main Menu:.. ") +
                   answerText);
     EXPECT_EQ(session.stoppedMark, 1);
-    EXPECT_EQ(controlFile(), recordBytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << answerText;
+    EXPECT_EQ(controlFile(), recordBytes({})) << answerText;
   }
   answer({"0"});
   showMainMenu(session);
@@ -238,18 +245,20 @@ TEST_F(MainMenuTest, StepTwentyOneEndsThePresentationWhateverTheAnswer) {
 }
 
 TEST_F(MainMenuTest, PresentationGoesToTheModulesProgram) {
-  presenting(1);
+  presenting(S::NarrativeShown);
   session.control.writeStamp = 0;
   answer({""});
   EXPECT_TRUE(runFrom(MainScreen::MainMenu));
   // Written plainly (no stamp): step 10, flag 1, resume code 3.
-  EXPECT_EQ(controlFile(), recordBytes({0, 1, 0, 0, 10, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(controlFile(), recordBytes({.presentationFlag = 1,
+                                        .presentationStep = code(S::ModulesProgram),
+                                        .resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", kLoading}));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
 }
 
 TEST_F(MainMenuTest, StopAtStepOneDoesNotStartTheModulesProgram) {
-  presenting(1);
+  presenting(S::NarrativeShown);
   answer({"z", "0"});
   EXPECT_FALSE(runFrom(MainScreen::MainMenu));
   EXPECT_TRUE(handedOver.empty());
@@ -259,15 +268,14 @@ TEST_F(MainMenuTest, StopAtStepOneDoesNotStartTheModulesProgram) {
 }
 
 TEST_F(MainMenuTest, ExitShowsTheFarewellAndWritesTheFinalRecord) {
-  session.control = ControlRecord{};
-  session.control.mode = 4;
-  session.control.resumeCode = 3;
-  session.control.activityCode = 5;
-  session.control.spareCode = 7;
-  session.control.printerSetup = 1;
+  session.control = ControlRecord{.activityCode = code(ActivityCode::AnalysisModule),
+                                  .spareCode = 7,
+                                  .mode = 4,
+                                  .resumeCode = code(ResumeCode::MainMenu),
+                                  .printerSetup = 1};
   answer({"5"});
   EXPECT_TRUE(runFrom(MainScreen::MainMenu));
-  EXPECT_EQ(controlFile(), recordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 1}));
+  EXPECT_EQ(controlFile(), recordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4, .printerSetup = 1}));
   std::vector<std::string> screen = lines();
   ASSERT_EQ(screen.size(), 20u);
   EXPECT_EQ(screen[0].size(), 79u);

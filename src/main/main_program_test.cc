@@ -39,7 +39,7 @@ class MainProgramTest : public MainTest {
 TEST_F(MainProgramTest, FreshRegularStartToExit) {
   answer({"", "5"});
   EXPECT_TRUE(runFrom(MainScreen::Start));
-  EXPECT_EQ(hex(controlFile()), hex(recordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0})));
+  EXPECT_EQ(hex(controlFile()), hex(recordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4})));
   EXPECT_EQ(lines().back(), " You may turn off your system. Thank You.");
   EXPECT_TRUE(handedOver.empty());
 
@@ -53,7 +53,7 @@ TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   answer({"1", "", "", "", "2"});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
-  EXPECT_EQ(hex(controlFile()), hex(recordBytes({2, 0, 0, 1, 0, 0, 0, 3, 0, 0})));
+  EXPECT_EQ(hex(controlFile()), hex(recordBytes({.writeStamp = 2, .spareCode = 1, .resumeCode = code(ResumeCode::MainMenu)})));
 
   // The modules program hands back with resume code 3: no banner, no question.
   terminal.clearTranscript();
@@ -65,7 +65,7 @@ TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_NE(screens[1].find(kDemoTitle + "\n"), std::string::npos);
   EXPECT_NE(screens[1].find("MAIN MENU OF OPTIONS:"), std::string::npos);
-  EXPECT_EQ(hex(controlFile()), hex(recordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0})));
+  EXPECT_EQ(hex(controlFile()), hex(recordBytes({.writeStamp = 2, .spareCode = 1})));
 }
 
 // The presentation with Return at every prompt: the main program's part up
@@ -98,12 +98,12 @@ TEST_F(MainProgramTest, FullPresentationPass) {
   for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i], kPresentationTitle) << i;
   ControlRecord written = readControlRecord();
   EXPECT_EQ(written.presentationFlag, 1.0f);
-  EXPECT_EQ(written.presentationStep, 10.0f);
-  EXPECT_EQ(written.resumeCode, 3.0f);
+  EXPECT_EQ(written.presentationStep, code(PresentationStep::ModulesProgram));
+  EXPECT_EQ(written.resumeCode, code(ResumeCode::MainMenu));
   EXPECT_EQ(written.mode, 0.0f);
 
   // What the modules program leaves behind when it hands back.
-  written.activityCode = 1;
+  written.setActivity(ActivityCode::EducationModule);
   writeControlRecord(written);
   terminal.clearTranscript();
   MainSession back(console, session.openPrinter, session.handOver);
@@ -157,17 +157,22 @@ TEST_F(MainProgramTest, FullPresentationPass) {
   for (auto it = firstPlain; it != shown.end(); ++it) EXPECT_EQ(*it, kDemoTitle);
   ControlRecord ended = readControlRecord();
   EXPECT_EQ(ended.presentationFlag, 0.0f);
-  EXPECT_EQ(ended.presentationStep, 0.0f);
-  EXPECT_EQ(ended.resumeCode, 0.0f);
+  EXPECT_EQ(ended.presentationStep, code(PresentationStep::Beginning));
+  EXPECT_EQ(ended.resumeCode, code(ResumeCode::Nothing));
 }
 
 TEST_F(MainProgramTest, ARunCutShortInsideTheAnalysisModuleGoesBackThere) {
-  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({2, 1, 1, 1, 11, 0, 0, 3, 0, 0});
+  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({.writeStamp = 2,
+                                                                .presentationFlag = 1,
+                                                                .activityCode = code(ActivityCode::EducationModule),
+                                                                .spareCode = 1,
+                                                                .presentationStep = code(PresentationStep::AnalysisModule),
+                                                                .resumeCode = code(ResumeCode::MainMenu)});
   answer({""});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_TRUE(transcriptHas("Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): \n"));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
-  EXPECT_EQ(readControlRecord().presentationStep, 10.0f);
+  EXPECT_EQ(readControlRecord().presentationStep, code(PresentationStep::ModulesProgram));
 }
 
 // Records how deep the stack is whenever an answer is read.

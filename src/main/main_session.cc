@@ -5,8 +5,8 @@
 namespace morva {
 
 std::string titleLine(const MainSession& session) {
-  if (session.control.mode == 4.0f) return "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE";
-  if (session.control.presentationFlag == 1.0f)
+  if (session.control.isRegular()) return "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE";
+  if (session.control.presentationRuns())
     return "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE - AUTOMATIC PRSENTATION";
   return "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE";
 }
@@ -19,34 +19,12 @@ void writeTitleBlock(MainSession& session) {
   console.rule('-', 80);
 }
 
-bool stopCheck(MainSession& session, const std::string& answer) {
-  if (answer == "z" || answer == "Z") {
-    session.control.presentationFlag = 0;
-    session.control.presentationStep = 0;
-    session.stoppedMark = 1;
-    writeControlRecord(session.control);
-    return true;
-  }
-  session.control.presentationFlag = 1;
-  return false;
-}
-
-bool continuePrompt(MainSession& session) {
-  if (session.regular() || !session.presentation()) {
-    session.console.askNumber("Press Return to Continue:.....  ");
-    return false;
-  }
-  std::string answer =
-      session.console.askText(">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  ");
-  return stopCheck(session, answer);
-}
-
-void runInformationPages(MainSession& session, float pageSet) {
-  session.control.resumeCode = pageSet;
+void runInformationPages(MainSession& session, ResumeCode pageSet) {
+  session.control.setResume(pageSet);
   writeControlRecord(session.control);
   informationPages(session.console);
   session.control = readControlRecord();
-  session.control.resumeCode = 0;
+  session.control.setResume(ResumeCode::Nothing);
 }
 
 }  // namespace morva

@@ -1,6 +1,7 @@
 // MainSession: the main program's in-memory state, its screens, and the
-// pieces every one of its screens shares (the title line, the continue
-// prompt, the stop check of the automatic presentation).
+// title line every one of its screens shares. The automatic presentation's
+// pieces (stop check, continue prompt, step prompts, menu marks) are in
+// presentation.h.
 //
 // The main program is one state machine over MainScreen: each screen
 // function draws one screen, reads its answer, changes the session and
@@ -62,26 +63,17 @@ struct MainSession {
   float printerAnswer = 0;    // last answer of utilities item 3
 
   bool regular() const { return control.isRegular(); }
-  bool presentation() const { return control.presentationFlag == 1.0f; }
 };
 
 // The title line of the main program's screens (without its hyphen lines).
 std::string titleLine(const MainSession& session);
 // clearScreen, a line of 80 hyphens, the title line, a line of 80 hyphens.
 void writeTitleBlock(MainSession& session);
-// The continue prompt: plain "Press Return to Continue:.....  ", or during the
-// presentation the ">>>>> ..." form followed by the stop check. Returns true
-// when the stop check stopped the presentation.
-bool continuePrompt(MainSession& session);
-// The stop check on an answer: "z" or "Z" stops the presentation (flag 0,
-// step 0, stoppedMark 1, the record written) and returns true; any other
-// answer sets presentationFlag 1 and returns false.
-bool stopCheck(MainSession& session, const std::string& answer);
 
-// Runs the information pages with the given page set (1 or 2): the set is
-// written into resumeCode and the record stored, as the pages read it from
-// the file; afterwards the record is read back and resumeCode is 0 in memory.
-void runInformationPages(MainSession& session, float pageSet);
+// Runs the information pages with the given page set: the set is written
+// into resumeCode and the record stored, as the pages read it from the file;
+// afterwards the record is read back and resumeCode is 0 in memory.
+void runInformationPages(MainSession& session, ResumeCode pageSet);
 
 // The screens, by the file that holds them.
 MainScreen showStart(MainSession& session);
@@ -97,11 +89,6 @@ MainScreen showMainMenu(MainSession& session);
 MainScreen showModulesHandOver(MainSession& session);
 MainScreen showPresentationToModules(MainSession& session);
 MainScreen showExit(MainSession& session);
-// The step prompt of the automatic presentation, chosen by presentationStep,
-// asked by the main menu and the utilities menu while the presentation runs.
-// Moves the step on and returns the screen it leads to; a stop (or the end
-// of the presentation at step 21) leads to the main menu.
-MainScreen stepPrompt(MainSession& session);
 
 MainScreen showUtilitiesEntry(MainSession& session);
 MainScreen showUtilitiesMenu(MainSession& session);

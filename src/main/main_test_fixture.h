@@ -27,11 +27,14 @@ inline const std::string kDemoTitle = "MORVA - EDUCATION FINANCIAL PLANNER - DEM
 inline const std::string kPresentationTitle =
     "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE - AUTOMATIC PRSENTATION";
 
-// The 27 bytes of a control record with the given ten field values.
-inline std::string recordBytes(std::initializer_list<int> fields) {
+// The 27 bytes of a control record holding these fields (whole numbers).
+inline std::string recordBytes(const ControlRecord& r) {
+  const float fields[] = {r.writeStamp, r.presentationFlag, r.activityCode, r.spareCode, r.presentationStep,
+                          r.spareWord,  r.mode,             r.resumeCode,   r.reserved,  r.printerSetup};
   std::string bytes;
   auto width = kControlFieldWidths.begin();
-  for (int value : fields) {
+  for (float field : fields) {
+    const int value = static_cast<int>(field);
     bytes.push_back(static_cast<char>(value & 0xFF));
     bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
     bytes.append(static_cast<size_t>(*width++ - 2), ' ');
@@ -58,10 +61,10 @@ class MainTest : public ::testing::Test {
     for (const std::string& line : lines) terminal.addAnswer(line);
   }
   // Demonstration mode with the presentation at the given step.
-  void presenting(float step) {
+  void presenting(PresentationStep step) {
     session.control.mode = 0;
     session.control.presentationFlag = 1;
-    session.control.presentationStep = step;
+    session.control.setStep(step);
   }
   void regular() { session.control.mode = 4; }
 

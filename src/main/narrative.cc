@@ -8,6 +8,7 @@
 
 #include "control/control_record.h"
 #include "main/main_session.h"
+#include "main/presentation.h"
 
 namespace morva {
 namespace {
@@ -175,7 +176,7 @@ void writeLines(Console& console, const std::string_view (&lines)[N]) {
 MainScreen showNarrative(MainSession& session) {
   Console& console = session.console;
   writeTitleBlock(session);
-  if (session.presentation()) session.control.presentationStep = 1;
+  if (session.control.presentationRuns()) session.control.setStep(PresentationStep::NarrativeShown);
   writeLines(console, kNarrativeFirst);
   console.rule('-', 80);
   continuePrompt(session);
@@ -193,7 +194,7 @@ MainScreen showNarrative(MainSession& session) {
   // they read the presentation as off and use their plain prompt.
   continuePrompt(session);
 
-  runInformationPages(session, 2);
+  runInformationPages(session, ResumeCode::Distribution);
   return MainScreen::MainMenu;
 }
 

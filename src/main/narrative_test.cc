@@ -10,6 +10,8 @@
 namespace morva {
 namespace {
 
+using S = PresentationStep;
+
 const std::string kHyphens80(80, '-');
 const std::string kHyphens79(79, '-');
 const std::string kDots80(80, '.');
@@ -57,10 +59,7 @@ void expectScreenFits(const std::vector<std::string>& lines) {
 
 TEST_F(NarrativeTest, RegularModeShowsTwoScreensThenThePagesOfTheDistributionSystem) {
   // A stored page set of 1 shows that the narrative writes its own before the pages.
-  ControlRecord stored;
-  stored.mode = 4;
-  stored.resumeCode = 1;
-  writeControlRecord(stored);
+  writeControlRecord({.mode = 4, .resumeCode = code(ResumeCode::OverallAnalysis)});
   session.control.mode = 4;
   session.control.printerSetup = 1;
   answers({"", "", "", "", ""});
@@ -94,12 +93,12 @@ TEST_F(NarrativeTest, RegularModeShowsTwoScreensThenThePagesOfTheDistributionSys
 
   // Stored with page set 2; in memory the code is back to 0, the rest as read.
   ControlRecord after = readControlRecord();
-  EXPECT_EQ(after.resumeCode, 2);
+  EXPECT_EQ(after.resumeCode, code(ResumeCode::Distribution));
   EXPECT_EQ(after.mode, 4);
   EXPECT_EQ(after.printerSetup, 1);
-  EXPECT_EQ(session.control.resumeCode, 0);
+  EXPECT_EQ(session.control.resumeCode, code(ResumeCode::Nothing));
   EXPECT_EQ(session.control.printerSetup, 1);
-  EXPECT_EQ(session.control.presentationStep, 0);
+  EXPECT_EQ(session.control.presentationStep, code(S::Beginning));
 }
 
 TEST_F(NarrativeTest, DuringThePresentationItAdvancesToStepOneAndThePagesCarryItsTitle) {
@@ -119,13 +118,13 @@ TEST_F(NarrativeTest, DuringThePresentationItAdvancesToStepOneAndThePagesCarryIt
     EXPECT_EQ(s[i][1], kPagesPresentationTitle);
     EXPECT_EQ(s[i].back(), kPagesAutoPrompt);
   }
-  EXPECT_EQ(session.control.presentationStep, 1);
+  EXPECT_EQ(session.control.presentationStep, code(S::NarrativeShown));
   EXPECT_EQ(session.control.presentationFlag, 1);
   EXPECT_EQ(session.stoppedMark, 0);
   ControlRecord after = readControlRecord();
-  EXPECT_EQ(after.presentationStep, 1);
+  EXPECT_EQ(after.presentationStep, code(S::NarrativeShown));
   EXPECT_EQ(after.presentationFlag, 1);
-  EXPECT_EQ(after.resumeCode, 2);
+  EXPECT_EQ(after.resumeCode, code(ResumeCode::Distribution));
 }
 
 TEST_F(NarrativeTest, StopAtTheFirstScreenLeadsStraightBackToTheMainMenu) {
@@ -136,11 +135,11 @@ TEST_F(NarrativeTest, StopAtTheFirstScreenLeadsStraightBackToTheMainMenu) {
   EXPECT_EQ(terminal.answersLeft(), 1u);
   EXPECT_EQ(session.stoppedMark, 1);
   EXPECT_EQ(session.control.presentationFlag, 0);
-  EXPECT_EQ(session.control.presentationStep, 0);
+  EXPECT_EQ(session.control.presentationStep, code(S::Beginning));
   ControlRecord after = readControlRecord();
   EXPECT_EQ(after.presentationFlag, 0);
-  EXPECT_EQ(after.presentationStep, 0);
-  EXPECT_EQ(after.resumeCode, 0);
+  EXPECT_EQ(after.presentationStep, code(S::Beginning));
+  EXPECT_EQ(after.resumeCode, code(ResumeCode::Nothing));
   // Only the first screen was drawn, then the screen was cleared.
   auto s = screens();
   ASSERT_EQ(s.size(), 2u);
@@ -160,8 +159,8 @@ TEST_F(NarrativeTest, StopAtTheSecondScreenStillShowsThePagesPlain) {
     EXPECT_EQ(s[i].back(), kPlainContinue);
   }
   EXPECT_EQ(session.control.presentationFlag, 0);
-  EXPECT_EQ(session.control.presentationStep, 0);
-  EXPECT_EQ(session.control.resumeCode, 0);
+  EXPECT_EQ(session.control.presentationStep, code(S::Beginning));
+  EXPECT_EQ(session.control.resumeCode, code(ResumeCode::Nothing));
   EXPECT_EQ(readControlRecord().presentationFlag, 0);
 }
 
@@ -253,11 +252,11 @@ TEST_F(NarrativeTest, EachTopicHasItsTitleUnderlineAndWayBack) {
 
 TEST_F(NarrativeTest, OverviewShowsBothHelpMenusAndKeepsTheStep) {
   setDemonstration(true);
-  session.control.presentationStep = 15;
+  session.control.setStep(S::UtilitiesItem5);
   answers({"", ""});
 
   EXPECT_EQ(showHelpOverview(session), MainScreen::UtilitiesMenu);
-  EXPECT_EQ(session.control.presentationStep, 15);
+  EXPECT_EQ(session.control.presentationStep, code(S::UtilitiesItem5));
   EXPECT_EQ(session.control.presentationFlag, 1);
   auto s = screens();
   ASSERT_EQ(s.size(), 2u);
@@ -298,7 +297,7 @@ TEST_F(NarrativeTest, OverviewShowsBothHelpMenusAndKeepsTheStep) {
 
 TEST_F(NarrativeTest, OverviewStopAtTheFirstScreenStillShowsTheSecondPlain) {
   setDemonstration(true);
-  session.control.presentationStep = 15;
+  session.control.setStep(S::UtilitiesItem5);
   answers({"z", ""});
 
   EXPECT_EQ(showHelpOverview(session), MainScreen::UtilitiesMenu);
@@ -309,19 +308,19 @@ TEST_F(NarrativeTest, OverviewStopAtTheFirstScreenStillShowsTheSecondPlain) {
   EXPECT_EQ(s[1].back(), "Press Return for UTILITIES MENU   ");
   // Return there does not switch the presentation on again.
   EXPECT_EQ(session.control.presentationFlag, 0);
-  EXPECT_EQ(session.control.presentationStep, 0);
+  EXPECT_EQ(session.control.presentationStep, code(S::Beginning));
   EXPECT_EQ(readControlRecord().presentationFlag, 0);
 }
 
 TEST_F(NarrativeTest, OverviewStopAtTheSecondScreenWritesTheRecord) {
   setDemonstration(true);
-  session.control.presentationStep = 15;
+  session.control.setStep(S::UtilitiesItem5);
   answers({"", "z"});
   EXPECT_EQ(showHelpOverview(session), MainScreen::UtilitiesMenu);
   EXPECT_EQ(session.stoppedMark, 1);
   ControlRecord after = readControlRecord();
   EXPECT_EQ(after.presentationFlag, 0);
-  EXPECT_EQ(after.presentationStep, 0);
+  EXPECT_EQ(after.presentationStep, code(S::Beginning));
 }
 
 }  // namespace

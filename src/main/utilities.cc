@@ -5,12 +5,10 @@
 #include <string>
 
 #include "main/main_session.h"
+#include "main/presentation.h"
 
 namespace morva {
 namespace {
-
-// The presentation is walked through the utilities in Demonstration mode only.
-bool presentationRuns(const MainSession& session) { return !session.regular() && session.presentation(); }
 
 void writeExplanation(MainSession& session) {
   Console& console = session.console;
@@ -67,28 +65,26 @@ MainScreen showUtilitiesEntry(MainSession& session) {
 
 MainScreen showUtilitiesMenu(MainSession& session) {
   Console& console = session.console;
-  const float step = session.control.presentationStep;
   writeTitleBlock(session);
   console.writeLine("MAIN UTILITIES MENU");
   console.writeLine("-------------------");
   console.writeLine();
-  struct Item {
-    const char* text;
-    float markedAt;
+  // Items 2 to 5 in their plain form; the presentation marks the one it
+  // shows next.
+  static const char* const kItems[] = {
+      "       2. DETAILS OF A TOTAL PRELIMINARY FINANCIAL ANALYSIS PROGRAM",
+      "       3. SPECIAL INSTRUCTIONS FOR PRINTING",
+      "       4. GENERAL HELP/TRAINING MENU",
+      "       5. LICENSE AGREEMENT",
   };
-  static const Item kItems[] = {
-      {"2. DETAILS OF A TOTAL PRELIMINARY FINANCIAL ANALYSIS PROGRAM", 12},
-      {"3. SPECIAL INSTRUCTIONS FOR PRINTING", 13},
-      {"4. GENERAL HELP/TRAINING MENU", 14},
-      {"5. LICENSE AGREEMENT", 15},
-  };
-  for (const Item& item : kItems) {
-    console.writeLine(std::string(step == item.markedAt ? " >>>>> " : "       ") + item.text);
+  const int marked = markedUtilitiesItem(session.control);
+  for (int item = 2; item <= 5; ++item) {
+    console.writeLine(menuItemLine(kItems[item - 2], item == marked));
     console.writeLine();
   }
   console.rule('-', 80);
 
-  if (presentationRuns(session)) return stepPrompt(session);
+  if (walkingPresentation(session)) return stepPrompt(session);
   console.writeLine("Type Number of ITEM DESIRED and Press Return or");
   float choice = console.askNumber("                             Just Press Return for MAIN MENU OF OPTIONS:..... ");
   if (choice == 0.0f || choice > 5.0f) return MainScreen::MainMenu;
@@ -108,14 +104,14 @@ MainScreen showUtilitiesDetails(MainSession& session) {
   writeTitleBlock(session);
   console.writeLine("Utilities Option 2 - Details of a TOTAL PRELIMINARY FINANCIAL ANALYSIS Program");
   console.rule('-', 78);
-  runInformationPages(session, 1);
+  runInformationPages(session, ResumeCode::OverallAnalysis);
   return MainScreen::UtilitiesEntry;
 }
 
 MainScreen showPrinterSetUp(MainSession& session) {
   Console& console = session.console;
   ControlRecord& control = session.control;
-  const bool presenting = presentationRuns(session);
+  const bool presenting = walkingPresentation(session);
   writeTitleBlock(session);
   console.writeLine("Utilities Option 3 - Special Instructions for Printing");
   console.writeLine("------------------------------------------------------");
@@ -175,7 +171,7 @@ MainScreen showLicenseAgreement(MainSession& session) {
   for (const char* line : kLicenseTerms) console.writeLine(line);
   console.rule('-', 79);
 
-  if (presentationRuns(session)) {
+  if (walkingPresentation(session)) {
     std::string answer =
         console.askText(">>>>> Press Return for UTILITIES MENU (or Type z and Press Return to STOP):. ");
     return stopCheck(session, answer) ? MainScreen::MainMenu : MainScreen::UtilitiesEntry;

@@ -117,7 +117,7 @@ TEST_F(UtilitiesTest, MarkedItemsFollowTheStep) {
       " >>>>> 5. LICENSE AGREEMENT",
   };
   for (int step = 12; step <= 16; ++step) {
-    presenting(static_cast<float>(step));
+    presenting(PresentationStep{step});
     answer({""});
     showUtilitiesMenu(session);
     EXPECT_EQ(lines()[1], kPresentationTitle);
@@ -221,7 +221,7 @@ TEST_F(UtilitiesTest, PrinterSetUpDuringThePresentation) {
       {"Z", MainScreen::MainMenu, 0, 0},
   };
   for (const Case& c : cases) {
-    presenting(14);
+    presenting(PresentationStep::UtilitiesItem4);
     session.control.printerSetup = 0;
     answer({c.answer});
     EXPECT_EQ(showPrinterSetUp(session), c.next) << c.answer;
@@ -240,7 +240,7 @@ TEST_F(UtilitiesTest, PrinterSetUpDuringThePresentation) {
 
 TEST_F(UtilitiesTest, DetailsWriteResumeCodeOneBeforeThePages) {
   regular();
-  session.control.resumeCode = 0;
+  session.control.setResume(ResumeCode::Nothing);
   // Enough answers for the pages; what is left over is not used.
   answer({"", "", "", "", ""});
   EXPECT_EQ(showUtilitiesDetails(session), MainScreen::UtilitiesEntry);
@@ -250,8 +250,8 @@ TEST_F(UtilitiesTest, DetailsWriteResumeCodeOneBeforeThePages) {
   EXPECT_EQ(first[3], "Utilities Option 2 - Details of a TOTAL PRELIMINARY FINANCIAL ANALYSIS Program");
   EXPECT_EQ(first[4], std::string(78, '-'));
   // The record keeps 1 until the next write; memory is back to 0.
-  EXPECT_EQ(readControlRecord().resumeCode, 1.0f);
-  EXPECT_EQ(session.control.resumeCode, 0.0f);
+  EXPECT_EQ(readControlRecord().resumeCode, code(ResumeCode::OverallAnalysis));
+  EXPECT_EQ(session.control.resumeCode, code(ResumeCode::Nothing));
   EXPECT_EQ(session.control.mode, 4.0f);
 }
 

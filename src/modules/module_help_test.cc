@@ -16,7 +16,7 @@ const char* kBackPrompt = "Press Return for MODULE HELP/TRAINING MENU:..........
 using ModuleHelpTest = ModulesFixture;
 
 TEST_F(ModuleHelpTest, MenuScreen) {
-  writeControlRecord(recordWith(4));
+  writeControlRecord({.mode = 4});
   ASSERT_TRUE(run({"3", "", ""}));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 4u);  // modules menu, help menu, modules menu, hand-back

@@ -17,38 +17,33 @@ AnalysisRunner realAnalysisModule() {
 std::string modulesTitleLine(const ControlRecord& control) {
   if (control.isRegular()) return "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE";
   // Any mode other than Regular reads as Demonstration.
-  if (control.presentationFlag == 1.0f)
+  if (control.presentationRuns())
     return "MORVA - EDUCATION FINANCIAL PLANNER -DEMONSTRATION MODE-AUTOMATIC PRESENTATION";
   return "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE";
 }
 
 namespace {
 
-// The presentation prompt in place of the menu choice.
+// The presentation prompt in place of the menu choice: its two steps on the
+// presentation's path, into the analysis module (step 11) and, once that has
+// been shown, back to the main program (step 10).
 ModulesScreen presentationPrompt(ModulesProgram& program) {
   Console& c = program.console;
-  bool exitMark = false;
-  std::string answer;
-  if (program.control.presentationStep != 11.0f) {
-    answer = c.askText(">>>>> Press Return for Education Planning Module Main Screen (z to STOP):.. ");
-  } else {
-    answer = c.askText(">>>>> Press Return to EXIT to MAIN MENU (or Type z & Press Return to STOP):. ");
-    exitMark = true;
-  }
-  if (answer == "z" || answer == "Z") {
-    program.control.presentationFlag = 0;
-    program.control.presentationStep = 0;
-    writeControlRecord(program.control);
-    return ModulesScreen::ModulesMenu;
-  }
+  ControlRecord& control = program.control;
+  const bool exitMark = control.atStep(PresentationStep::AnalysisModule);
+  const std::string answer =
+      exitMark ? c.askText(">>>>> Press Return to EXIT to MAIN MENU (or Type z & Press Return to STOP):. ")
+               : c.askText(">>>>> Press Return for Education Planning Module Main Screen (z to STOP):.. ");
+  // A stop is written at once; the menu then takes a choice.
+  if (presentationStopCheck(control, answer)) return ModulesScreen::ModulesMenu;
   if (exitMark) {
-    program.control.presentationStep = 10;
-    writeControlRecord(program.control);
+    control.setStep(PresentationStep::ModulesProgram);
+    writeControlRecord(control);
     return ModulesScreen::HandBack;
   }
-  program.control.presentationStep = 11;
-  writeControlRecord(program.control);
-  program.moduleChoice = 1;
+  control.setStep(PresentationStep::AnalysisModule);
+  writeControlRecord(control);
+  program.moduleChoice = code(ActivityCode::EducationModule);  // entered as by choice 1
   return ModulesScreen::EnterAnalysisModule;
 }
 
@@ -74,13 +69,13 @@ ModulesScreen showModulesMenu(ModulesProgram& program) {
     c.writeLine("   #2), Select the Modules Help/Training Menu for explanations of the");
     c.writeLine("   programs features and benefits (Option #3) or Return to the Main Menu");
     c.writeLine("   by Just Pressing Return.");
-    if (program.presentation()) {
+    if (program.control.presentationRuns()) {
       c.writeLine();
       c.writeLine("   (Option #2 & #3 Not Reviewed in the Automatic Presentation)");
     }
   }
   c.dashRule();
-  if (program.presentation()) return presentationPrompt(program);
+  if (program.control.presentationRuns()) return presentationPrompt(program);
 
   float choice = c.askNumber("TYPE MODULE# DESIRED AND PRESS RETURN (Just Press Return for MAIN MENU):.. ");
   c.clearScreen();
@@ -111,7 +106,7 @@ ModulesScreen showEnterAnalysisModule(ModulesProgram& program) {
 
 ModulesScreen showHandBack(ModulesProgram& program) {
   program.console.transition("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----");
-  program.control.resumeCode = 3;
+  program.control.setResume(ResumeCode::MainMenu);
   writeControlRecord(program.control);
   program.handOver(program.console, "TOLVER");
   return ModulesScreen::HandedBack;

@@ -65,7 +65,6 @@ struct ModulesProgram {
   float helpChoice = 0;           // the last help menu answer
 
   bool regular() const { return control.isRegular(); }
-  bool presentation() const { return control.presentationFlag == 1.0f; }
 };
 
 // The title line of the modules program's screens, from mode and

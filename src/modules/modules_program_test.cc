@@ -15,6 +15,17 @@ const char* kMenuPrompt = "TYPE MODULE# DESIRED AND PRESS RETURN (Just Press Ret
 const char* kGoPrompt = ">>>>> Press Return for Education Planning Module Main Screen (z to STOP):.. ";
 const char* kExitPrompt = ">>>>> Press Return to EXIT to MAIN MENU (or Type z & Press Return to STOP):. ";
 
+// The record as the presentation prompt writes it on the way into the
+// module (and the entry writes it again with the module's number), and on
+// the way back before the hand-back.
+constexpr ControlRecord kIntoTheModule{.presentationFlag = 1,
+                                       .activityCode = code(ActivityCode::EducationModule),
+                                       .presentationStep = code(PresentationStep::AnalysisModule)};
+constexpr ControlRecord kBackToTheMainProgram{.presentationFlag = 1,
+                                              .activityCode = code(ActivityCode::EducationModule),
+                                              .presentationStep = code(PresentationStep::ModulesProgram),
+                                              .resumeCode = code(ResumeCode::MainMenu)};
+
 using ModulesMenuTest = ModulesFixture;
 
 TEST_F(ModulesMenuTest, DemonstrationMenuWithoutControlFileAndReturnHandsBack) {
@@ -49,21 +60,25 @@ TEST_F(ModulesMenuTest, DemonstrationMenuWithoutControlFileAndReturnHandsBack) {
             (std::vector<std::string>{"", "", "", "-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----"}));
   // Everything read as 0 from the new file; only resumeCode is set, before
   // the hand-over.
-  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(recordAtHandOver, recordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_TRUE(moduleEntries.empty());
 }
 
 TEST_F(ModulesMenuTest, HandBackKeepsEveryOtherFieldAsRead) {
-  ControlRecord r = recordWith(4, 0, 7, 1);
-  r.writeStamp = 2;
-  r.spareCode = 2;
-  r.activityCode = 9;
-  r.spareWord = -5;
-  r.reserved = 300;
-  r.resumeCode = 1;
+  // Codes that the modules program does not name, and a page set.
+  ControlRecord r{.writeStamp = 2,
+                  .activityCode = code(ActivityCode{9}),
+                  .spareCode = 2,
+                  .presentationStep = code(PresentationStep{7}),
+                  .spareWord = -5,
+                  .mode = 4,
+                  .resumeCode = code(ResumeCode::OverallAnalysis),
+                  .reserved = 300,
+                  .printerSetup = 1};
   writeControlRecord(r);
   ASSERT_TRUE(run({""}));
-  EXPECT_EQ(recordAtHandOver, recordBytes({2, 0, 9, 2, 7, -5, 4, 3, 300, 1}));
+  r.setResume(ResumeCode::MainMenu);
+  EXPECT_EQ(recordAtHandOver, recordBytes(r));
 }
 
 TEST_F(ModulesMenuTest, TitlesAndExplanationFollowModeAndPresentation) {
@@ -81,7 +96,7 @@ TEST_F(ModulesMenuTest, TitlesAndExplanationFollowModeAndPresentation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     terminal.clearTranscript();
-    writeControlRecord(recordWith(c.mode, c.flag));
+    writeControlRecord({.presentationFlag = c.flag, .mode = c.mode});
     run({"z", ""});
     std::string menu = screens().at(0);
     EXPECT_EQ(lines(menu).at(1), c.title);
@@ -102,7 +117,7 @@ TEST_F(ModulesMenuTest, ChoicesAboveThreeShowTheMenuAgain) {
 TEST_F(ModulesMenuTest, OneNegativesAndFractionsBelowThreeEnterTheModule) {
   struct Case {
     const char* answer;
-    int storedActivityCode;
+    float storedActivityCode;
   };
   const Case cases[] = {{"1", 1}, {"1.0", 1}, {"-1", -1}, {"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"-40000", -32768}};
   for (const Case& c : cases) {
@@ -112,7 +127,7 @@ TEST_F(ModulesMenuTest, OneNegativesAndFractionsBelowThreeEnterTheModule) {
     writeControlRecord(ControlRecord{});
     ASSERT_TRUE(run({c.answer, ""}));
     ASSERT_EQ(moduleEntries.size(), 1u);
-    EXPECT_EQ(moduleEntries[0], recordBytes({0, 0, c.storedActivityCode, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(moduleEntries[0], recordBytes({.activityCode = c.storedActivityCode}));
     std::vector<std::string> all = screens();
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(lines(all[1]), (std::vector<std::string>{
@@ -128,9 +143,8 @@ TEST_F(ModulesMenuTest, ModeChangedInsideTheModuleSurvivesTheHandBack) {
   insideModule = [] {
     ControlRecord changed = readControlRecord();
     changed.mode = 4;
-    changed.presentationFlag = 0;
-    changed.presentationStep = 0;
-    changed.activityCode = 5;
+    changed.stopPresentation();
+    changed.setActivity(ActivityCode::AnalysisModule);
     changed.spareCode = 1;
     writeControlRecord(changed);
   };
@@ -139,7 +153,10 @@ TEST_F(ModulesMenuTest, ModeChangedInsideTheModuleSurvivesTheHandBack) {
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE");
   EXPECT_EQ(all[2].find("   by Just Pressing Return."), std::string::npos);
-  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 5, 1, 0, 0, 4, 3, 0, 0}));
+  EXPECT_EQ(recordAtHandOver, recordBytes({.activityCode = code(ActivityCode::AnalysisModule),
+                                           .spareCode = 1,
+                                           .mode = 4,
+                                           .resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
@@ -147,7 +164,7 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
     SCOPED_TRACE(answer);
     terminal.clearTranscript();
     moduleEntries.clear();
-    writeControlRecord(recordWith(0, 1, 10));
+    writeControlRecord(kPresentationArrives);
     ASSERT_TRUE(run({answer, ""}));
     EXPECT_TRUE(moduleEntries.empty());
     std::vector<std::string> all = screens();
@@ -158,39 +175,39 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
     EXPECT_EQ(again.at(1), "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE");
     EXPECT_EQ(again.back(), kMenuPrompt);
     EXPECT_EQ(all[1].find("Not Reviewed"), std::string::npos);
-    EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(recordAtHandOver, recordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
   }
   for (const char* answer : {"zz", "stop", "", "Z Z", "3"}) {
     SCOPED_TRACE(answer);
     terminal.clearTranscript();
     moduleEntries.clear();
-    writeControlRecord(recordWith(0, 1, 10));
+    writeControlRecord(kPresentationArrives);
     ASSERT_TRUE(run({answer, ""}));
     ASSERT_EQ(moduleEntries.size(), 1u);
-    EXPECT_EQ(moduleEntries[0], recordBytes({0, 1, 1, 0, 11, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(moduleEntries[0], recordBytes(kIntoTheModule));
   }
 }
 
 TEST_F(ModulesMenuTest, FullPresentationPassHandsBackWithStepTen) {
-  writeControlRecord(recordWith(0, 1, 10));
+  writeControlRecord(kPresentationArrives);
   ASSERT_TRUE(run({"", ""}));
   EXPECT_EQ(handedTo, "TOLVER");
   ASSERT_EQ(moduleEntries.size(), 1u);
-  EXPECT_EQ(moduleEntries[0], recordBytes({0, 1, 1, 0, 11, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(moduleEntries[0], recordBytes(kIntoTheModule));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 4u);  // menu, loading, menu, returning
   EXPECT_EQ(lines(all[0]).back(), kGoPrompt);
   EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER -DEMONSTRATION MODE-AUTOMATIC PRESENTATION");
   EXPECT_EQ(lines(all[2]).back(), kExitPrompt);
-  EXPECT_EQ(recordAtHandOver, recordBytes({0, 1, 1, 0, 10, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(recordAtHandOver, recordBytes(kBackToTheMainProgram));
 }
 
 TEST_F(ModulesMenuTest, StoppingAtTheExitPromptStaysInTheModulesProgram) {
-  writeControlRecord(recordWith(0, 1, 11));
+  writeControlRecord({.presentationFlag = 1, .presentationStep = code(PresentationStep::AnalysisModule)});
   ASSERT_TRUE(run({"z", ""}));
   EXPECT_TRUE(moduleEntries.empty());
   EXPECT_EQ(lines(screens().at(0)).back(), std::string(kExitPrompt) + "z");
-  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(recordAtHandOver, recordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, StopDuringHandBackNamesTheModulesProgram) {
@@ -202,7 +219,7 @@ TEST_F(ModulesMenuTest, StopDuringHandBackNamesTheModulesProgram) {
     EXPECT_EQ(stop.moduleName(), "TOLVERM");
     EXPECT_EQ(stop.errorText(), "File not found");
   }
-  EXPECT_EQ(recordField(fileBytes(kControlFileName), 8), 3);
+  EXPECT_EQ(recordField(fileBytes(kControlFileName), 8), code(ResumeCode::MainMenu));
 }
 
 // The real analysis module behind the menu.
@@ -214,7 +231,7 @@ TEST_F(ModulesMenuTest, RealModuleInDemonstrationReturnsToTheMenu) {
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(t.find("MODULES MENU\n", back), std::string::npos);
   // The module's own copy is not written when it is left.
-  EXPECT_EQ(recordAtHandOver, recordBytes({0, 0, 1, 0, 0, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(recordAtHandOver, recordBytes({.activityCode = code(ActivityCode::EducationModule), .resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
@@ -238,7 +255,7 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
     SCOPED_TRACE(c.title);
     terminal.clearTranscript();
     recordAtHandOver.clear();
-    writeControlRecord(recordWith(c.startMode));
+    writeControlRecord({.mode = c.startMode});
     ASSERT_TRUE(run(c.answers));
     EXPECT_EQ(terminal.answersLeft(), 0u);
     // The screen after the module's leaving message is the MODULES MENU.
@@ -251,20 +268,20 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
     EXPECT_EQ(lines(menu).at(1), c.title);
     EXPECT_EQ(menu.find("   by Just Pressing Return.") != std::string::npos, c.paragraph);
     EXPECT_EQ(recordField(recordAtHandOver, 7), c.storedMode);
-    EXPECT_EQ(recordField(recordAtHandOver, 8), 3);
+    EXPECT_EQ(recordField(recordAtHandOver, 8), code(ResumeCode::MainMenu));
     EXPECT_EQ(recordField(recordAtHandOver, 2), 0);
   }
 }
 
 TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
   program.runAnalysis = realAnalysisModule();
-  writeControlRecord(recordWith(0, 1, 10));
+  writeControlRecord(kPresentationArrives);
   ASSERT_TRUE(run({"", "", ""}));
   std::string t = terminal.transcript();
   size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(t.find(kExitPrompt, back), std::string::npos);
-  EXPECT_EQ(recordAtHandOver, recordBytes({0, 1, 1, 0, 10, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(recordAtHandOver, recordBytes(kBackToTheMainProgram));
 }
 
 TEST_F(ModulesMenuTest, LongSessionKeepsRunning) {

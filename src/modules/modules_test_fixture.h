@@ -40,11 +40,14 @@ inline std::string fileBytes(const std::string& name) {
   return s.str();
 }
 
-// The 27 bytes of a control record holding these ten integers.
-inline std::string recordBytes(const std::array<int, 10>& fields) {
+// The 27 bytes of a control record holding these fields (whole numbers).
+inline std::string recordBytes(const ControlRecord& r) {
+  const std::array<float, 10> fields = {r.writeStamp, r.presentationFlag, r.activityCode, r.spareCode,
+                                        r.presentationStep, r.spareWord, r.mode, r.resumeCode,
+                                        r.reserved, r.printerSetup};
   std::string bytes;
   for (size_t i = 0; i < fields.size(); ++i) {
-    auto bits = static_cast<unsigned>(static_cast<unsigned short>(fields[i]));
+    auto bits = static_cast<unsigned>(static_cast<unsigned short>(static_cast<int>(fields[i])));
     bytes.push_back(static_cast<char>(bits & 0xFF));
     bytes.push_back(static_cast<char>(bits >> 8));
     bytes.append(static_cast<size_t>(kControlFieldWidths[i] - 2), ' ');
@@ -62,15 +65,10 @@ inline int recordField(const std::string& bytes, int n) {
   return static_cast<short>(static_cast<unsigned short>(lo | (hi << 8)));
 }
 
-// A record with the given mode, presentation flag and step, and printer set-up.
-inline ControlRecord recordWith(float mode, float flag = 0, float step = 0, float printerSetup = 0) {
-  ControlRecord r;
-  r.mode = mode;
-  r.presentationFlag = flag;
-  r.presentationStep = step;
-  r.printerSetup = printerSetup;
-  return r;
-}
+// The record the main program writes on its way to the modules program
+// during the automatic presentation (Demonstration mode).
+inline constexpr ControlRecord kPresentationArrives{.presentationFlag = 1,
+                                                    .presentationStep = code(PresentationStep::ModulesProgram)};
 
 class ModulesFixture : public ::testing::Test {
  public:

@@ -106,7 +106,7 @@ TEST_F(QuestionnaireTest, SheetsAndPausesForEachAnswerAndSetUp) {
       printed.clear();
       pausesBeforeLine.clear();
       printoutsFinished = 0;
-      writeControlRecord(recordWith(0, 0, 0, setUp));
+      writeControlRecord({.printerSetup = setUp});
       std::vector<std::string> answers = withPrefix("2", c.answers);
       answers.push_back("");
       ASSERT_TRUE(run(answers));

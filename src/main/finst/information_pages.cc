@@ -168,9 +168,9 @@ class Pages {
 
   void title() {
     console_.rule('-', 79);
-    if (record_.mode == 4.0f)
+    if (record_.isRegular())
       console_.writeLine("MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE");
-    else if (record_.presentationFlag == 1.0f)
+    else if (record_.presentationRuns())
       console_.writeLine("MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE-AUTOMATIC PRESENTATION");
     else
       console_.writeLine("MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE");
@@ -180,8 +180,8 @@ class Pages {
   // The page prompt offers no "z": its answer is a number and is not used.
   void end() {
     console_.rule('-', 79);
-    console_.askNumber(record_.presentationFlag == 1.0f ? ">>>>> Press Return to Continue:.....  "
-                                                        : "Press Return to Continue:.....  ");
+    console_.askNumber(record_.presentationRuns() ? ">>>>> Press Return to Continue:.....  "
+                                                  : "Press Return to Continue:.....  ");
   }
 
   template <size_t N>
@@ -225,7 +225,7 @@ void informationPages(Console& console) {
   ModuleScope scope("FINST");
   const ControlRecord record = readControlRecord();
   Pages pages(console, record);
-  if (record.resumeCode == 1.0f) {
+  if (record.resumeIs(ResumeCode::OverallAnalysis)) {
     pages.lines(kOverallFirst);
     pages.end();
     pages.page(kOverallSecond);

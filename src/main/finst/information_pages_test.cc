@@ -81,10 +81,7 @@ class InformationPagesTest : public ::testing::Test {
 };
 
 TEST_F(InformationPagesTest, SetOneContinuesTheCallersScreenAndCountsItsLines) {
-  ControlRecord record;
-  record.mode = 4;
-  record.resumeCode = 1;
-  PagesRun run = runPages(record);
+  PagesRun run = runPages({.mode = 4, .resumeCode = code(ResumeCode::OverallAnalysis)});
   // The first page continues the caller's screen: no clear before it.
   ASSERT_FALSE(run.transcript.empty());
   EXPECT_NE(run.transcript[0], '\f');
@@ -114,9 +111,7 @@ TEST_F(InformationPagesTest, SetOneContinuesTheCallersScreenAndCountsItsLines) {
 }
 
 TEST_F(InformationPagesTest, SetTwoHasThreeTitledPagesOfCountedLines) {
-  ControlRecord record;
-  record.resumeCode = 2;
-  PagesRun run = runPages(record);
+  PagesRun run = runPages({.resumeCode = code(ResumeCode::Distribution)});
   EXPECT_EQ(run.transcript[0], '\f');
   ASSERT_EQ(run.pages.size(), 3u);
   ASSERT_EQ(run.pages[0].size(), 3u + 19u + 2u);
@@ -143,20 +138,16 @@ TEST_F(InformationPagesTest, SetTwoHasThreeTitledPagesOfCountedLines) {
 }
 
 TEST_F(InformationPagesTest, AnyPageSetOtherThanOneShowsSetTwo) {
-  for (float code : {0.0f, 3.0f, 7.0f, -1.0f}) {
-    ControlRecord record;
-    record.resumeCode = code;
-    PagesRun run = runPages(record);
+  for (float resume : {0.0f, 3.0f, 7.0f, -1.0f}) {
+    PagesRun run = runPages({.resumeCode = resume});
     ASSERT_EQ(run.pages.size(), 3u);
-    EXPECT_EQ(run.pages[0].size(), 24u) << code;
-    EXPECT_NE(run.transcript.find("SHAREWARE"), std::string::npos) << code;
+    EXPECT_EQ(run.pages[0].size(), 24u) << resume;
+    EXPECT_NE(run.transcript.find("SHAREWARE"), std::string::npos) << resume;
   }
 }
 
 TEST_F(InformationPagesTest, PresentationTitleAndPromptRefuseZ) {
-  ControlRecord record;
-  record.presentationFlag = 1;
-  record.resumeCode = 2;
+  ControlRecord record{.presentationFlag = 1, .resumeCode = code(ResumeCode::Distribution)};
   PagesRun run = runPages(record, {"z", "", "", ""});
   // The refused answer and its prompt again sit at the end of the first page.
   ASSERT_EQ(run.pages.size(), 4u);
@@ -174,10 +165,8 @@ TEST_F(InformationPagesTest, PresentationTitleAndPromptRefuseZ) {
 }
 
 TEST_F(InformationPagesTest, TheRecordIsReadButNeverWritten) {
-  ControlRecord record;
-  record.resumeCode = 1;
-  record.presentationStep = 10;
-  writeControlRecord(record);
+  writeControlRecord({.presentationStep = code(PresentationStep::ModulesProgram),
+                      .resumeCode = code(ResumeCode::OverallAnalysis)});
   const std::string before = fileBytes(kControlFileName);
   ScriptTerminal terminal({"", "", ""});
   Console console(terminal);
