@@ -364,12 +364,19 @@ constexpr struct {
                            "     Will Use as Start Monthly Contribution in Year:...  "};
 } kContributionWords;
 
-ModuleScreen showContributionsScreen(AnalysisModule& module) {
+// The head of the contributions and fund screens; gives the person.
+PersonPlan& startItemsScreen(AnalysisModule& module) {
   Console& c = module.console;
   PersonPlan& person = module.data.person(module.currentPerson);
   c.clearScreen();
   writePersonHeader(c, module.currentPerson, person);
   c.writeLine();
+  return person;
+}
+
+ModuleScreen showContributionsScreen(AnalysisModule& module) {
+  Console& c = module.console;
+  PersonPlan& person = startItemsScreen(module);
 
   askAmountItem(c, kContributionWords.lumpSum, person.lumpSumAmount);
   askYearItem(c, kContributionWords.lumpSumYear, person.lumpSumYear);
@@ -411,10 +418,7 @@ constexpr struct {
 
 ModuleScreen showFundScreen(AnalysisModule& module) {
   Console& c = module.console;
-  PersonPlan& person = module.data.person(module.currentPerson);
-  c.clearScreen();
-  writePersonHeader(c, module.currentPerson, person);
-  c.writeLine();
+  PersonPlan& person = startItemsScreen(module);
 
   askAmountItem(c, kFundWords.fund, person.currentFund);
 
