@@ -9,6 +9,38 @@
 
 namespace morva {
 
+namespace {
+
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view title = "MORVA - Basic Analysis Module - ";
+  std::string_view regular = "Regular Mode";
+  std::string_view demonstration = "Demonstration Mode";
+  std::string_view computing = "COMPUTING - Please Wait for Screen";
+  std::string_view loading = "----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----";
+  std::string_view saving = "SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN";
+  std::string_view leaving = "-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----";
+} kModuleWords;
+
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view head[3] = {
+      "     **** PLAN CAN NOT BE COMPUTED ****",
+      "          ------------------------------------------------------------",
+      "",
+  };
+  std::string_view indent = "          ";
+  std::string_view tail[4] = {
+      "          Please Correct the Data with Edit Existing Information.",
+      "",
+      "          ------------------------------------------------------------",
+      "",
+  };
+  std::string_view prompt = "          Press Return to Continue:.... ";
+} kRefusalWords;
+
+}  // namespace
+
 ModuleScreen home(const AnalysisModule& module) {
   return module.selectedPerson > 0 ? ModuleScreen::DetailedData : ModuleScreen::GeneralMenu;
 }
@@ -16,27 +48,22 @@ ModuleScreen home(const AnalysisModule& module) {
 void writeModuleTitleBlock(AnalysisModule& module) {
   Console& c = module.console;
   c.rule('-', 79);
-  c.writeText("MORVA - Basic Analysis Module - ");
-  c.writeLine(module.regular ? "Regular Mode" : "Demonstration Mode");
+  c.writeText(kModuleWords.title);
+  c.writeLine(module.regular ? kModuleWords.regular : kModuleWords.demonstration);
   c.rule('-', 79);
 }
 
 bool computeForScreens(AnalysisModule& module, int n, bool showMessage) {
-  if (showMessage) module.console.transition("COMPUTING - Please Wait for Screen");
+  if (showMessage) module.console.transition(kModuleWords.computing);
   ComputeResult result = computePerson(module.data.person(n), module.table);
   if (result == ComputeResult::Computed) return true;
   Console& c = module.console;
   c.clearScreen();
   c.blankLines(2);
-  c.writeLine("     **** PLAN CAN NOT BE COMPUTED ****");
-  c.writeLine("          ------------------------------------------------------------");
-  c.writeLine("");
-  c.writeLine(std::string("          ") + refusalText(result));
-  c.writeLine("          Please Correct the Data with Edit Existing Information.");
-  c.writeLine("");
-  c.writeLine("          ------------------------------------------------------------");
-  c.writeLine("");
-  c.askNumber("          Press Return to Continue:.... ");
+  for (std::string_view line : kRefusalWords.head) c.writeLine(line);
+  c.writeLine(std::string(kRefusalWords.indent) + refusalText(result));
+  for (std::string_view line : kRefusalWords.tail) c.writeLine(line);
+  c.askNumber(kRefusalWords.prompt);
   return false;
 }
 
@@ -44,13 +71,13 @@ void loadDataWithMessage(AnalysisModule& module) {
   Console& c = module.console;
   c.clearScreen();
   c.blankLines(2);
-  c.writeLine("----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----");
+  c.writeLine(kModuleWords.loading);
   c.flush();
   if (module.regular) loadAllData(module.data);
 }
 
 void saveDataWithMessage(AnalysisModule& module) {
-  module.console.transition("SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN");
+  module.console.transition(kModuleWords.saving);
   if (module.regular) saveAllData(module.data);
 }
 
@@ -218,7 +245,7 @@ void runAnalysisModule(AnalysisModule& module) {
   c.clearScreen();
   c.blankLines(1);
   c.blankLines(2);
-  c.writeLine("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
+  c.writeLine(kModuleWords.leaving);
   c.flush();
 }
 
