@@ -28,7 +28,8 @@ constexpr std::string_view kPersonOptions[] = {
     "                  3.  View Yearly Detailed Analysis for this Person",
     "                  4.  PRINT ILLUSTRATION for this Person",
 };
-constexpr std::string_view kDataScreenPrompt = "Choose Option Desired or Just Press Return for GENERAL MENU Screen:..  ";
+constexpr std::string_view kDataScreenPrompt =
+    "Choose Option Desired or Just Press Return for GENERAL MENU Screen:..  ";
 // The words are verbatim, misspellings included.
 constexpr struct {
   std::string_view title = "Yearly Detailed Data for #";

@@ -79,7 +79,8 @@ void printMainIllustrationPage(Printer& printer, const PlanningData& data, bool 
   printer.printLine();
   const int persons = data.personsInUse();
   for (int n = 1; n <= persons; ++n) {
-    const std::string lead = formatMask("##", static_cast<float>(n)) + std::string(kMainPageWords.personLeadAfterNumber);
+    const std::string lead =
+        formatMask("##", static_cast<float>(n)) + std::string(kMainPageWords.personLeadAfterNumber);
     writePersonLine(printer, lead, data.person(n));
   }
   printer.printLine();
