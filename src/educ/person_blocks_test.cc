@@ -14,14 +14,12 @@
 namespace morva {
 namespace {
 
+// The printout's lines: the Printer sends a CR only in a line end.
 std::vector<std::string> paperLines(const std::string& out) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", from)) {
-    lines.push_back(out.substr(from, at - from));
-    from = at + 2;
-  }
-  return lines;
+  std::string text;
+  for (char c : out)
+    if (c != '\r') text += c;
+  return splitLines(text);
 }
 
 // The dot rules of a data block stand on lines of their own: the monthly
