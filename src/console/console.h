@@ -2,10 +2,10 @@
 //
 // It writes by the LineWriter's column and line-room rule, as the printer
 // does: a piece that does not fit on the rest of the row starts on the next
-// one; only a piece longer than 80 characters is broken. Answers
-// follow the number and text rules; a refused answer brings "Redo from start"
-// and the prompt again, so callers only ever see acceptable answers. The end
-// of input throws EndOfInput.
+// one; only a piece longer than 80 characters is broken. Answers follow the
+// number and text rules; a refused answer brings "Redo from start" and the
+// prompt again, so callers only ever see acceptable answers. The end of
+// input throws EndOfInput.
 #pragma once
 
 #include <string>

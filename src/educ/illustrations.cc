@@ -1,8 +1,8 @@
 #include "educ/illustrations.h"
 
 #include <array>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "console/format.h"
 #include "educ/compute.h"
@@ -41,6 +41,8 @@ constexpr struct {
       "--- -------------- --- --- ---  ----------  --------  -----------  -------",
   };
   std::string_view personLeadAfterNumber = "  ";
+  // The recap after the main illustration alone.
+  std::string_view recapHead = "General Data for Each Person:";
 } kMainPageWords;
 // The words are verbatim, misspellings included.
 constexpr struct {
@@ -49,7 +51,6 @@ constexpr struct {
       "                       -----------------------------------",
   };
   std::string_view refused = " **** Plan Can Not Be Computed: ";
-  std::string_view recapHead = "General Data for Each Person:";
 } kDetailedPageWords;
 constexpr int kClosingRuleLength = 76;
 
@@ -151,7 +152,7 @@ void printMainIllustrationWithRecap(Printer& printer, const PlanningData& data, 
   if (persons == 1) {
     printer.printBlankLines(2);
   } else {
-    printer.printLine(kDetailedPageWords.recapHead);
+    printer.printLine(kMainPageWords.recapHead);
     printer.printLine();
   }
   for (int n = 1; n <= persons; ++n) {
