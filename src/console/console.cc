@@ -93,48 +93,7 @@ void Console::clearScreen() {
     terminal_.write("\x1b[H\x1b[2J");
   else
     terminal_.write("\f");
-  column_ = 1;
-}
-
-void Console::endLine() {
-  terminal_.write("\n");
-  column_ = 1;
-}
-
-void Console::put(std::string_view piece) {
-  if (piece.empty()) return;
-  int room = kScreenWidth - (column_ - 1);
-  if (column_ > 1 && static_cast<int>(piece.size()) > room) endLine();
-  // Only a piece longer than a whole row is broken, at the row's end.
-  while (static_cast<int>(piece.size()) > kScreenWidth - (column_ - 1)) {
-    size_t take = static_cast<size_t>(kScreenWidth - (column_ - 1));
-    terminal_.write(piece.substr(0, take));
-    piece.remove_prefix(take);
-    endLine();
-  }
-  terminal_.write(piece);
-  column_ += static_cast<int>(piece.size());
-}
-
-void Console::writeText(std::string_view text) { put(text); }
-
-void Console::writeLine(std::string_view text) {
-  put(text);
-  endLine();
-}
-
-void Console::blankLines(int count) {
-  for (int i = 0; i < count; ++i) endLine();
-}
-
-void Console::tabTo(int column) {
-  if (column < 1) column = 1;
-  if (column > kScreenWidth) column = (column - 1) % kScreenWidth + 1;
-  if (column_ > column) endLine();
-  if (column_ < column) {
-    terminal_.write(std::string(static_cast<size_t>(column - column_), ' '));
-    column_ = column;
-  }
+  atRowStart();
 }
 
 void Console::transition(std::string_view message) {
@@ -145,14 +104,14 @@ void Console::transition(std::string_view message) {
 }
 
 std::string Console::readAnswer(std::string_view prompt) {
-  put(prompt);
+  writeText(prompt);
   terminal_.flush();
   std::optional<std::string> line = terminal_.readLine();
   if (!line) throw EndOfInput();
   if (!terminal_.echoesAnswers()) terminal_.write(withoutControls(*line));
   // The Return that ends the answer ends the line, echoed or not.
   if (!terminal_.echoesAnswers()) terminal_.write("\n");
-  column_ = 1;
+  atRowStart();
   return *line;
 }
 

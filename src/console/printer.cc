@@ -215,7 +215,7 @@ std::unique_ptr<PrintSink> openConfiguredPrinter() {
 
 Printer::~Printer() = default;
 
-void Printer::endLine() {
+void Printer::emitLineEnd() {
   // Only printable ASCII reaches the paper; an empty name slot holds NULs.
   std::string out;
   out.reserve(line_.size() + 2);
@@ -230,40 +230,7 @@ void Printer::endLine() {
   }
   out += "\r\n";
   line_.clear();
-  column_ = 1;
   sink_->send(out);
-}
-
-void Printer::put(std::string_view piece) {
-  if (piece.empty()) return;
-  int room = kScreenWidth - (column_ - 1);
-  if (column_ > 1 && static_cast<int>(piece.size()) > room) endLine();
-  while (static_cast<int>(piece.size()) > kScreenWidth - (column_ - 1)) {
-    size_t take = static_cast<size_t>(kScreenWidth - (column_ - 1));
-    line_.append(piece.substr(0, take));
-    piece.remove_prefix(take);
-    endLine();
-  }
-  line_.append(piece);
-  column_ += static_cast<int>(piece.size());
-}
-
-void Printer::printLine(std::string_view text) {
-  put(text);
-  endLine();
-}
-
-void Printer::printText(std::string_view text) { put(text); }
-
-void Printer::printBlankLines(int count) {
-  for (int i = 0; i < count; ++i) endLine();
-}
-
-void Printer::printTabTo(int column) {
-  if (column < 1) column = 1;
-  if (column > kScreenWidth) column = (column - 1) % kScreenWidth + 1;
-  if (column_ > column) endLine();
-  if (column_ < column) put(std::string(static_cast<size_t>(column - column_), ' '));
 }
 
 void Printer::finish() {

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_writer.h"
+
 namespace morva {
 
 // Where the printer's bytes go.
@@ -53,32 +55,31 @@ class StringPrintSink : public PrintSink {
   std::string& out_;
 };
 
-class Printer {
+// The printer line: the LineWriter's column and line-room rule, its own
+// column apart from the screen's; the print names below are the writer's.
+class Printer : public LineWriter {
  public:
   explicit Printer(std::unique_ptr<PrintSink> sink) : sink_(std::move(sink)) {}
-  ~Printer();
+  ~Printer() override;
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
   // Sends the text and a line end; an empty text is a blank line.
-  void printLine(std::string_view text = "");
-  // Sends the text and stays on the line (line-room rule as on the screen).
-  void printText(std::string_view text);
-  void printBlankLines(int count);
+  void printLine(std::string_view text = "") { writeLine(text); }
+  // Sends the text and stays on the line.
+  void printText(std::string_view text) { writeText(text); }
+  void printBlankLines(int count) { blankLines(count); }
   // Moves to the column by sending blanks (the tabTo rule).
-  void printTabTo(int column);
+  void printTabTo(int column) { tabTo(column); }
   // Ends the job (sends a pending line first).
   void finish();
 
-  int column() const { return column_; }
-
  private:
-  void put(std::string_view piece);
-  void endLine();
+  void emit(std::string_view bytes) override { line_.append(bytes); }
+  void emitLineEnd() override;
 
   std::unique_ptr<PrintSink> sink_;
   std::string line_;
-  int column_ = 1;
   bool finished_ = false;
 };
 

@@ -1,10 +1,45 @@
 #include "educ/analysis_module.h"
 
+#include <string_view>
+
 #include "console/format.h"
 #include "console/stop.h"
 #include "educ/data_files.h"
+#include "educ/person_blocks.h"
 
 namespace morva {
+
+namespace {
+
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view title = "MORVA - Basic Analysis Module - ";
+  std::string_view regular = "Regular Mode";
+  std::string_view demonstration = "Demonstration Mode";
+  std::string_view computing = "COMPUTING - Please Wait for Screen";
+  std::string_view loading = "----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----";
+  std::string_view saving = "SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN";
+  std::string_view leaving = "-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----";
+} kModuleWords;
+
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view head[3] = {
+      "     **** PLAN CAN NOT BE COMPUTED ****",
+      "          ------------------------------------------------------------",
+      "",
+  };
+  std::string_view indent = "          ";
+  std::string_view tail[4] = {
+      "          Please Correct the Data with Edit Existing Information.",
+      "",
+      "          ------------------------------------------------------------",
+      "",
+  };
+  std::string_view prompt = "          Press Return to Continue:.... ";
+} kRefusalWords;
+
+}  // namespace
 
 ModuleScreen home(const AnalysisModule& module) {
   return module.selectedPerson > 0 ? ModuleScreen::DetailedData : ModuleScreen::GeneralMenu;
@@ -13,27 +48,22 @@ ModuleScreen home(const AnalysisModule& module) {
 void writeModuleTitleBlock(AnalysisModule& module) {
   Console& c = module.console;
   c.rule('-', 79);
-  c.writeText("MORVA - Basic Analysis Module - ");
-  c.writeLine(module.regular ? "Regular Mode" : "Demonstration Mode");
+  c.writeText(kModuleWords.title);
+  c.writeLine(module.regular ? kModuleWords.regular : kModuleWords.demonstration);
   c.rule('-', 79);
 }
 
 bool computeForScreens(AnalysisModule& module, int n, bool showMessage) {
-  if (showMessage) module.console.transition("COMPUTING - Please Wait for Screen");
+  if (showMessage) module.console.transition(kModuleWords.computing);
   ComputeResult result = computePerson(module.data.person(n), module.table);
   if (result == ComputeResult::Computed) return true;
   Console& c = module.console;
   c.clearScreen();
   c.blankLines(2);
-  c.writeLine("     **** PLAN CAN NOT BE COMPUTED ****");
-  c.writeLine("          ------------------------------------------------------------");
-  c.writeLine("");
-  c.writeLine(std::string("          ") + refusalText(result));
-  c.writeLine("          Please Correct the Data with Edit Existing Information.");
-  c.writeLine("");
-  c.writeLine("          ------------------------------------------------------------");
-  c.writeLine("");
-  c.askNumber("          Press Return to Continue:.... ");
+  for (std::string_view line : kRefusalWords.head) c.writeLine(line);
+  c.writeLine(std::string(kRefusalWords.indent) + refusalText(result));
+  for (std::string_view line : kRefusalWords.tail) c.writeLine(line);
+  c.askNumber(kRefusalWords.prompt);
   return false;
 }
 
@@ -41,13 +71,13 @@ void loadDataWithMessage(AnalysisModule& module) {
   Console& c = module.console;
   c.clearScreen();
   c.blankLines(2);
-  c.writeLine("----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----");
+  c.writeLine(kModuleWords.loading);
   c.flush();
   if (module.regular) loadAllData(module.data);
 }
 
 void saveDataWithMessage(AnalysisModule& module) {
-  module.console.transition("SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN");
+  module.console.transition(kModuleWords.saving);
   if (module.regular) saveAllData(module.data);
 }
 
@@ -82,80 +112,62 @@ ModuleScreen showEntry(AnalysisModule& module) {
 
 namespace {
 
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view title = "MORVA - Basic Analysis Module - GENERAL MENU - ";
+  std::string_view regular = "Regular Mode";
+  std::string_view automaticPresentation = "Demo Mode-Automatic Presentation";
+  std::string_view demonstration = "Demonstration Mode";
+  std::string_view headings[3] = {
+      "                        #   #    Adjusted   Current   Lump Sum or  Monthly",
+      "        Name       Age Col Yrs  Total Cost  Col Fund  To Fund Now  Deposit",
+      "    -------------- --- --- ---  ----------  --------  -----------  -------",
+  };
+  std::string_view personLead = "    ";
+  std::string_view options[5] = {
+      "OPTIONS:          1.  SPECIFIC ANALYSIS MENU",
+      "                  2.  General Utilities/Edit Menu",
+      "                  3.  Exit to MAIN MENU (Not Saving New Data)",
+      "                  4.  PRINT Options for Illustration",
+      "                  5.  Exit to MAIN MENU (Save New Data)",
+  };
+  // More than 6 persons: the compact form.
+  std::string_view compactOptions[4] = {
+      "OPTIONS:",
+      "   1. SPECIFIC ANALYSIS MENU            4. PRINT Options for Illustration",
+      "   2. General Utilities/Edit Menu       5. Exit to MAIN MENU (Saving Data)",
+      "   3. Exit to MAIN MENU (Not Save Data)",
+  };
+  std::string_view presentationNote[3] = {
+      "To Save your time, All the Features and Menus will not be presented in the",
+      "Automatic Presentation. They should be reviewed in the Non-Automatic Demo-",
+      "nstration Mode or Regular Mode.",
+  };
+  std::string_view presentationPrompt = ">>>>> Press Return to Continue and Exit to MAIN MENU:..............  ";
+  std::string_view prompt = "Choose Option Desired or Just Press Return for SET-UP MENU:........  ";
+} kGeneralMenuWords;
+
 void writeGeneralMenuTitle(AnalysisModule& module) {
   Console& c = module.console;
   c.clearScreen();
   c.rule('-', 79);
-  c.writeText("MORVA - Basic Analysis Module - GENERAL MENU - ");
+  c.writeText(kGeneralMenuWords.title);
   if (module.regular)
-    c.writeLine("Regular Mode");
+    c.writeLine(kGeneralMenuWords.regular);
   else if (module.automaticPresentation)
-    c.writeLine("Demo Mode-Automatic Presentation");
+    c.writeLine(kGeneralMenuWords.automaticPresentation);
   else
-    c.writeLine("Demonstration Mode");
+    c.writeLine(kGeneralMenuWords.demonstration);
   c.rule('-', 79);
-  c.writeLine("                        #   #    Adjusted   Current   Lump Sum or  Monthly");
-  c.writeLine("        Name       Age Col Yrs  Total Cost  Col Fund  To Fund Now  Deposit");
-  c.writeLine("    -------------- --- --- ---  ----------  --------  -----------  -------");
-}
-
-void writePersonLine(Console& c, const PersonPlan& person) {
-  c.writeText("    ");
-  c.writeText(person.name);
-  c.tabTo(21);
-  c.writeText(formatMask("##", person.currentAge));
-  c.writeText(formatMask(" ##", person.collegeCount));
-  c.writeText(formatMask("   ##", person.totalYears));
-  // Stored figures of a plan that cannot be computed would make it look
-  // funded.
-  if (!isComputable(person)) {
-    c.writeText("   ");
-    c.writeText(kNotComputableMark);
-    c.endLine();
-    return;
-  }
-  c.writeText(formatMask("   $###,###", person.adjustedTotalCost));
-  c.writeText(formatMask("   $###,###", person.currentFund));
-  c.writeText(formatMask("   $###,###", person.lumpSumNeeded));
-  c.writeText(formatMask("    $###.##", person.monthlyDepositNeeded));
-  c.endLine();
-}
-
-// The totals are summed afresh at every showing; nothing is kept.
-void writeTotalsLine(Console& c, const PlanningData& data) {
-  float adjustedTotalCost = 0;
-  float currentFund = 0;
-  float lumpSumNeeded = 0;
-  float monthlyDepositNeeded = 0;
-  for (int n = 1; n <= data.personsInUse(); ++n) {
-    const PersonPlan& person = data.person(n);
-    if (!isComputable(person)) continue;
-    adjustedTotalCost = adjustedTotalCost + person.adjustedTotalCost;
-    currentFund = currentFund + person.currentFund;
-    lumpSumNeeded = lumpSumNeeded + person.lumpSumNeeded;
-    monthlyDepositNeeded = monthlyDepositNeeded + person.monthlyDepositNeeded;
-  }
-  c.writeText("  Totals:......................");
-  c.writeText(formatMask("  $###,###", adjustedTotalCost));
-  c.writeText(formatMask("   $###,###", currentFund));
-  c.writeText(formatMask("   $###,###", lumpSumNeeded));
-  c.writeText(formatMask("    $###.##", monthlyDepositNeeded));
-  c.endLine();
+  for (std::string_view line : kGeneralMenuWords.headings) c.writeLine(line);
 }
 
 void writeModuleOptions(Console& c, int personCount) {
   c.rule('-', 79);
   if (personCount <= 6) {
-    c.writeLine("OPTIONS:          1.  SPECIFIC ANALYSIS MENU");
-    c.writeLine("                  2.  General Utilities/Edit Menu");
-    c.writeLine("                  3.  Exit to MAIN MENU (Not Saving New Data)");
-    c.writeLine("                  4.  PRINT Options for Illustration");
-    c.writeLine("                  5.  Exit to MAIN MENU (Save New Data)");
+    for (std::string_view line : kGeneralMenuWords.options) c.writeLine(line);
   } else {
-    c.writeLine("OPTIONS:");
-    c.writeLine("   1. SPECIFIC ANALYSIS MENU            4. PRINT Options for Illustration");
-    c.writeLine("   2. General Utilities/Edit Menu       5. Exit to MAIN MENU (Saving Data)");
-    c.writeLine("   3. Exit to MAIN MENU (Not Save Data)");
+    for (std::string_view line : kGeneralMenuWords.compactOptions) c.writeLine(line);
   }
 }
 
@@ -165,9 +177,8 @@ ModuleScreen showGeneralMenu(AnalysisModule& module) {
   Console& c = module.console;
   writeGeneralMenuTitle(module);
   const int personCount = module.data.personsInUse();
-  for (int n = 1; n <= personCount; ++n) writePersonLine(c, module.data.person(n));
-  c.writeLine("------------------------------  ----------  --------  -----------  -------");
-  writeTotalsLine(c, module.data);
+  for (int n = 1; n <= personCount; ++n) writePersonLine(c, kGeneralMenuWords.personLead, module.data.person(n));
+  writeTotalsLines(c, module.data);
 
   writeModuleOptions(c, personCount);
   module.selectedPerson = 0;
@@ -176,16 +187,14 @@ ModuleScreen showGeneralMenu(AnalysisModule& module) {
   if (personCount != 8 && personCount != 10) {
     c.rule('-', 79);
     if (module.automaticPresentation) {
-      c.writeLine("To Save your time, All the Features and Menus will not be presented in the");
-      c.writeLine("Automatic Presentation. They should be reviewed in the Non-Automatic Demo-");
-      c.writeLine("nstration Mode or Regular Mode.");
+      for (std::string_view line : kGeneralMenuWords.presentationNote) c.writeLine(line);
       c.dotRule();
-      c.askNumber(">>>>> Press Return to Continue and Exit to MAIN MENU:..............  ");
+      c.askNumber(kGeneralMenuWords.presentationPrompt);
       return ModuleScreen::Leave;
     }
   }
 
-  const float answer = c.askNumber("Choose Option Desired or Just Press Return for SET-UP MENU:........  ");
+  const float answer = c.askNumber(kGeneralMenuWords.prompt);
   if (answer == 1) return ModuleScreen::SpecificAnalysisMenu;
   if (answer == 2) return ModuleScreen::UtilitiesMenu;
   if (answer == 3) return ModuleScreen::Leave;
@@ -236,7 +245,7 @@ void runAnalysisModule(AnalysisModule& module) {
   c.clearScreen();
   c.blankLines(1);
   c.blankLines(2);
-  c.writeLine("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
+  c.writeLine(kModuleWords.leaving);
   c.flush();
 }
 

@@ -1,122 +1,75 @@
 // The DETAILED DATA SCREEN with the per-person OPTIONS under it, and the
 // yearly detail screens that page through a freshly computed YearTable.
-#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "console/format.h"
 #include "educ/analysis_module.h"
+#include "educ/person_blocks.h"
 
 namespace morva {
 
 namespace {
 
-const std::string kDashRule79(79, '-');
-const std::string kDotRule79(79, '.');
-const char* const kCollegeHeadRule = "-- -------------- ----- ---------- ------  ----------  -----------   --------";
-const char* const kYearHeadRule = "-----  ----------     ----------     ----------    -------------   ----------";
+// The words are verbatim, misspellings included.
+constexpr DataBlockWords kDataScreenWords = {
+    .title = "DETAILED DATA SCREEN for #",
+    .dotRuleLength = 79,
+    .lumpSumYear = " Future Planned Lump-Sum Deposit in Year:..",
+    .lumpSumOf = " of:...... ",
+    .monthlyYear = " Planned Monthly Additions Starting in Year:..",
+    .monthlyOf = " of:............... ",
+    .totals = "         Totals:.........................",
+};
+// The words are verbatim, misspellings included.
+constexpr std::string_view kPersonOptions[] = {
+    "OPTIONS:          1.  Enter/Reenter All Information",
+    "                  2.  Edit Existing Information",
+    "                  3.  View Yearly Detailed Analysis for this Person",
+    "                  4.  PRINT ILLUSTRATION for this Person",
+};
+constexpr std::string_view kDataScreenPrompt =
+    "Choose Option Desired or Just Press Return for GENERAL MENU Screen:..  ";
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view title = "Yearly Detailed Data for #";
+  std::string_view growthRate = "After Tax Growth/Yield Rate:.. ";
+  std::string_view nextScreen = "Press Return to View Next Screen:..... ";
+  std::string_view backToData = "Press Return for DETAILED DATA SCREEN:..... ";
+  std::string_view lastOrBack = "Type 1 & Press Rtn for Last Screen/ Just Press Rtn for DETAILED DATA SCREEN:. ";
+} kYearlyWords;
+
+constexpr int kScreenRuleLength = 79;
 
 // Rows after which a screen of the yearly table is closed: row 12 on the
 // first screen, row 24 on a continuation screen.
 constexpr int kFirstScreenLastRow = 12;
 constexpr int kContinuationLastRow = 24;
 
-// collegeCount as a loop bound: the nearest whole number within 0 to 3.
-int collegesInUse(const PersonPlan& person) {
-  if (!(person.collegeCount > 0)) return 0;
-  if (person.collegeCount >= kMaxColleges) return kMaxColleges;
-  return static_cast<int>(std::nearbyint(person.collegeCount));
-}
-
 void writeDetailedData(Console& c, int n, const PersonPlan& person) {
   c.clearScreen();
-  c.writeLine(kDashRule79);
-  c.writeText("DETAILED DATA SCREEN for #");
-  c.writeText(formatFree(static_cast<float>(n)));
-  c.writeText(":.. ");
-  c.writeText(person.name);
-  c.writeText(" Current Age:.. ");
-  c.writeText(formatFree(person.currentAge));
-  c.endLine();
-  c.writeLine(kDotRule79);
-  c.writeText(" After Tax Growth/Yield Rate:..... ");
-  c.writeLine(formatMask("##.##%", person.growthRate));
-  c.writeText(" Current Education Fund Balance:.......................");
-  c.writeLine(formatMask(" $###,###", person.currentFund));
-  c.writeText(" Future Planned Lump-Sum Deposit in Year:..");
-  c.writeText(formatMask("##", person.lumpSumYear));
-  c.writeText(" of:...... ");
-  c.writeLine(formatMask("$###,###", person.lumpSumAmount));
-  c.writeText(" Planned Monthly Additions Starting in Year:..");
-  c.writeText(formatMask("##", person.monthlyStartYear));
-  c.writeText(" of:............... ");
-  c.writeText(formatMask(" $####.##", person.monthlyAmount));
-  // No line end: the rule has no room left on this line and starts the next.
-  c.writeLine(kDotRule79);
+  c.rule('-', kScreenRuleLength);
+  writePersonFigures(c, kDataScreenWords, n, person);
   c.writeLine();
-  c.writeLine("                  Start  Current    Inf     Adjusted   Lump Sum or   Monthly");
-  c.writeLine("Nr  College Name   Age   Cost/Yrs   Rate   Total Cost  To Fund Now   Deposit");
-  c.writeLine(kCollegeHeadRule);
-  for (int k = 1; k <= collegesInUse(person); ++k) {
-    const CollegePlan& college = person.college(k);
-    c.writeText(std::to_string(k) + ". ");
-    c.writeText(college.name);
-    c.tabTo(21);
-    c.writeText(formatMask("##", college.startAge));
-    c.writeText(formatMask("  $###,###", college.yearlyCost));
-    c.writeText(formatMask("/#", college.years));
-    c.writeText(formatMask(" ##.##%", college.inflationRate));
-    c.writeText(formatMask("  $###,###", college.adjustedCost));
-    c.endLine();
-  }
-  c.writeLine(kCollegeHeadRule);
-  c.writeText("         Totals:.........................");
-  c.writeText(formatMask("  $###,###", person.adjustedTotalCost));
-  c.writeText(formatMask("     $###,###", person.lumpSumNeeded));
-  c.writeText(formatMask("     $####.##", person.monthlyDepositNeeded));
-  c.endLine();
+  writeCollegeTable(c, kDataScreenWords, person);
 }
 
 void writePersonOptions(Console& c) {
-  c.writeLine(kDashRule79);
-  c.writeLine("OPTIONS:          1.  Enter/Reenter All Information");
-  c.writeLine("                  2.  Edit Existing Information");
-  c.writeLine("                  3.  View Yearly Detailed Analysis for this Person");
-  c.writeLine("                  4.  PRINT ILLUSTRATION for this Person");
-  c.writeLine(kDashRule79);
+  c.rule('-', kScreenRuleLength);
+  for (std::string_view line : kPersonOptions) c.writeLine(line);
+  c.rule('-', kScreenRuleLength);
 }
 
 // The head at the top of every screen of the yearly table.
 void writeYearlyHead(Console& c, int n, const PersonPlan& person) {
   c.clearScreen();
-  c.writeLine(kDashRule79);
-  c.writeText("Yearly Detailed Data for #");
-  c.writeText(formatFree(static_cast<float>(n)));
-  c.writeText(":.. ");
-  c.writeText(person.name);
-  c.writeText(" Current Age:.. ");
-  c.writeText(formatFree(person.currentAge));
-  c.endLine();
-  c.writeLine(kDotRule79);
-  c.writeText("After Tax Growth/Yield Rate:.. ");
+  c.rule('-', kScreenRuleLength);
+  writePersonTitleLine(c, kYearlyWords.title, n, person);
+  c.rule('.', kScreenRuleLength);
+  c.writeText(kYearlyWords.growthRate);
   c.writeLine(formatMask("##.##%", person.growthRate));
   c.writeLine();
-  c.writeLine("Year   Additions       Earnings       Balance      Disbursements    Balance");
-  c.writeLine(kYearHeadRule);
-}
-
-void writeYearRow(Console& c, int t, const YearRow& row) {
-  if (t == 0) {
-    c.writeText(" 0     ");
-    c.writeText(formatMask("$#,###,###", row.additions));
-  } else {
-    c.writeText(formatMask("##", static_cast<float>(t)));
-    c.writeText(formatMask("     $#,###,###", row.additions));
-  }
-  c.writeText(formatMask("     $#,###,###", row.earnings));
-  c.writeText(formatMask("     $#,###,###", row.balance));
-  c.writeText(formatMask("     $#,###,###", row.disbursement));
-  c.writeText(formatMask("     $#,###,###", row.endBalance));
-  c.endLine();
+  writeYearHeadings(c);
 }
 
 }  // namespace
@@ -130,7 +83,7 @@ ModuleScreen showDetailedData(AnalysisModule& module) {
   }
   writeDetailedData(c, n, module.data.person(n));
   writePersonOptions(c);
-  const float answer = c.askNumber("Choose Option Desired or Just Press Return for GENERAL MENU Screen:..  ");
+  const float answer = c.askNumber(kDataScreenPrompt);
 
   if (answer == 0) {
     module.selectedPerson = 0;
@@ -170,11 +123,7 @@ ModuleScreen showYearlyDetail(AnalysisModule& module) {
   for (;;) {
     writeYearlyHead(c, n, person);
     if (screens == 1) {
-      c.writeText("Begin:                       ");
-      c.writeText(formatMask("        $#,###,###", table.begin));
-      c.writeText(std::string(16, ' '));
-      c.writeText(formatMask("    $#,###,###", table.begin));
-      c.endLine();
+      writeBeginLine(c, table.begin);
     } else {
       writeYearRow(c, repeatedRow, table.rows[repeatedRow]);
     }
@@ -190,23 +139,19 @@ ModuleScreen showYearlyDetail(AnalysisModule& module) {
     }
     if (!screenFull) break;
     c.dashRule();
-    c.askNumber("Press Return to View Next Screen:..... ");
+    c.askNumber(kYearlyWords.nextScreen);
     ++screens;
   }
 
-  c.writeLine(kYearHeadRule);
-  c.writeText(table.smallBalanceNote ? "End: (Small balance due to rounding) " : "End:                                 ");
-  c.writeText(formatMask("$#,###,###", rowCount > 0 ? table.rows[rowCount - 1].endBalance : table.begin));
-  c.writeText("     ");
-  c.writeText(formatMask("$#,###,###", person.adjustedTotalCost));
-  c.endLine();
+  writeTableEnd(c, table.smallBalanceNote, rowCount > 0 ? table.rows[rowCount - 1].endBalance : table.begin,
+                person.adjustedTotalCost);
   c.dashRule();
 
   if (screens == 1) {
-    c.askNumber("Press Return for DETAILED DATA SCREEN:..... ");
+    c.askNumber(kYearlyWords.backToData);
     return ModuleScreen::DetailedData;
   }
-  const float answer = c.askNumber("Type 1 & Press Rtn for Last Screen/ Just Press Rtn for DETAILED DATA SCREEN:. ");
+  const float answer = c.askNumber(kYearlyWords.lastOrBack);
   // 1 starts the yearly screens afresh: computed again, first screen.
   if (answer == 1) return ModuleScreen::YearlyDetail;
   return ModuleScreen::DetailedData;

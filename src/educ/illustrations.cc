@@ -1,26 +1,58 @@
 #include "educ/illustrations.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "console/format.h"
 #include "educ/compute.h"
+#include "educ/person_blocks.h"
 
 namespace morva {
 namespace {
 
 constexpr size_t kLineWidth = 80;
-const std::string kDashLine(77, '-');
-const std::string kDotLine(77, '.');
-const char* const kCollegeHeadings[] = {
-    "                  Start  Current    Inf     Adjusted   Lump Sum or   Monthly",
-    "Nr  College Name   Age   Cost/Yrs   Rate   Total Cost  To Fund Now   Deposit",
-    "-- -------------- ----- ---------- ------  ----------  -----------   --------",
+constexpr int kDashLineLength = 77;
+constexpr int kDotLineLength = 77;
+
+// The words are verbatim, misspellings included.
+constexpr DataBlockWords kPaperDataBlockWords = {
+    .title = "Current Data for #",
+    .dotRuleLength = kDotLineLength,
+    .lumpSumYear = " Future Planned Lump-Sum Deposit in Year:.",
+    .lumpSumOf = " of:....... ",
+    .monthlyYear = " Planned Monthly Additions Starting in Year:.",
+    .monthlyOf = " of:................ ",
+    .totals = " Requirement Totals:.....................",
 };
-const char* const kYearRule = "-----  ----------     ----------     ----------    -------------   ----------";
-const char* const kRowMask = "     $#,###,###";
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view subTitle[2] = {
+      "              EDUCATION FUNDING BASIC ANALYSIS & SUB-ILLUSTRATIONS",
+      "              ----------------------------------------------------",
+  };
+  std::string_view mainTitle[2] = {
+      "                        EDUCATION FUNDING BASIC ANALYSIS",
+      "                        --------------------------------",
+  };
+  std::string_view headings[3] = {
+      "                        #   #    Adjusted   Current   Lump Sum or  Monthly",
+      "Nr.     Name       Age Col Yrs  Total Cost  Col Fund  To Fund Now  Deposit",
+      "--- -------------- --- --- ---  ----------  --------  -----------  -------",
+  };
+  std::string_view personLeadAfterNumber = "  ";
+  // The recap after the main illustration alone.
+  std::string_view recapHead = "General Data for Each Person:";
+} kMainPageWords;
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view title[2] = {
+      "                       DETAILED EDUCATION FUNDING ANALYSIS",
+      "                       -----------------------------------",
+  };
+  std::string_view refused = " **** Plan Can Not Be Computed: ";
+} kDetailedPageWords;
+constexpr int kClosingRuleLength = 76;
 
 // The lines a page is short of a sheet, with the 4 of the regular set-up.
 int regularExtra(bool laser) { return laser ? 0 : 4; }
@@ -33,120 +65,35 @@ constexpr std::array<int, kMaxPersons + 1> kRecapFinalFill = {48, 30, 12, 5, 24,
 // the line telling why, the closing rule and the 76-hyphen rule.
 constexpr int kRefusedPageLines = 25;
 
-// Colleges shown for a person: collegeCount as a whole number within 0 to 3.
-int collegesShown(const PersonPlan& person) {
-  if (std::isnan(person.collegeCount)) return 0;
-  return static_cast<int>(std::clamp(std::nearbyint(double(person.collegeCount)), 0.0, double(kMaxColleges)));
-}
-
 void sheetPause(const IllustrationSetUp& setUp) {
   if (setUp.nextSheet) setUp.nextSheet();
-}
-
-void printRowAmounts(Printer& printer, const YearRow& row) {
-  for (float amount : {row.additions, row.earnings, row.balance, row.disbursement, row.endBalance})
-    printer.printText(formatMask(kRowMask, amount));
 }
 
 }  // namespace
 
 void printMainIllustrationPage(Printer& printer, const PlanningData& data, bool withSubIllustrations) {
-  printer.printLine(kDashLine);
-  if (withSubIllustrations) {
-    printer.printLine("              EDUCATION FUNDING BASIC ANALYSIS & SUB-ILLUSTRATIONS");
-    printer.printLine("              ----------------------------------------------------");
-  } else {
-    printer.printLine("                        EDUCATION FUNDING BASIC ANALYSIS");
-    printer.printLine("                        --------------------------------");
-  }
-  printer.printLine(kDashLine);
-  printer.printLine("                        #   #    Adjusted   Current   Lump Sum or  Monthly");
-  printer.printLine("Nr.     Name       Age Col Yrs  Total Cost  Col Fund  To Fund Now  Deposit");
-  printer.printLine("--- -------------- --- --- ---  ----------  --------  -----------  -------");
+  printer.rule('-', kDashLineLength);
+  for (std::string_view line : withSubIllustrations ? kMainPageWords.subTitle : kMainPageWords.mainTitle)
+    printer.printLine(line);
+  printer.rule('-', kDashLineLength);
+  for (std::string_view line : kMainPageWords.headings) printer.printLine(line);
   printer.printLine();
-
-  // The totals are summed afresh for each printout, as singles.
-  float totalCost = 0;
-  float totalFund = 0;
-  float totalLumpSum = 0;
-  float totalDeposit = 0;
   const int persons = data.personsInUse();
   for (int n = 1; n <= persons; ++n) {
-    const PersonPlan& p = data.person(n);
-    printer.printText(formatMask("##", static_cast<float>(n)));
-    printer.printText("  ");
-    printer.printText(p.name);
-    printer.printTabTo(21);
-    printer.printText(formatMask("##", p.currentAge));
-    printer.printText(formatMask(" ##", p.collegeCount));
-    printer.printText(formatMask("   ##", p.totalYears));
-    // A plan that cannot be computed must not look funded.
-    if (!isComputable(p)) {
-      printer.printText("   ");
-      printer.printLine(kNotComputableMark);
-      continue;
-    }
-    for (float amount : {p.adjustedTotalCost, p.currentFund, p.lumpSumNeeded})
-      printer.printText(formatMask("   $###,###", amount));
-    printer.printLine(formatMask("    $###.##", p.monthlyDepositNeeded));
-    totalCost += p.adjustedTotalCost;
-    totalFund += p.currentFund;
-    totalLumpSum += p.lumpSumNeeded;
-    totalDeposit += p.monthlyDepositNeeded;
+    const std::string lead =
+        formatMask("##", static_cast<float>(n)) + std::string(kMainPageWords.personLeadAfterNumber);
+    writePersonLine(printer, lead, data.person(n));
   }
-
   printer.printLine();
-  printer.printLine("------------------------------  ----------  --------  -----------  -------");
-  printer.printText("  Totals:......................");
-  printer.printText(formatMask("  $###,###", totalCost));
-  printer.printText(formatMask("   $###,###", totalFund));
-  printer.printText(formatMask("   $###,###", totalLumpSum));
-  printer.printLine(formatMask("    $###.##", totalDeposit));
-  printer.printLine(kDashLine);
+  writeTotalsLines(printer, data);
+  printer.rule('-', kDashLineLength);
 }
 
 void printPersonDataBlock(Printer& printer, const PersonPlan& person, int n) {
-  printer.printText("Current Data for #");
-  printer.printText(formatFree(static_cast<float>(n)));
-  printer.printText(":.. ");
-  printer.printText(person.name);
-  printer.printText(" Current Age:.. ");
-  printer.printLine(formatFree(person.currentAge));
-  printer.printLine(kDotLine);
-  printer.printText(" After Tax Growth/Yield Rate:..... ");
-  printer.printLine(formatMask("##.##%", person.growthRate));
-  printer.printText(" Current Education Fund Balance:.......................");
-  printer.printLine(formatMask(" $###,###", person.currentFund));
-  printer.printText(" Future Planned Lump-Sum Deposit in Year:.");
-  printer.printText(formatMask("##", person.lumpSumYear));
-  printer.printText(" of:....... ");
-  printer.printLine(formatMask("$###,###", person.lumpSumAmount));
-  printer.printText(" Planned Monthly Additions Starting in Year:.");
-  printer.printText(formatMask("##", person.monthlyStartYear));
-  printer.printText(" of:................ ");
-  printer.printLine(formatMask(" $####.##", person.monthlyAmount));
-  printer.printLine(kDotLine);
-  for (const char* heading : kCollegeHeadings) printer.printLine(heading);
-
-  const int colleges = collegesShown(person);
-  for (int c = 1; c <= colleges; ++c) {
-    const CollegePlan& college = person.college(c);
-    printer.printText(std::to_string(c) + ". ");
-    printer.printText(college.name);
-    printer.printTabTo(21);
-    printer.printText(formatMask("##", college.startAge));
-    printer.printText(formatMask("  $###,###", college.yearlyCost));
-    printer.printText(formatMask("/#", college.years));
-    printer.printText(formatMask(" ##.##%", college.inflationRate));
-    printer.printLine(formatMask("  $###,###", college.adjustedCost));
-  }
-  printer.printLine(kCollegeHeadings[2]);
-  printer.printText(" Requirement Totals:.....................");
-  printer.printText(formatMask("  $###,###", person.adjustedTotalCost));
-  printer.printText(formatMask("     $###,###", person.lumpSumNeeded));
-  printer.printLine(formatMask("     $####.##", person.monthlyDepositNeeded));
-  printer.printLine(kDashLine);
-  printer.printBlankLines(kMaxColleges - colleges);
+  writePersonFigures(printer, kPaperDataBlockWords, n, person);
+  writeCollegeTable(printer, kPaperDataBlockWords, person);
+  printer.rule('-', kDashLineLength);
+  printer.printBlankLines(kMaxColleges - person.collegesInUse());
 }
 
 void printDetailedPage(Printer& printer, PersonPlan& person, int n, YearTable& table, bool laser) {
@@ -154,43 +101,28 @@ void printDetailedPage(Printer& printer, PersonPlan& person, int n, YearTable& t
   // come from the same computation.
   const ComputeResult result = computePerson(person, table);
 
-  printer.printLine(kDashLine);
-  printer.printLine("                       DETAILED EDUCATION FUNDING ANALYSIS");
-  printer.printLine("                       -----------------------------------");
+  printer.rule('-', kDashLineLength);
+  for (std::string_view line : kDetailedPageWords.title) printer.printLine(line);
   printPersonDataBlock(printer, person, n);
-  printer.printLine(kDotLine);
-  printer.printLine("Year   Additions       Earnings       Balance      Disbursements    Balance");
-  printer.printLine(kYearRule);
+  printer.rule('.', kDotLineLength);
+  writeYearHeadings(printer);
 
   if (result != ComputeResult::Computed) {
     // One line, whatever the reason's length, so the page keeps its count.
-    std::string line = std::string(" **** Plan Can Not Be Computed: ") + refusalText(result);
+    std::string line = std::string(kDetailedPageWords.refused) + refusalText(result);
     if (line.size() > kLineWidth) line.resize(kLineWidth);
     printer.printLine(line);
-    printer.printLine(kYearRule);
-    printer.printLine(std::string(76, '-'));
+    writeYearRule(printer);
+    printer.rule('-', kClosingRuleLength);
     printer.printBlankLines(kSheetLines - kLaserLeadLines - kRefusedPageLines + regularExtra(laser));
     return;
   }
 
-  printer.printText("Begin:                       ");
-  printer.printText(formatMask("        $#,###,###", person.currentFund));
-  printer.printText("                ");
-  printer.printLine(formatMask("    $#,###,###", person.currentFund));
+  writeBeginLine(printer, person.currentFund);
   const int rows = table.rowsInUse();
-  for (int t = 0; t < rows; ++t) {
-    const YearRow& row = table.rows[t];
-    printer.printText(formatMask("##", static_cast<float>(t)));
-    printRowAmounts(printer, row);
-    printer.printLine();
-  }
-  printer.printLine(kYearRule);
-  printer.printText(table.smallBalanceNote ? "End: (Small balance due to rounding) "
-                                           : "End:                                 ");
-  printer.printText(formatMask("$#,###,###", table.fundBalance));
-  printer.printText("     ");
-  printer.printLine(formatMask("$#,###,###", person.adjustedTotalCost));
-  printer.printLine(std::string(76, '-'));
+  for (int t = 0; t < rows; ++t) writeYearRow(printer, t, table.rows[t]);
+  writeTableEnd(printer, table.smallBalanceNote, table.fundBalance, person.adjustedTotalCost);
+  printer.rule('-', kClosingRuleLength);
   // The page and its fill make 62 lines (66 with the regular extra) for every
   // table length, the longest (31 rows) included.
   printer.printBlankLines(36 - rows + regularExtra(laser));
@@ -220,7 +152,7 @@ void printMainIllustrationWithRecap(Printer& printer, const PlanningData& data, 
   if (persons == 1) {
     printer.printBlankLines(2);
   } else {
-    printer.printLine("General Data for Each Person:");
+    printer.printLine(kMainPageWords.recapHead);
     printer.printLine();
   }
   for (int n = 1; n <= persons; ++n) {
@@ -228,7 +160,7 @@ void printMainIllustrationWithRecap(Printer& printer, const PlanningData& data, 
       printer.printBlankLines(n == 3 ? 18 - persons : 9);
       sheetPause(setUp);
     }
-    printer.printLine(kDashLine);
+    printer.rule('-', kDashLineLength);
     printPersonDataBlock(printer, data.person(n), n);
   }
   printer.printBlankLines(kRecapFinalFill[static_cast<size_t>(persons)] + regularExtra(setUp.laser));

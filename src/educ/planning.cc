@@ -29,6 +29,7 @@ void setCollege(CollegePlan& college, const char* name, float startAge, float ye
 
 CollegePlan& PersonPlan::college(int c) { return colleges[clampIndex(c, kMaxColleges)]; }
 const CollegePlan& PersonPlan::college(int c) const { return colleges[clampIndex(c, kMaxColleges)]; }
+int PersonPlan::collegesInUse() const { return wholeWithin(collegeCount, kMaxColleges); }
 
 int YearTable::rowsInUse() const { return wholeWithin(rowCount, kMaxYearRows); }
 

@@ -44,6 +44,9 @@ struct PersonPlan {
   // College c, 1 to 3; a number out of range gives the nearest college.
   CollegePlan& college(int c);
   const CollegePlan& college(int c) const;
+  // collegeCount as a loop bound: the nearest whole number within 0 to 3
+  // (NaN gives 0, so a cleared person has no college).
+  int collegesInUse() const;
 };
 
 struct EconomicAssumptions {

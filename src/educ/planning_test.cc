@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace morva {
 namespace {
 
@@ -77,6 +79,24 @@ TEST(PlanningDataTest, SlotNumbersOutOfRangeStayInside) {
     data.personCount = count;
     EXPECT_EQ(data.personsInUse(), inUse) << count;
   }
+}
+
+TEST(PlanningDataTest, CollegesInUseIsTheCountHeldWithinNoneToThree) {
+  struct Case {
+    float collegeCount;
+    int inUse;
+  } cases[] = {
+      {0, 0},   {1, 1},    {2, 2},   {3, 3},    {0.4f, 0},   {0.5f, 0}, {2.5f, 2},
+      {2.6f, 3}, {-1, 0},  {-0.4f, 0}, {7, 3},  {std::numeric_limits<float>::quiet_NaN(), 0},
+      {std::numeric_limits<float>::infinity(), 3}, {-std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const Case& c : cases) {
+    PersonPlan person;
+    person.collegeCount = c.collegeCount;
+    EXPECT_EQ(person.collegesInUse(), c.inUse) << c.collegeCount;
+  }
+  // A cleared person lists no college, on the screen and on paper alike.
+  EXPECT_EQ(PersonPlan{}.collegesInUse(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Initial Set-Up Menu. PrintState::step says which part the next PrintMenus
 // screen is; every way out sets it back to Entry.
 #include <memory>
+#include <string_view>
 
 #include "console/format.h"
 #include "console/stop.h"
@@ -13,7 +14,17 @@
 namespace morva {
 namespace {
 
-constexpr const char* kPrintingMessage = "--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------";
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view optionsHead[2] = {
+      "Module PRINT ILLUSTRATION Options:",
+      "----------------------------------",
+  };
+  std::string_view printing = "--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------";
+  std::string_view nextSheet = "* Make Sure Printer is Ready for Next Sheet, Then Press Return:... ";
+  std::string_view pages = "Pages.";
+  std::string_view page = "Page.";
+} kPrintWords;
 
 ModuleScreen leavePrintMenus(AnalysisModule& m, ModuleScreen next) {
   m.print.step = PrintStep::Entry;
@@ -34,8 +45,7 @@ float mainOnlyPageCount(int persons) {
 void writeOptionsHead(AnalysisModule& m) {
   Console& c = m.console;
   writeModuleTitleBlock(m);
-  c.writeLine("Module PRINT ILLUSTRATION Options:");
-  c.writeLine("----------------------------------");
+  for (std::string_view line : kPrintWords.optionsHead) c.writeLine(line);
   c.writeLine();
 }
 
@@ -53,33 +63,51 @@ ModuleScreen enterPrintMenus(AnalysisModule& m) {
   return ModuleScreen::PrintMenus;
 }
 
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view head[5] = {
+      "  Illustration Options are:",
+      "",
+      "          Main Illustration which is a Recap of all the Detailed Analysis",
+      "             for each Person and a one page Sub-Illustration  on each person",
+      "             with their Detailed Analysis Information. This Illustration",
+  };
+  std::string_view mainAndSubPages = "             would be";
+  std::string_view mainOnly[2] = {
+      "          Just the Main Illustration which is a Recap of all the Detailed",
+      "             Analysis on each person. This Illustration would be",
+  };
+  std::string_view cancelNote[3] = {
+      "   (To Just Print a particular detailed analysis for a Specific Person, Use",
+      "    the Print Option at the Detailed Analysis Menu. To Cancel this PRINT,",
+      "    Just Press Return until the PRINTER READY Question - Then Type 1)",
+  };
+  std::string_view choice = "Type 1 & Press Return to Print Main and all Sub-Illustrations or";
+  std::string_view prompt = "                  Just Press Return to Print Just Main Illustration:.....  ";
+} kOptionsWords;
+
 ModuleScreen showOptions(AnalysisModule& m) {
   Console& c = m.console;
+  const auto& words = kOptionsWords;
   PrintState& print = m.print;
   const float persons = static_cast<float>(m.data.personsInUse());
   print.pageCount = mainOnlyPageCount(m.data.personsInUse());
 
   writeOptionsHead(m);
-  c.writeLine("  Illustration Options are:");
-  c.writeLine();
-  c.writeLine("          Main Illustration which is a Recap of all the Detailed Analysis");
-  c.writeLine("             for each Person and a one page Sub-Illustration  on each person");
-  c.writeLine("             with their Detailed Analysis Information. This Illustration");
-  c.writeText("             would be");
+  for (std::string_view line : words.head) c.writeLine(line);
+  c.writeText(words.mainAndSubPages);
   c.writeText(formatFree(persons + 1));
-  c.writeLine("Pages.");
+  c.writeLine(kPrintWords.pages);
   c.writeLine();
-  c.writeLine("          Just the Main Illustration which is a Recap of all the Detailed");
-  c.writeText("             Analysis on each person. This Illustration would be");
+  c.writeLine(words.mainOnly[0]);
+  c.writeText(words.mainOnly[1]);
   c.writeText(formatFree(print.pageCount));
-  c.writeLine(print.pageCount == 1 ? "Page." : "Pages.");
+  c.writeLine(print.pageCount == 1 ? kPrintWords.page : kPrintWords.pages);
   c.writeLine();
-  c.writeLine("   (To Just Print a particular detailed analysis for a Specific Person, Use");
-  c.writeLine("    the Print Option at the Detailed Analysis Menu. To Cancel this PRINT,");
-  c.writeLine("    Just Press Return until the PRINTER READY Question - Then Type 1)");
+  for (std::string_view line : words.cancelNote) c.writeLine(line);
   c.rule('-', 79);
-  c.writeLine("Type 1 & Press Return to Print Main and all Sub-Illustrations or");
-  print.printChoice = c.askNumber("                  Just Press Return to Print Just Main Illustration:.....  ");
+  c.writeLine(words.choice);
+  print.printChoice = c.askNumber(words.prompt);
   c.clearScreen();
 
   if (print.printChoice == 0) {
@@ -96,32 +124,62 @@ ModuleScreen showOptions(AnalysisModule& m) {
   return ModuleScreen::PrintMenus;
 }
 
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view pages = "  Since this Illustration will be ";
+  std::string_view pagesTail = "Pages, you have the";
+  std::string_view option = "  Option to Print Continuous or to Stop Between Pages.";
+  std::string_view choice = "Type 1 & Press Return to Print Continuous or";
+  std::string_view prompt = "                    Just Press Return to Print Stopping Between Pages:....  ";
+} kContinuousWords;
+
 ModuleScreen showContinuousQuestion(AnalysisModule& m) {
   Console& c = m.console;
+  const auto& words = kContinuousWords;
   PrintState& print = m.print;
   writeOptionsHead(m);
-  c.writeText("  Since this Illustration will be ");
+  c.writeText(words.pages);
   c.writeText(formatFree(print.pageCount));
-  c.writeLine("Pages, you have the");
-  c.writeLine("  Option to Print Continuous or to Stop Between Pages.");
+  c.writeLine(words.pagesTail);
+  c.writeLine(words.option);
   c.writeLine();
   c.rule('-', 79);
-  c.writeLine("Type 1 & Press Return to Print Continuous or");
-  print.continuousAnswer =
-      c.askNumber("                    Just Press Return to Print Stopping Between Pages:....  ");
+  c.writeLine(words.choice);
+  print.continuousAnswer = c.askNumber(words.prompt);
   c.clearScreen();
   print.step = PrintStep::Items;
   return ModuleScreen::PrintMenus;
 }
 
+// The words are verbatim, misspellings included.
+constexpr struct {
+  std::string_view head[2] = {
+      "Module PRINT ILLUSTRATION Items:",
+      "--------------------------------",
+  };
+  std::string_view setUp = "            Printer Set-Up for: ";
+  std::string_view laser = "Laser Printer";
+  std::string_view regular = "Regular Printer";
+  std::string_view setUpNote = "            (Can Change at MAIN UTILITIES MENU Option #3)";
+  std::string_view mainAndSub = "            Will PRINT Main & Sub-Illustrations";
+  std::string_view detailedFor = "            Will PRINT Detailed Illustration for:. ";
+  std::string_view mainOnly = "            Will PRINT Just Main Illustration";
+  std::string_view onePage = "            This Illustration is One Page";
+  std::string_view pages = "            This Illustration will be";
+  std::string_view pagesTail = "Pages";
+  std::string_view stopping = "            and Printing Will Stop Between Pages.";
+  std::string_view continuous = "            and Printing will be Continuous.";
+  std::string_view cancel = "            (To CANCEL this PRINT - Type 1 & Press Return)";
+  std::string_view prompt = " - PRINTER READY? (If Not, Type 1) - Press Return to PRINT ILLUSTRATION - ";
+} kItemsWords;
+
 void writePageLines(AnalysisModule& m) {
   Console& c = m.console;
-  c.writeText("            This Illustration will be");
+  c.writeText(kItemsWords.pages);
   c.writeText(formatFree(m.print.pageCount));
-  c.writeLine("Pages");
+  c.writeLine(kItemsWords.pagesTail);
   // Printing stops between pages only for 0, and the screen says so only then.
-  c.writeLine(m.print.continuousAnswer == 0 ? "            and Printing Will Stop Between Pages."
-                                            : "            and Printing will be Continuous.");
+  c.writeLine(m.print.continuousAnswer == 0 ? kItemsWords.stopping : kItemsWords.continuous);
   c.writeLine();
 }
 
@@ -134,12 +192,12 @@ void printIllustration(AnalysisModule& m) {
     setUp.nextSheet = [&c] {
       c.clearScreen();
       c.blankLines(3);
-      c.askText("* Make Sure Printer is Ready for Next Sheet, Then Press Return:... ");
-      c.transition(kPrintingMessage);
+      c.askText(kPrintWords.nextSheet);
+      c.transition(kPrintWords.printing);
     };
   }
 
-  c.transition(kPrintingMessage);
+  c.transition(kPrintWords.printing);
   std::unique_ptr<PrintSink> sink = m.openPrinter ? m.openPrinter() : nullptr;
   if (!sink) fatalStop("Device unavailable");
   Printer printer(std::move(sink));
@@ -154,42 +212,42 @@ void printIllustration(AnalysisModule& m) {
 
 ModuleScreen showItems(AnalysisModule& m) {
   Console& c = m.console;
+  const auto& words = kItemsWords;
   PrintState& print = m.print;
   writeModuleTitleBlock(m);
-  c.writeLine("Module PRINT ILLUSTRATION Items:");
-  c.writeLine("--------------------------------");
+  for (std::string_view line : words.head) c.writeLine(line);
   c.writeLine();
-  c.writeText("            Printer Set-Up for: ");
-  c.writeLine(isLaserSetup(m.control.printerSetup) ? "Laser Printer" : "Regular Printer");
-  c.writeLine("            (Can Change at MAIN UTILITIES MENU Option #3)");
+  c.writeText(words.setUp);
+  c.writeLine(isLaserSetup(m.control.printerSetup) ? words.laser : words.regular);
+  c.writeLine(words.setUpNote);
   c.writeLine();
 
   if (print.printChoice == 1) {
-    c.writeLine("            Will PRINT Main & Sub-Illustrations");
+    c.writeLine(words.mainAndSub);
     c.writeLine();
     writePageLines(m);
   } else if (personSelected(m)) {
-    c.writeText("            Will PRINT Detailed Illustration for:. ");
+    c.writeText(words.detailedFor);
     c.writeLine(m.data.person(m.currentPerson).name);
     print.pageCount = 1;
     c.writeLine();
-    c.writeLine("            This Illustration is One Page");
+    c.writeLine(words.onePage);
     c.writeLine();
   } else {
-    c.writeLine("            Will PRINT Just Main Illustration");
+    c.writeLine(words.mainOnly);
     c.writeLine();
     if (print.pageCount == 1) {
-      c.writeLine("            This Illustration is One Page");
+      c.writeLine(words.onePage);
       c.writeLine();
     } else {
       writePageLines(m);
     }
   }
 
-  c.writeLine("            (To CANCEL this PRINT - Type 1 & Press Return)");
+  c.writeLine(words.cancel);
   c.writeLine();
   c.rule('-', 79);
-  const float ready = c.askNumber(" - PRINTER READY? (If Not, Type 1) - Press Return to PRINT ILLUSTRATION - ");
+  const float ready = c.askNumber(words.prompt);
   if (ready != 1) printIllustration(m);
   return leavePrintMenus(m, home(m));
 }
@@ -206,30 +264,40 @@ ModuleScreen showPrintMenus(AnalysisModule& m) {
   return leavePrintMenus(m, home(m));
 }
 
+namespace {
+
+// The words are verbatim, misspellings included.
+constexpr std::string_view kQuestionnaireInstructions[] = {
+    "Questionnaire Print Instructions:",
+    "---------------------------------",
+    "",
+    "  The Questionnaire is Printed from the MODULES MENU (QUESTIONNAIRE PRINT",
+    "  MENU, Option #2) after you Exit this Module. You can Fill it in First and",
+    "  then Enter the Data here.",
+    "",
+    "  The Questionnaire includes a 1 Page Instruction Sheet and a 1 Page",
+    "  Blank Data Sheet for Up to 5 Persons.",
+    "",
+    "  If you already have the Instruction Sheet, you can Leave it Out and",
+    "  Just Print the Blank Data Sheet.",
+    "",
+    "  Since the Instruction and Data Sheet are Two Pages, you have the",
+    "  Option to Print Continuous or to Stop Between Pages.",
+    "",
+};
+constexpr std::string_view kQuestionnaireInstructionsPrompt = "Press Return for SET-UP MENU:..  ";
+
+}  // namespace
+
 ModuleScreen showQuestionnaireInstructions(AnalysisModule& m) {
   Console& c = m.console;
   m.print.showQuestionnaireInstructions = false;
   m.print.step = PrintStep::Entry;
   c.clearScreen();
   writeModuleTitleBlock(m);
-  c.writeLine("Questionnaire Print Instructions:");
-  c.writeLine("---------------------------------");
-  c.writeLine();
-  c.writeLine("  The Questionnaire is Printed from the MODULES MENU (QUESTIONNAIRE PRINT");
-  c.writeLine("  MENU, Option #2) after you Exit this Module. You can Fill it in First and");
-  c.writeLine("  then Enter the Data here.");
-  c.writeLine();
-  c.writeLine("  The Questionnaire includes a 1 Page Instruction Sheet and a 1 Page");
-  c.writeLine("  Blank Data Sheet for Up to 5 Persons.");
-  c.writeLine();
-  c.writeLine("  If you already have the Instruction Sheet, you can Leave it Out and");
-  c.writeLine("  Just Print the Blank Data Sheet.");
-  c.writeLine();
-  c.writeLine("  Since the Instruction and Data Sheet are Two Pages, you have the");
-  c.writeLine("  Option to Print Continuous or to Stop Between Pages.");
-  c.writeLine();
+  for (std::string_view line : kQuestionnaireInstructions) c.writeLine(line);
   c.rule('-', 79);
-  c.askNumber("Press Return for SET-UP MENU:..  ");
+  c.askNumber(kQuestionnaireInstructionsPrompt);
   c.clearScreen();
   return ModuleScreen::InitialSetUpMenu;
 }

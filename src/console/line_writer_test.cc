@@ -1,0 +1,93 @@
+#include "console/line_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "console/console.h"
+#include "console/printer.h"
+
+namespace morva {
+namespace {
+
+// The rows a write script gives on the screen and on paper, each row ended
+// by "|".
+std::string screenRows(const std::function<void(LineWriter&)>& script) {
+  ScriptTerminal terminal;
+  Console console(terminal);
+  script(console);
+  std::string rows;
+  for (char c : terminal.transcript()) rows += c == '\n' ? '|' : c;
+  return rows;
+}
+
+std::string paperRows(const std::function<void(LineWriter&)>& script) {
+  std::string out;
+  {
+    Printer printer(std::make_unique<StringPrintSink>(out));
+    script(printer);
+    printer.finish();
+  }
+  std::string rows;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out.compare(i, 2, "\r\n") == 0) {
+      rows += '|';
+      ++i;
+    } else {
+      rows += out[i];
+    }
+  }
+  return rows;
+}
+
+TEST(LineWriter, ScreenAndPaperFollowOneLineRoomAndTabRule) {
+  struct Case {
+    const char* what;
+    std::function<void(LineWriter&)> script;
+    std::string rows;
+    int column;  // after the script
+  } cases[] = {
+      {"a piece that exactly fills the row stays on it",
+       [](LineWriter& w) { w.writeText(std::string(70, 'a')); w.writeText("0123456789"); },
+       std::string(70, 'a') + "0123456789", 81},
+      {"a piece with no room starts the next row",
+       [](LineWriter& w) { w.writeText(std::string(75, 'b')); w.writeText("123456"); },
+       std::string(75, 'b') + "|123456", 7},
+      {"only a piece longer than a row is broken",
+       [](LineWriter& w) { w.writeText("ab"); w.writeText(std::string(85, 'c')); },
+       "ab|" + std::string(80, 'c') + "|ccccc", 6},
+      {"tabTo past the column ends the line first",
+       [](LineWriter& w) { w.writeText(std::string(29, 'x')); w.tabTo(21); w.writeText("y"); },
+       std::string(29, 'x') + "|" + std::string(20, ' ') + "y", 22},
+      {"tabTo below 1 and above 80",
+       [](LineWriter& w) { w.writeText("n"); w.tabTo(0); w.tabTo(85); w.writeText("z"); },
+       "n|    z", 6},
+      {"a rule after a nearly full row",
+       [](LineWriter& w) { w.writeText(std::string(77, '-')); w.rule('.', 79); },
+       std::string(77, '-') + "|" + std::string(79, '.') + "|", 1},
+      {"blank lines and an empty line",
+       [](LineWriter& w) { w.writeLine(); w.blankLines(2); w.writeText(""); w.endLine(); },
+       "||||", 1},
+  };
+  for (const Case& c : cases) {
+    std::string screen = screenRows(c.script);
+    EXPECT_EQ(screen, c.rows) << c.what;
+    // Paper ends a pending line when the printout is finished.
+    std::string expectedPaper = c.rows;
+    if (!expectedPaper.empty() && expectedPaper.back() != '|') expectedPaper += '|';
+    EXPECT_EQ(paperRows(c.script), expectedPaper) << c.what;
+
+    ScriptTerminal terminal;
+    Console console(terminal);
+    c.script(console);
+    EXPECT_EQ(console.column(), c.column) << c.what;
+    std::string out;
+    Printer printer(std::make_unique<StringPrintSink>(out));
+    c.script(printer);
+    EXPECT_EQ(printer.column(), c.column) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace morva
