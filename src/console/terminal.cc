@@ -61,11 +61,16 @@ void onSignal(int sig, siginfo_t* info, void*) {
   _exit(128 + SIGPIPE);
 }
 
+// Whether bytes ending so leave the cursor at the start of a line.
+bool endsAtLineStart(std::string_view bytes) {
+  static constexpr std::string_view kClear = "\x1b[2J";  // after "\x1b[H": the cursor is home
+  return bytes.back() == '\n' ||
+         (bytes.size() >= kClear.size() && bytes.substr(bytes.size() - kClear.size()) == kClear);
+}
+
 void noteCursor(std::string_view sent) {
   if (sent.empty()) return;
-  static constexpr std::string_view kClear = "\x1b[2J";  // after "\x1b[H": the cursor is home
-  cursorAtLineStart = sent.back() == '\n' ||
-                      (sent.size() >= kClear.size() && sent.substr(sent.size() - kClear.size()) == kClear);
+  cursorAtLineStart = endsAtLineStart(sent);
 }
 
 }  // namespace
@@ -104,6 +109,9 @@ void StandardTerminal::write(std::string_view bytes) {
 }
 
 void StandardTerminal::writeAll(std::string_view bytes) {
+  // A signal may come as soon as the bytes are on the screen, before the
+  // write returns: bytes that leave the cursor inside a line say so first.
+  if (!bytes.empty() && !endsAtLineStart(bytes)) cursorAtLineStart = 0;
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
