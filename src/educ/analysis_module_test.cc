@@ -15,7 +15,7 @@
 #endif
 
 #include "console/terminal.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "educ/data_files.h"
 
 namespace morva {

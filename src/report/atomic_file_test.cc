@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva::report {
 namespace {
