@@ -63,35 +63,32 @@ TEST(InitialSetUpMenuTest, ShowsItsOptionsWithTheCountOfPersons) {
 }
 
 TEST(InitialSetUpMenuTest, AnswersLeadToTheirScreens) {
-  struct Case {
-    const char* answer;
-    ModuleScreen next;
-  };
-  const Case cases[] = {
-      {"", ModuleScreen::SpecificAnalysisMenu}, {"1", ModuleScreen::PrintMenus},
-      {"2", ModuleScreen::SetUpItem},           {"3", ModuleScreen::SetUpItem},
-      {"4", ModuleScreen::SetUpItem},           {"5", ModuleScreen::PersonInput},
-      {"6", ModuleScreen::InitialSetUpMenu},    {"-1", ModuleScreen::InitialSetUpMenu},
-      {"2.5", ModuleScreen::InitialSetUpMenu},  {"1.0", ModuleScreen::PrintMenus},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    ModuleDriver d(true);
-    d.module.data.personCount = 4;
-    d.module.currentPerson = 3;
-    EXPECT_EQ(d.showOnce(ModuleScreen::InitialSetUpMenu, {c.answer}), c.next);
-    if (c.next == ModuleScreen::SetUpItem) {
-      EXPECT_EQ(d.module.setUp.item, std::stoi(c.answer));
-    }
-    EXPECT_EQ(d.module.print.showQuestionnaireInstructions, c.next == ModuleScreen::PrintMenus);
-    if (c.next == ModuleScreen::PersonInput) {
-      EXPECT_TRUE(d.module.input.allPersons);
-      EXPECT_EQ(d.module.input.step, InputStep::Person);
-      EXPECT_EQ(d.module.input.lastPerson, 4);
-      EXPECT_EQ(d.module.currentPerson, 1);
-      EXPECT_EQ(d.module.selectedPerson, 0);
-    }
-  }
+  expectAnswersLead<ModuleScreen>(
+      {
+          {"", ModuleScreen::SpecificAnalysisMenu}, {"1", ModuleScreen::PrintMenus},
+          {"2", ModuleScreen::SetUpItem},           {"3", ModuleScreen::SetUpItem},
+          {"4", ModuleScreen::SetUpItem},           {"5", ModuleScreen::PersonInput},
+          {"6", ModuleScreen::InitialSetUpMenu},    {"-1", ModuleScreen::InitialSetUpMenu},
+          {"2.5", ModuleScreen::InitialSetUpMenu},  {"1.0", ModuleScreen::PrintMenus},
+      },
+      [](const std::string& a) {
+        ModuleDriver d(true);
+        d.module.data.personCount = 4;
+        d.module.currentPerson = 3;
+        const ModuleScreen next = d.showOnce(ModuleScreen::InitialSetUpMenu, {a});
+        if (next == ModuleScreen::SetUpItem) {
+          EXPECT_EQ(d.module.setUp.item, std::stoi(a));
+        }
+        EXPECT_EQ(d.module.print.showQuestionnaireInstructions, next == ModuleScreen::PrintMenus);
+        if (next == ModuleScreen::PersonInput) {
+          EXPECT_TRUE(d.module.input.allPersons);
+          EXPECT_EQ(d.module.input.step, InputStep::Person);
+          EXPECT_EQ(d.module.input.lastPerson, 4);
+          EXPECT_EQ(d.module.currentPerson, 1);
+          EXPECT_EQ(d.module.selectedPerson, 0);
+        }
+        return next;
+      });
 }
 
 TEST(SetUpItemTest, NumberOfPersons) {
