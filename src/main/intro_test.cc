@@ -20,8 +20,7 @@ class BannerWatch : public ScriptTerminal {
   void write(std::string_view bytes) override {
     if (!seen && bytes.find("* * * *") != std::string_view::npos) {
       seen = true;
-      std::ifstream in("OPNS.CTR", std::ios::binary);
-      fileAtBanner.assign(std::istreambuf_iterator<char>(in), {});
+      fileAtBanner = fileBytes(kControlFileName);
     }
     ScriptTerminal::write(bytes);
   }
