@@ -29,7 +29,7 @@ const char* const kTotals = "  Totals:......................  $ 81,661   $ 15,00
 
 // With no TOLVER beside the copy of TOLVERM, the hand-back ends with the stop
 // "File not found" (status 2) after the record was written.
-std::string copyModulesProgram(const ScratchDir& dir) {
+std::string copyModulesProgram(const ScratchDirectory& dir) {
   const std::string program = dir.file("TOLVERM");
   std::filesystem::copy_file(TOLVERM_PATH, program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
@@ -70,8 +70,8 @@ TEST(AnalysisProgram, ExpectedLinesAreWhatTheComputationGives) {
 }
 
 TEST(AnalysisProgram, TwoPersonsEnteredSavedAndFoundAgain) {
-  ScratchDir dir;
-  dir.write("OPNS.CTR", controlRecordBytes({0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
   const std::string program = copyModulesProgram(dir);
 
   const std::vector<std::string> setUp = {"1",           // MODULES MENU: the analysis module

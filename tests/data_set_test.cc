@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "educ/compute.h"
 #include "educ/data_files.h"
 #include "program_runner.h"
@@ -28,7 +28,7 @@ const char* const kDataFiles[] = {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT"};
 using DataSet = std::map<std::string, std::string>;
 
 // The three data files' bytes, "" for a missing one.
-DataSet dataSetIn(const ScratchDir& dir) {
+DataSet dataSetIn(const ScratchDirectory& dir) {
   DataSet set;
   for (const char* name : kDataFiles) set[name] = dir.read(name);
   return set;
@@ -36,7 +36,7 @@ DataSet dataSetIn(const ScratchDir& dir) {
 
 // The entries of the directory other than the program, the control file, the
 // three data files and the runner's own files: what a save may have left.
-std::vector<std::string> strayFilesIn(const ScratchDir& dir) {
+std::vector<std::string> strayFilesIn(const ScratchDirectory& dir) {
   std::vector<std::string> stray;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
@@ -77,8 +77,8 @@ DataSet savedPersons(int count) {
 // A directory in Regular mode holding the set and a copy of TOLVERM with no
 // TOLVER beside it: the hand-back at the MODULES MENU ends with the stop
 // "File not found" (status 2).
-std::string prepare(const ScratchDir& dir, const DataSet& set) {
-  dir.write("OPNS.CTR", controlRecordBytes({0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+std::string prepare(const ScratchDirectory& dir, const DataSet& set) {
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
   for (const auto& [name, bytes] : set) dir.write(name, bytes);
   const std::string program = dir.file("TOLVERM");
   if (!fs::exists(program)) {
@@ -97,7 +97,7 @@ std::string generalMenuOf(const ProgramRun& run) {
   return "(no GENERAL MENU)";
 }
 
-void writeCount(const ScratchDir& dir, float count) {
+void writeCount(const ScratchDirectory& dir, float count) {
   std::string summary = dir.read("EDD1.DAT");
   std::memcpy(summary.data(), &count, 4);
   dir.write("EDD1.DAT", summary);
@@ -110,7 +110,7 @@ TEST(DataSet, PersonsAreFoundAgainWhenTheSummaryFileIsDamagedOrGone) {
   const DataSet three = savedPersons(3);
   std::string menu;
   {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     ProgramRun run = runProgram(prepare(dir, three), dir.path(), answers({"1", "3", ""}));
     EXPECT_EQ(run.status, 2) << run.err;
     menu = generalMenuOf(run);
@@ -118,16 +118,16 @@ TEST(DataSet, PersonsAreFoundAgainWhenTheSummaryFileIsDamagedOrGone) {
   }
   struct Case {
     const char* what;
-    std::function<void(const ScratchDir&)> damage;
+    std::function<void(const ScratchDirectory&)> damage;
   };
   const Case cases[] = {
-      {"NaN count", [](const ScratchDir& d) { writeCount(d, std::numeric_limits<float>::quiet_NaN()); }},
-      {"cut to 2 bytes", [](const ScratchDir& d) { d.write("EDD1.DAT", d.read("EDD1.DAT").substr(0, 2)); }},
-      {"deleted", [](const ScratchDir& d) { fs::remove(d.file("EDD1.DAT")); }},
+      {"NaN count", [](const ScratchDirectory& d) { writeCount(d, std::numeric_limits<float>::quiet_NaN()); }},
+      {"cut to 2 bytes", [](const ScratchDirectory& d) { d.write("EDD1.DAT", d.read("EDD1.DAT").substr(0, 2)); }},
+      {"deleted", [](const ScratchDirectory& d) { fs::remove(d.file("EDD1.DAT")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     const std::string program = prepare(dir, three);
     c.damage(dir);
     ProgramRun run = runProgram(program, dir.path(), answers({"1", "5", ""}));
@@ -149,7 +149,7 @@ TEST(DataSet, ASaveKilledAtAnySystemCallLeavesTheOldSetOrTheNew) {
   const std::string saveAnswers = answers({"1", "2", "1", "1", "7", "", "", "5", ""});
   DataSet newSet;
   {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     ProgramRun run = runProgram(prepare(dir, oldSet), dir.path(), saveAnswers);
     ASSERT_EQ(run.status, 2) << run.err;
     newSet = dataSetIn(dir);
@@ -161,7 +161,7 @@ TEST(DataSet, ASaveKilledAtAnySystemCallLeavesTheOldSetOrTheNew) {
   for (const char* call : {"openat", "write", "fchmod", "fsync", "rename", "renameat2", "unlink"}) {
     for (int n = 1;; ++n) {
       SCOPED_TRACE(std::string(call) + " number " + std::to_string(n));
-      ScratchDir dir;
+      ScratchDirectory dir{ScratchDirectory::Enter::No};
       const std::string program = prepare(dir, oldSet);
       // Only the calls on the data files, their temporaries, the mark and
       // the directory are counted and cut: by the name given or the open file.
@@ -200,7 +200,7 @@ TEST(DataSet, ASaveKilledAtAnySystemCallLeavesTheOldSetOrTheNew) {
 // as they were. Run as a user who is not root, so that the file's mode holds.
 TEST(DataSet, AReadOnlyValuesFileStopsTheSaveAndKeepsTheOldSet) {
   const DataSet oldSet = savedPersons(3);
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   std::string program = prepare(dir, oldSet);
   if (::geteuid() == 0) {
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";

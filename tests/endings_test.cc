@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ const std::vector<std::string> kPrintQuestionnaire = {"2", "", "1", ""};
 // program's next write fails and it ends at once, as by SIGPIPE.
 TEST(ScreenGone, AClosedPipeEndsBothProgramsAtOnceWith141) {
   for (const char* program : {TOLVER_PATH, TOLVERM_PATH}) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     const Clock::time_point start = Clock::now();
     ProgramRun run = runUntilScreenClosed(program, dir.path(), "3", 2000, 20);
     EXPECT_EQ(run.status, 141) << program << run.err;
@@ -57,8 +58,8 @@ TEST(ScreenGone, AClosedPipeEndsBothProgramsAtOnceWith141) {
 // GENERAL MENU waits for its answer): the answer "5" ends the program at its
 // next write, the transition message, and nothing is saved.
 TEST(ScreenGone, NothingIsSavedAfterTheScreenWentAway) {
-  ScratchDir dir;
-  dir.write("OPNS.CTR", controlRecordBytes({0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
   PipedProgram program(TOLVERM_PATH, dir.path());
   // Analysis module, two persons set up, on to the GENERAL MENU.
   program.send(answers({"1", "2", "2", "", "", ""}));
@@ -85,21 +86,21 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
     const char* what;
     std::string limit;
     std::vector<std::string> answers;
-    std::vector<int> control;
+    std::optional<ControlRecord> control;
     const char* stopLine;
     const char* causeLine;
   };
   const Case cases[] = {
-      {"questionnaire to TOLVER.PRN", "--fsize=2000", kPrintQuestionnaire, {},
+      {"questionnaire to TOLVER.PRN", "--fsize=2000", kPrintQuestionnaire, std::nullopt,
        "Disk full in module TOLVERM  at address ", "TOLVERM: printer \"TOLVER.PRN\": File too large\n"},
       // Regular mode, two empty persons set up, saved at GENERAL MENU option 5:
       // EDW(N).DAT's two records need 148 bytes.
-      {"save of the data files", "--fsize=100", {"1", "2", "2", "", "", "", "5"}, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0},
+      {"save of the data files", "--fsize=100", {"1", "2", "2", "", "", "", "5"}, ControlRecord{.mode = 4},
        "Disk full in module EDUC     at address ", "TOLVERM: EDW(N).DAT: File too large\n"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
-    if (!c.control.empty()) dir.write("OPNS.CTR", controlRecordBytes(c.control));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    if (c.control) dir.write("OPNS.CTR", controlRecordBytes(*c.control));
     std::vector<std::string> script = c.answers;
     script.push_back("");  // the stop's key
     ProgramRun run = runProgram(prlimit, dir.path(), answers(script), {c.limit, TOLVERM_PATH});
@@ -114,7 +115,7 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
 // A printer command that closes its input and goes on: the job is ended
 // (the command and what it started) and the stop comes within seconds.
 TEST(PrinterJob, ACommandThatStopsReadingIsEndedAndTheStopComesAtOnce) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const std::string command = "|exec 0<&-; sleep 101 & echo $! > job.pid; wait";
   std::vector<std::string> script = kPrintQuestionnaire;
   script.push_back("");
@@ -148,7 +149,7 @@ TEST(PrinterJob, TheStopNamesThePrinterAndTheReasonOnStandardError) {
       {"/dev/full", "Disk full", "No space left on device"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     std::filesystem::create_directory(dir.file("folder"));
     std::vector<std::string> script = kPrintQuestionnaire;
     script.push_back("");
@@ -177,7 +178,8 @@ TEST(HandOverStop, NamesTheProgramThatCouldNotBeStarted) {
       {false, true, "./TOLVER: Permission denied"},
   };
   for (const Case& c : cases) {
-    ScratchDir bin, data;
+    const ScratchDirectory::Enter out = ScratchDirectory::Enter::No;
+    ScratchDirectory bin{out}, data{out};
     std::filesystem::copy_file(TOLVERM_PATH, bin.file("TOLVERM"));
     if (c.besideNotExecutable) bin.write("TOLVER", "#!/bin/sh\n");
     if (c.inDataNotExecutable) data.write("TOLVER", "#!/bin/sh\n");
@@ -195,14 +197,14 @@ TEST(HandOverStop, NamesTheProgramThatCouldNotBeStarted) {
 TEST(Signals, ASignalRightAfterTheStartGives128PlusTheSignal) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     for (int delayMicroseconds : {0, 200, 1000, 3000}) {
-      ScratchDir dir;
+      ScratchDirectory dir{ScratchDirectory::Enter::No};
       RunningProgram program(TOLVER_PATH, dir.path());
       if (delayMicroseconds > 0) usleep(static_cast<useconds_t>(delayMicroseconds));
       program.signal(sig);
       ProgramRun run = program.finish(20);
       EXPECT_EQ(run.status, 128 + sig) << sig << " after " << delayMicroseconds << " us: " << run.err;
       const std::string record = dir.read("OPNS.CTR");
-      EXPECT_TRUE(record.empty() || record == controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}))
+      EXPECT_TRUE(record.empty() || record == controlRecordBytes({.writeStamp = 2, .spareCode = 1}))
           << sig << " after " << delayMicroseconds << " us";
     }
   }
@@ -211,7 +213,7 @@ TEST(Signals, ASignalRightAfterTheStartGives128PlusTheSignal) {
 // The data-directory option: made the working directory, created 0700 when
 // missing; the hand-over keeps it, as both programs start in it.
 TEST(DataDirectory, IsCreatedAndKeptAcrossTheHandOvers) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const mode_t mask = umask(0);
   umask(mask);
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), answers({"", "2", "", "5"}), {"--data-dir", "college"});
@@ -227,7 +229,7 @@ TEST(DataDirectory, IsCreatedAndKeptAcrossTheHandOvers) {
             std::string::npos);
   EXPECT_NE(run.out.find(" You may turn off your system. Thank You."), std::string::npos);
   // The exit's write, in Regular mode (Return at the mode question).
-  EXPECT_EQ(dir.read("college/OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("college/OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4}));
   EXPECT_FALSE(dir.exists("OPNS.CTR"));
 
   // An existing directory is used as it is; the "=" form works the same.
@@ -257,7 +259,7 @@ TEST(DataDirectory, ErrorsAndWrongUsesEndWith64TouchingNothing) {
       {{"extra", "--data-dir", "a"}, "usage"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     dir.write("plain", "x");
     ProgramRun run = runProgram(TOLVER_PATH, dir.path(), "", c.arguments);
     const std::string shown = c.arguments.back();
@@ -276,7 +278,7 @@ TEST(DataDirectory, ErrorsAndWrongUsesEndWith64TouchingNothing) {
 
 TEST(CommandLine, ShortHelpIsTheHelpAndListsEveryOption) {
   for (const char* program : {TOLVER_PATH, TOLVERM_PATH}) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     ProgramRun shortHelp = runProgram(program, dir.path(), "", {"-h"});
     ProgramRun longHelp = runProgram(program, dir.path(), "", {"--help"});
     // With a data directory named, the help still touches nothing.
@@ -295,7 +297,7 @@ TEST(CommandLine, ShortHelpIsTheHelpAndListsEveryOption) {
 
 // On a pipe the endings add nothing: the transcript ends with the prompt.
 TEST(FreshLine, NotOnAPipe) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), "");
   EXPECT_EQ(run.status, 1);
   const std::string prompt = "Just Press Return for REGULAR Program:....  ";
@@ -321,7 +323,7 @@ TEST(FreshLine, OnATerminalTheEndingsLeaveAFreshLine) {
       {"SIGHUP", "", SIGHUP, 128 + SIGHUP, "\r\n"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     TerminalProgram program(TOLVER_PATH, dir.path(), 80, 25);
     ASSERT_TRUE(program.waitForOutput(prompt)) << c.what << program.shown();
     if (c.sig)
@@ -348,7 +350,7 @@ TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
   };
   const Case cases[] = {{nullptr, 128 + SIGTERM, ""}, {"\x03", 128 + SIGINT, "^C\r\n"}};
   for (const Case& c : cases) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     TerminalProgram program(TOLVERM_PATH, dir.path(), 80, 25,
                             {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; echo $$ > job.pid; exec sleep 5"}});
     const std::pair<const char*, const char*> dialogue[] = {
@@ -390,7 +392,7 @@ TEST(TerminalSize, ASmallTerminalIsToldTheSizeTheScreensNeed) {
       {TOLVERM_PATH, "TOLVERM", 132, 43, false},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     TerminalProgram program(c.program, dir.path(), c.columns, c.rows);
     const std::string prompt = c.program == std::string(TOLVER_PATH)
                                    ? "Just Press Return for REGULAR Program:....  "

@@ -43,8 +43,8 @@ PersonPlan john() {
 }
 
 // A directory in Regular mode holding these persons, saved as the module saves.
-void saveRegular(const ScratchDir& dir, const std::vector<PersonPlan>& persons, float inflationForAll = 0) {
-  dir.write("OPNS.CTR", controlRecordBytes({0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+void saveRegular(const ScratchDirectory& dir, const std::vector<PersonPlan>& persons, float inflationForAll = 0) {
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
   PlanningData data;
   data.personCount = static_cast<float>(persons.size());
   data.economicAssumptions.inflationRateForAll = inflationForAll;
@@ -56,7 +56,7 @@ void saveRegular(const ScratchDir& dir, const std::vector<PersonPlan>& persons, 
   ASSERT_EQ(chdir(previous), 0);
 }
 
-ProgramRun run(const ScratchDir& dir, const std::vector<std::string>& lines) {
+ProgramRun run(const ScratchDirectory& dir, const std::vector<std::string>& lines) {
   ProgramRun result = runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers(lines));
   EXPECT_EQ(result.status, 0) << result.err << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0);
   return result;
@@ -69,7 +69,7 @@ bool hasLine(const std::string& out, const std::string& line) {
 // Mary's row 6 earns 1269.49951171875: the mask rounds the single, not a
 // seven-digit copy of it.
 TEST(PlanRules, YearlyScreenRoundsEachAmountFromItsSingle) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const ProgramRun r = run(dir, toPerson(1) + std::vector<std::string>{"3", "", "", ""} + kLeave);
   YearTable table;
   PersonPlan plan = mary();
@@ -81,7 +81,7 @@ TEST(PlanRules, YearlyScreenRoundsEachAmountFromItsSingle) {
 
 // "3e0" is no number: the edit asks again; "30E-1" is 3.
 TEST(PlanRules, OnlyACapitalEIsAnExponent) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   saveRegular(dir, {john()});
   const ProgramRun r =
       run(dir, toPerson(1) + std::vector<std::string>{"2", "2", "3e0", "30e-1", "30E-1", "", ""} + kLeave);
@@ -107,7 +107,7 @@ TEST(PlanRules, MonthlyDepositsStartAtTheYearAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startYear);
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     saveRegular(dir, {john()});
     const ProgramRun r = run(dir, toPerson(1) +
                                       std::vector<std::string>{"2", "9", "50", "10", c.startYear, "", "3", "", ""} +
@@ -135,7 +135,7 @@ TEST(PlanRules, MonthlyDepositsStartAtTheYearAsTyped) {
 // In Demonstration mode an edit of items F to I stays after the sample is
 // loaded again: the sample does not set them.
 TEST(PlanRules, SampleLoadKeepsTheItemsItDoesNotSet) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const ProgramRun r =
       run(dir, toPerson(2) + std::vector<std::string>{"2", "2", "30", "7", "2000", "8", "3", "9", "75", "10", "1", "",
                                                       "2", "", ""} +
@@ -150,7 +150,7 @@ TEST(PlanRules, SampleLoadKeepsTheItemsItDoesNotSet) {
 
 // Regular to Demonstration: the rates set for all persons stay.
 TEST(PlanRules, ModeChangeToDemonstrationKeepsTheRatesForAll) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   saveRegular(dir, {mary(), john(), john()}, 6);
   const ProgramRun r = run(dir, std::vector<std::string>{"1", "2", "4", "1", "1", "", "", ""} + kLeave);
   EXPECT_TRUE(hasLine(r.out, "       4. Change MODE From DEMONSTRATION to REGULAR"));
@@ -160,7 +160,7 @@ TEST(PlanRules, ModeChangeToDemonstrationKeepsTheRatesForAll) {
 // Demonstration to Regular with no data files: no person, and a save writes
 // a count of 0 and no person files.
 TEST(PlanRules, ModeChangeToRegularTakesTheCountFromTheFiles) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const ProgramRun r = run(dir, {"1", "2", "4", "", "5", "", "5"});
   const std::vector<std::string> screens = r.screens();
   std::string generalMenu;
@@ -180,7 +180,7 @@ TEST(PlanRules, ModeChangeToRegularTakesTheCountFromTheFiles) {
 
 // John at 11.5: four college years on rows 7 to 10, paid in full.
 TEST(PlanRules, HalfYearAgePaysEveryCollegeYear) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   saveRegular(dir, {john()});
   const ProgramRun r = run(dir, toPerson(1) + std::vector<std::string>{"2", "2", "11.5", "", "3", "", ""} + kLeave);
   PersonPlan plan = john();
@@ -209,7 +209,7 @@ TEST(PlanRules, HalfYearAgePaysEveryCollegeYear) {
 // A saved plan that cannot be computed shows so on the GENERAL MENU and the
 // main illustration, and stays out of their totals.
 TEST(PlanRules, PlanThatCannotBeComputedDoesNotLookFunded) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   PersonPlan late = john();
   late.name = "Late";
   late.currentAge = 20;  // college 1 started at 18; the stored figures are John's

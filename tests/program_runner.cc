@@ -1,5 +1,7 @@
 #include "program_runner.h"
 
+#include "console/terminal.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -19,20 +21,7 @@
 
 namespace morva::testing {
 
-std::vector<std::string> ProgramRun::screens() const {
-  std::vector<std::string> result;
-  std::string current;
-  for (char c : out) {
-    if (c == '\f') {
-      result.push_back(current);
-      current.clear();
-    } else {
-      current.push_back(c);
-    }
-  }
-  result.push_back(current);
-  return result;
-}
+std::vector<std::string> ProgramRun::screens() const { return splitScreens(out); }
 
 std::string answers(const std::vector<std::string>& lines) {
   std::string s;
@@ -106,17 +95,6 @@ ProgramRun runProgram(const std::string& program, const std::string& directory, 
   return run;
 }
 
-namespace {
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 RunningProgram::RunningProgram(const std::string& program, const std::string& directory,
                                const std::map<std::string, std::string>& environment)
     : directory_(directory) {
@@ -168,7 +146,7 @@ void RunningProgram::closeInput() {
 
 bool RunningProgram::waitForOutput(const std::string& text, int timeoutSeconds) {
   for (int tenth = 0; tenth < timeoutSeconds * 10; ++tenth) {
-    if (fileText(directory_ + "/.stdout").find(text) != std::string::npos) return true;
+    if (fileBytes(directory_ + "/.stdout").find(text) != std::string::npos) return true;
     usleep(100000);
   }
   return false;
@@ -200,46 +178,11 @@ ProgramRun RunningProgram::finish(int timeoutSeconds) {
     run.status = WEXITSTATUS(status);
   else if (WIFSIGNALED(status))
     run.status = 128 + WTERMSIG(status);
-  run.out = fileText(directory_ + "/.stdout");
-  run.err = fileText(directory_ + "/.stderr") + run.err;
+  run.out = fileBytes(directory_ + "/.stdout");
+  run.err = fileBytes(directory_ + "/.stderr") + run.err;
   unlink((directory_ + "/.stdout").c_str());
   unlink((directory_ + "/.stderr").c_str());
   return run;
-}
-
-ScratchDir::ScratchDir() {
-  char pattern[] = "/tmp/morva-run-XXXXXX";
-  path_ = mkdtemp(pattern);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDir::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool ScratchDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-
-void ScratchDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(file(name), std::ios::binary) << bytes;
-}
-
-std::string controlRecordBytes(const std::vector<int>& fields) {
-  const int widths[10] = {2, 2, 2, 2, 5, 2, 2, 4, 4, 2};
-  std::string bytes;
-  for (size_t i = 0; i < 10; ++i) {
-    auto bits = static_cast<unsigned>(static_cast<unsigned short>(i < fields.size() ? fields[i] : 0));
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-    bytes.append(static_cast<size_t>(widths[i] - 2), ' ');
-  }
-  return bytes;
 }
 
 std::string programsDirectory() {
@@ -490,7 +433,7 @@ ProgramRun PipedProgram::finish(int timeoutSeconds) {
   else if (WIFSIGNALED(status))
     run.status = 128 + WTERMSIG(status);
   run.out = out_;
-  run.err = fileText(directory_ + "/.stderr");
+  run.err = fileBytes(directory_ + "/.stderr");
   unlink((directory_ + "/.stderr").c_str());
   if (!ended) run.err += "\n[killed after timeout]\n";
   return run;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/control_bytes.h"
+#include "support/files.h"
+
 namespace morva::testing {
 
 struct ProgramRun {
@@ -114,27 +117,6 @@ class TerminalProgram {
 
 // The answers joined into standard input, one line each.
 std::string answers(const std::vector<std::string>& lines);
-
-// A fresh directory under /tmp, removed when the object goes.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // The file's bytes ("" when missing); whether it exists.
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  void write(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::string path_;
-};
-
-// The 27 bytes of a control record holding these ten integers.
-std::string controlRecordBytes(const std::vector<int>& fields);
 
 // Directory with copies (hard links or copies) of both programs, as a user
 // would install them, so that the hand-over finds its sibling.

@@ -12,7 +12,7 @@ namespace {
 
 TEST(CommandLine, HelpAndVersionTouchNoFile) {
   for (const char* program : {TOLVER_PATH, TOLVERM_PATH}) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     for (const char* flag : {"--help", "--version"}) {
       ProgramRun run = runProgram(program, dir.path(), "", {flag});
       EXPECT_EQ(run.status, 0) << program << flag;
@@ -26,11 +26,11 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
 }
 
 TEST(CommandLine, EndOfInputEndsWithStatusOne) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), "");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "TOLVER: end of input\n");
-  ScratchDir dir2;
+  ScratchDirectory dir2{ScratchDirectory::Enter::No};
   ProgramRun runM = runProgram(TOLVERM_PATH, dir2.path(), "");
   EXPECT_EQ(runM.status, 1);
   EXPECT_EQ(runM.err, "TOLVERM: end of input\n");
@@ -40,14 +40,14 @@ TEST(CommandLine, EndOfInputEndsWithStatusOne) {
 // the files: the record holds the fresh start's write.
 TEST(Signals, EndTheProgramWithStatus128PlusTheSignal) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     RunningProgram program(TOLVER_PATH, dir.path());
     ASSERT_TRUE(program.waitForOutput("Just Press Return for REGULAR Program:....  ")) << sig;
     program.signal(sig);
     ProgramRun run = program.finish();
     EXPECT_EQ(run.status, 128 + sig);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0})) << sig;
+    EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1})) << sig;
   }
 }
 
@@ -55,7 +55,7 @@ TEST(Signals, EndTheProgramWithStatus128PlusTheSignal) {
 // takes only its own lines, so the modules program and the main program after
 // the hand-back find theirs. A "\r" before each "\n" is dropped.
 TEST(Answers, APipedInputIsSharedAcrossTheHandOvers) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   RunningProgram program(TOLVER_PATH, dir.path());
   program.send("\r\n2\r\n\r\n5\r\n");
   program.closeInput();
@@ -78,13 +78,14 @@ TEST(Answers, APipedInputIsSharedAcrossTheHandOvers) {
     ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << text << run.out;
     at = found;
   }
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4}));
 }
 
 // The other program is looked for beside the running one, then in the
 // working directory, never on PATH.
 TEST(HandOver, LooksBesideTheProgramThenInTheWorkingDirectoryNeverOnPath) {
-  ScratchDir bin, onPath, data;
+  const ScratchDirectory::Enter out = ScratchDirectory::Enter::No;
+  ScratchDirectory bin{out}, onPath{out}, data{out};
   std::filesystem::copy_file(TOLVER_PATH, bin.file("TOLVER"));
   std::filesystem::copy_file(TOLVERM_PATH, onPath.file("TOLVERM"));
   const char* path = std::getenv("PATH");

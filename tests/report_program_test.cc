@@ -23,7 +23,7 @@ using report::testing::tableRows;
 const std::map<std::string, std::string> kEpoch = {{"SOURCE_DATE_EPOCH", "1797811200"}};  // 2026-12-21
 
 // The data files of `data`, saved in `dir` as the analysis module saves them.
-void saveIn(const ScratchDir& dir, const PlanningData& data) {
+void saveIn(const ScratchDirectory& dir, const PlanningData& data) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   saveAllData(data);
@@ -37,7 +37,7 @@ PlanningData sample() {
   return data;
 }
 
-std::vector<std::string> names(const ScratchDir& dir) {
+std::vector<std::string> names(const ScratchDirectory& dir) {
   std::vector<std::string> out;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     out.push_back(entry.path().filename().string());
@@ -46,7 +46,7 @@ std::vector<std::string> names(const ScratchDir& dir) {
 }
 
 TEST(ReportProgram, DemonstrationReportUnderItsDefaultNameByteForByte) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const ProgramRun first = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo"}, kEpoch);
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
@@ -66,7 +66,7 @@ TEST(ReportProgram, DemonstrationReportUnderItsDefaultNameByteForByte) {
 }
 
 TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   PlanningData data = sample();
   data.personCount = 3;
   data.person(3) = data.person(2);
@@ -116,7 +116,7 @@ TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
     if (!c.summary.empty()) dir.write("EDD1.DAT", c.summary == "<empty>" ? "" : c.summary);
     if (!c.persons.empty()) {
       dir.write("EDW(N).DAT", c.persons);
@@ -132,7 +132,7 @@ TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
 }
 
 TEST(ReportProgram, UnwritableReportIsAMessageAndStatusTwo) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   dir.write("plain", "x");
   struct Case {
     std::string path;
@@ -156,7 +156,7 @@ TEST(ReportProgram, UnwritableReportIsAMessageAndStatusTwo) {
 // A disk that fills up under the write (here a file-size limit): the old
 // report stays whole under its name and no temporary file is left.
 TEST(ReportProgram, FullDiskKeepsTheOldReport) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   dir.write("r.html", "old report");
   const std::string script = std::string("trap '' XFSZ; ulimit -f 8; exec '") + TOLVERM_PATH + "' --report --demo r.html";
   const ProgramRun run = runProgram("/bin/sh", dir.path(), "", {"-c", script}, kEpoch);
@@ -168,7 +168,7 @@ TEST(ReportProgram, FullDiskKeepsTheOldReport) {
 }
 
 TEST(ReportProgram, CsvOnStandardOutput) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kEpoch);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -187,7 +187,7 @@ TEST(ReportProgram, CsvOnStandardOutput) {
 }
 
 TEST(ReportProgram, MisspeltFormsAreAUsageLine) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const std::vector<std::vector<std::string>> forms = {
       {"--report", "a.html", "b.html"}, {"--report", "--bogus"}, {"--report", "x.html", "--demo"},
       {"--export"},                     {"--export", "xls"},     {"--export", "csv", "file.csv"}};

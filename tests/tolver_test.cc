@@ -11,7 +11,7 @@ namespace {
 const char* const kFarewell = " You may turn off your system. Thank You.";
 
 TEST(Tolver, FreshRegularStartExitsWithTheFarewell) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), answers({"", "5"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -20,7 +20,7 @@ TEST(Tolver, FreshRegularStartExitsWithTheFarewell) {
   EXPECT_NE(screens[1].find("Just Press Return for REGULAR Program:....  \n"), std::string::npos);
   EXPECT_NE(screens.back().find("EDUCATION FINANCIAL PLANNER"), std::string::npos);
   EXPECT_EQ(run.out.substr(run.out.size() - 42), std::string(kFarewell) + "\n");
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4}));
 
   // The next start is a fresh one again.
   ProgramRun again = runProgram(TOLVER_PATH, dir.path(), "");
@@ -30,7 +30,7 @@ TEST(Tolver, FreshRegularStartExitsWithTheFarewell) {
 
 TEST(Tolver, MissingModulesProgramIsTheStopAndTheNextStartResumes) {
   // A directory that holds only the main program.
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   std::filesystem::copy_file(TOLVER_PATH, dir.file("TOLVER"));
   ProgramRun run = runProgram(dir.file("TOLVER"), dir.path(), answers({"", "2", ""}));
   EXPECT_EQ(run.status, 2) << run.err;
@@ -43,7 +43,7 @@ TEST(Tolver, MissingModulesProgramIsTheStopAndTheNextStartResumes) {
   ASSERT_EQ(stop.substr(0, head.size()), head) << stop;
   EXPECT_EQ(stop.substr(head.size() + 9), "\nHit any key to return to system\n");
   // Written before the hand-over: the next start goes to the main menu.
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 3, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4, .resumeCode = 3}));
 
   ProgramRun resumed = runProgram(dir.file("TOLVER"), dir.path(), answers({"5"}));
   EXPECT_EQ(resumed.status, 0) << resumed.err;
@@ -51,13 +51,13 @@ TEST(Tolver, MissingModulesProgramIsTheStopAndTheNextStartResumes) {
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_NE(screens[1].find("MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE\n"), std::string::npos);
   EXPECT_NE(screens[1].find("MAIN MENU OF OPTIONS:"), std::string::npos);
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4}));
 }
 
 // Option 2 in Demonstration mode and straight back: the modules program
 // shows the Demonstration title, and the main program resumes at its menu.
 TEST(Tolver, ModulesRoundTripInDemonstrationMode) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   ProgramRun run = runProgram(TOLVER_PATH, dir.path(), answers({"1", "", "", "", "2", "", "5"}));
   EXPECT_EQ(run.status, 0) << run.err;
   size_t modules = run.out.find("------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n");
@@ -72,7 +72,7 @@ TEST(Tolver, ModulesRoundTripInDemonstrationMode) {
   EXPECT_NE(resumed.find("\nMORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE\n"), std::string::npos);
   EXPECT_NE(resumed.find("MAIN MENU OF OPTIONS:"), std::string::npos);
   EXPECT_NE(resumed.find(kFarewell), std::string::npos);
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1}));
 }
 
 // The automatic presentation with Return at every prompt, through both
@@ -80,7 +80,7 @@ TEST(Tolver, ModulesRoundTripInDemonstrationMode) {
 // exactly 30 prompts after the offer: one more or one fewer and the exit's
 // "5" lands elsewhere.
 TEST(Tolver, AutomaticPresentationThroughBothPrograms) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   std::vector<std::string> lines = {"1", "", "1"};
   lines.insert(lines.end(), 30, "");
   lines.push_back("5");
@@ -125,7 +125,7 @@ TEST(Tolver, AutomaticPresentationThroughBothPrograms) {
     at = found;
   }
   // Presentation off, nothing to resume; the exit keeps the step it found (0).
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1}));
 }
 
 }  // namespace

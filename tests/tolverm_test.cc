@@ -21,7 +21,7 @@ size_t count(const std::string& text, const std::string& piece) {
 // of TOLVERM nor in the working directory, the hand-back ends with the stop
 // "File not found" after the record was written with resumeCode 3.
 TEST(ModulesProgram, HelpQuestionnaireAndHandBackWithoutMainProgram) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   const std::string program = dir.file("TOLVERM");
   std::filesystem::copy_file(TOLVERM_PATH, program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
@@ -53,13 +53,13 @@ TEST(ModulesProgram, HelpQuestionnaireAndHandBackWithoutMainProgram) {
   EXPECT_EQ(printed.find('\f'), std::string::npos);
   EXPECT_EQ(printed.substr(0, 68), "             MORVA - EDUCATION ANALYSIS QUESTIONNAIRE INSTRUCTIONS\r\n");
 
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({0, 0, 0, 0, 0, 0, 0, 3, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.resumeCode = 3}));
 }
 
 // With both programs side by side, Return at the MODULES MENU starts TOLVER,
 // which resumes at its main menu and takes the rest of the answers.
 TEST(ModulesProgram, HandBackResumesTheMainProgram) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   ProgramRun run = runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers({"", "5"}));
   EXPECT_EQ(run.status, 0) << run.err;
   size_t back = run.out.find("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n");
@@ -75,7 +75,7 @@ TEST(ModulesProgram, HandBackResumesTheMainProgram) {
 // 4) is still in force at the MODULES MENU and in the main program that the
 // hand-back starts, and its exit keeps it.
 TEST(ModulesProgram, ModeChangedInTheModuleReachesTheMainProgram) {
-  ScratchDir dir;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
   ProgramRun run =
       runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers({"1", "2", "4", "", "3", "", "5"}));
   EXPECT_EQ(run.status, 0) << run.err;
@@ -89,7 +89,7 @@ TEST(ModulesProgram, ModeChangedInTheModuleReachesTheMainProgram) {
   const std::string mainProgram = run.out.substr(back);
   EXPECT_NE(mainProgram.find("\nMORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE\n"), std::string::npos);
   EXPECT_EQ(mainProgram.find("DEMONSTRATION"), std::string::npos);
-  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({2, 0, 0, 1, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(dir.read("OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "console/file_faults_for_tests.h"
 #include "console/stop.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {

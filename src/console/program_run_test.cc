@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "console/stop.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {

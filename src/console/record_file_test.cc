@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "console/stop.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {

@@ -189,30 +189,47 @@ void StandardTerminal::waitForKey() {
   readLine();
 }
 
-ScriptTerminal::ScriptTerminal(std::vector<std::string> answers)
-    : answers_(answers.begin(), answers.end()) {}
+ScriptTerminal::ScriptTerminal(std::vector<std::string> answers) {
+  for (std::string& a : answers) addAnswer(std::move(a));
+}
 
-std::optional<std::string> ScriptTerminal::readLine() {
+std::string ScriptTerminal::currentLine() const {
+  const size_t end = transcript_.find_last_of("\n\f");
+  return end == std::string::npos ? transcript_ : transcript_.substr(end + 1);
+}
+
+std::optional<std::string> ScriptTerminal::take(const char* asking) {
   if (answers_.empty()) return std::nullopt;
-  std::string answer = std::move(answers_.front());
+  Answer answer = std::move(answers_.front());
   answers_.pop_front();
-  return answer;
+  if (answer.forPrompt && currentLine().find(*answer.forPrompt) == std::string::npos) {
+    std::string message = std::string("the program ") + asking + " at \"" + currentLine() +
+                          "\" where the script expected the prompt \"" + *answer.forPrompt +
+                          "\" (answer \"" + answer.text + "\")";
+    promptFaults_.push_back(message);
+    answers_.clear();
+    if (onPromptFault) onPromptFault(message);
+    return std::nullopt;
+  }
+  return std::move(answer.text);
 }
 
-void ScriptTerminal::waitForKey() {
-  if (!answers_.empty()) answers_.pop_front();
-}
+std::optional<std::string> ScriptTerminal::readLine() { return take("asked for a line"); }
 
-std::vector<std::string> ScriptTerminal::screens() const {
+void ScriptTerminal::waitForKey() { take("waited for a key"); }
+
+std::vector<std::string> ScriptTerminal::screens() const { return splitScreens(transcript_); }
+
+std::vector<std::string> splitScreens(std::string_view text) {
   std::vector<std::string> result;
   size_t start = 0;
   for (;;) {
-    size_t ff = transcript_.find('\f', start);
-    if (ff == std::string::npos) {
-      result.push_back(transcript_.substr(start));
+    size_t ff = text.find('\f', start);
+    if (ff == std::string_view::npos) {
+      result.emplace_back(text.substr(start));
       break;
     }
-    result.push_back(transcript_.substr(start, ff - start));
+    result.emplace_back(text.substr(start, ff - start));
     start = ff + 1;
   }
   return result;

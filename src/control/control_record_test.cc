@@ -5,17 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {
-
-std::string fileBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string bytes(std::initializer_list<int> values) {
   std::string s;

@@ -15,7 +15,8 @@
 #endif
 
 #include "console/terminal.h"
-#include "console/test_dir.h"
+#include "support/files.h"
+#include "support/script.h"
 #include "educ/data_files.h"
 
 namespace morva {
@@ -143,25 +144,23 @@ TEST_F(AnalysisModuleTest, RegularEntryWithSavedDataShowsItsPersons) {
 }
 
 TEST_F(AnalysisModuleTest, OptionAnswersLeadWhereTheTableSays) {
-  struct Case {
-    const char* answer;
-    ModuleScreen next;
-  };
-  const Case cases[] = {
-      {"1", ModuleScreen::SpecificAnalysisMenu}, {"1.0", ModuleScreen::SpecificAnalysisMenu},
-      {"2", ModuleScreen::UtilitiesMenu},        {"3", ModuleScreen::Leave},
-      {"4", ModuleScreen::PrintMenus},           {"5", ModuleScreen::SaveAndLeave},
-      {"", ModuleScreen::InitialSetUpMenu},      {"0", ModuleScreen::InitialSetUpMenu},
-      {"6", ModuleScreen::InitialSetUpMenu},     {"7", ModuleScreen::InitialSetUpMenu},
-      {"-1", ModuleScreen::InitialSetUpMenu},    {"2.5", ModuleScreen::InitialSetUpMenu},
-  };
   loadDemonstration();
-  for (const Case& c : cases) {
-    module.selectedPerson = 2;
-    answer({c.answer});
-    EXPECT_EQ(showGeneralMenu(module), c.next) << "answer [" << c.answer << "]";
-    EXPECT_EQ(module.selectedPerson, 0) << "answer [" << c.answer << "]";
-  }
+  expectAnswersLead<ModuleScreen>(
+      {
+          {"1", ModuleScreen::SpecificAnalysisMenu}, {"1.0", ModuleScreen::SpecificAnalysisMenu},
+          {"2", ModuleScreen::UtilitiesMenu},        {"3", ModuleScreen::Leave},
+          {"4", ModuleScreen::PrintMenus},           {"5", ModuleScreen::SaveAndLeave},
+          {"", ModuleScreen::InitialSetUpMenu},      {"0", ModuleScreen::InitialSetUpMenu},
+          {"6", ModuleScreen::InitialSetUpMenu},     {"7", ModuleScreen::InitialSetUpMenu},
+          {"-1", ModuleScreen::InitialSetUpMenu},    {"2.5", ModuleScreen::InitialSetUpMenu},
+      },
+      [&](const std::string& a) {
+        module.selectedPerson = 2;
+        answer({a});
+        const ModuleScreen next = showGeneralMenu(module);
+        EXPECT_EQ(module.selectedPerson, 0);
+        return next;
+      });
 }
 
 TEST_F(AnalysisModuleTest, OptionsTakeTheCompactFormForMoreThanSixPersons) {

@@ -18,7 +18,7 @@
 
 #include "console/file_faults_for_tests.h"
 #include "console/record_file.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {
@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> bytesOf(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = fileBytes(name);
+  return {bytes.begin(), bytes.end()};
 }
 
 std::vector<std::uint8_t> singleBytes(float value) {

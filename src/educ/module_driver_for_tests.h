@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "console/test_dir.h"
+#include "support/files.h"
+#include "support/script.h"
 #include "educ/analysis_module.h"
 
 namespace morva {
@@ -57,6 +58,13 @@ class ModuleDriver {
     return screen;
   }
 
+  // The same with the answers as prompt/answer pairs: a prompt other than
+  // the script's next fails the test, naming both.
+  ModuleScreen driveScript(ModuleScreen from, const Script& script) {
+    addScript(terminal, script);
+    return drive(from, std::vector<std::string>{});
+  }
+
   // Shows one screen with the answers.
   ModuleScreen showOnce(ModuleScreen screen, const std::vector<std::string>& answers) {
     for (const std::string& a : answers) terminal.addAnswer(a);
@@ -67,12 +75,7 @@ class ModuleDriver {
 
   std::vector<std::string> lines() const { return splitLines(terminal.transcript()); }
   // How often the text occurs in the transcript.
-  int count(const std::string& text) const {
-    int n = 0;
-    const std::string& t = terminal.transcript();
-    for (size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + text.size())) ++n;
-    return n;
-  }
+  int count(const std::string& text) const { return occurrences(terminal.transcript(), text); }
   bool hasLine(const std::string& line) const {
     const auto all = lines();
     return std::find(all.begin(), all.end(), line) != all.end();

@@ -13,8 +13,37 @@ namespace {
 const std::string kDash78(78, '-');
 const char* const kCorrect = "CORRECT=Press Return, REEDIT=Type 1 and Press Return:.. ";
 
-// Answers for one whole sequence of a one-college person, every answer Return.
-std::vector<std::string> returnEverywhere() { return repeated("", 19); }
+// The prompts of a one-college person's sequence.
+const char* const kNamePrompt = "Input New Name or Press Return for Same:.. ";
+const char* const kAgePrompt = "Input New Age or Press Return for Same:....  ";
+const char* const kCollegesPrompt = "Input New Number or Press Return for 1:....  ";
+const char* const kStartAgePrompt = "Input New Age or Press Return for Age 18:..  ";
+const char* const kCostPrompt = "Input New Cost or Press Return=$ 4000/Yr:..    ";
+const char* const kYearsPrompt = "Input New Number of Years or Press Return for 4:...   ";
+const char* const kInflationPrompt = "Input New Inflation Rate or Press Return for 5%:..... %  ";
+const char* const kAmountPrompt = "Input New Amount or Press Return for Same:........ $ ";
+const char* const kYearPrompt = "Press Return for NOW or Type # of Year:...........   ";
+const char* const kRatePrompt = "Input New Rate or Press Return for 10%:........... %  ";
+
+// One whole sequence of a one-college person, every answer Return: the
+// person's screen, the college's two, the contributions' and the fund's, each
+// ending with its confirmation.
+Script returnEverywhere() {
+  return {
+      {kNamePrompt, ""},      {kAgePrompt, ""},       {kCollegesPrompt, ""},  {kCorrect, ""},
+      {kNamePrompt, ""},      {kStartAgePrompt, ""},  {kCostPrompt, ""},      {kCorrect, ""},
+      {kYearsPrompt, ""},     {kInflationPrompt, ""}, {kCorrect, ""},
+      {kAmountPrompt, ""},    {kYearPrompt, ""},      {kAmountPrompt, ""},    {kYearPrompt, ""}, {kCorrect, ""},
+      {kAmountPrompt, ""},    {kRatePrompt, ""},      {kCorrect, ""},
+  };
+}
+
+// The answers alone, for the tables that mix them with positional lists.
+std::vector<std::string> answersOf(const Script& script) {
+  std::vector<std::string> answers;
+  for (const Ask& a : script) answers.push_back(a.answer);
+  return answers;
+}
 
 std::vector<std::string> linesStartingWith(const ModuleDriver& d, const std::string& prefix) {
   std::vector<std::string> found;
@@ -33,7 +62,7 @@ void startFor(ModuleDriver& d, int person, float personCount) {
 TEST(PersonInputTest, NewPersonWithReturnEverywhereTakesTheDefaultsAndIsComputed) {
   ModuleDriver d(true);
   startFor(d, 3, 3);
-  EXPECT_EQ(d.drive(ModuleScreen::PersonInput, returnEverywhere()), ModuleScreen::DetailedData);
+  EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, returnEverywhere()), ModuleScreen::DetailedData);
 
   const PersonPlan& p = d.module.data.person(3);
   EXPECT_EQ(p.name, "");
@@ -177,7 +206,7 @@ TEST(PersonInputTest, AnswerRulesOfEveryItem) {
                     "0.5", "0.5", "0.5", "0.5", "", "0.5", "0.5", ""},
        {0.5f, 2, 0.5f, 0.5f, 0.5f, 0.5f, 30, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
       // Return: the number of colleges becomes 1 and college 2 is not asked (its data stays).
-      {"Return", repeated("", 19), {5, 1, 18, 4000, 4, 5, 23, 5000, 2, 4, 100, 0, 50, 0, 900, 10}},
+      {"Return", answersOf(returnEverywhere()), {5, 1, 18, 4000, 4, 5, 23, 5000, 2, 4, 100, 0, 50, 0, 900, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -346,10 +375,10 @@ TEST(PersonInputTest, DemonstrationModePutsTheSampleBack) {
   d.module.currentPerson = 1;
   d.module.selectedPerson = 1;
   d.module.input = InputState{};
-  std::vector<std::string> answers = returnEverywhere();
-  answers[0] = "Zoe";
-  answers[1] = "3";
-  EXPECT_EQ(d.drive(ModuleScreen::PersonInput, answers), ModuleScreen::DetailedData);
+  Script script = returnEverywhere();
+  script[0].answer = "Zoe";
+  script[1].answer = "3";
+  EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, script), ModuleScreen::DetailedData);
   EXPECT_EQ(d.count("Data Input for # 1 : Zoe"), 4);
   const PersonPlan& mary = d.module.data.person(1);
   EXPECT_EQ(mary.name, "Mary");
@@ -372,12 +401,12 @@ TEST(PersonInputTest, DemonstrationModeLoadsTheSampleOverWhatWasTyped) {
     SCOPED_TRACE(c.person);
     ModuleDriver d(false);
     startFor(d, c.person, c.person);
-    std::vector<std::string> answers = returnEverywhere();
-    answers[0] = "Zoe";
-    answers[1] = "9";
-    answers[11] = "2000";  // F
-    answers[13] = "75";    // H
-    EXPECT_EQ(d.drive(ModuleScreen::PersonInput, answers), ModuleScreen::DetailedData);
+    Script script = returnEverywhere();
+    script[0].answer = "Zoe";
+    script[1].answer = "9";
+    script[11].answer = "2000";  // F
+    script[13].answer = "75";    // H
+    EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, script), ModuleScreen::DetailedData);
     EXPECT_EQ(d.module.data.personCount, 2);
     const PersonPlan& p = d.module.data.person(c.person);
     EXPECT_EQ(p.name, c.name);
@@ -399,7 +428,8 @@ TEST(PersonInputTest, InputOfAllPersonsRunsOneSequenceEachThenTheGeneralMenu) {
     d.module.selectedPerson = 0;
     // In Demonstration mode the sample is loaded after each person and sets
     // the count to 2; the input still runs to the third person.
-    EXPECT_EQ(d.drive(ModuleScreen::PersonInput, repeated("", 3 * 19)), ModuleScreen::GeneralMenu);
+    EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, joined({returnEverywhere(), returnEverywhere(), returnEverywhere()})),
+              ModuleScreen::GeneralMenu);
     EXPECT_EQ(d.module.currentPerson, 3);
     EXPECT_EQ(d.module.selectedPerson, 0);
     EXPECT_EQ(d.count("Data Input for Education Funding Analysis"), 3);
@@ -413,10 +443,10 @@ TEST(PersonInputTest, InputOfAllPersonsRunsOneSequenceEachThenTheGeneralMenu) {
 TEST(PersonInputTest, APlanThatCannotBeComputedIsKeptAsTyped) {
   ModuleDriver d(true);
   startFor(d, 1, 1);
-  std::vector<std::string> answers = returnEverywhere();
-  answers[1] = "20";     // current age, after the college has started at 18
-  answers.push_back("");  // the refusal screen's Return
-  EXPECT_EQ(d.drive(ModuleScreen::PersonInput, answers), ModuleScreen::DetailedData);
+  Script script = returnEverywhere();
+  script[1].answer = "20";  // current age, after the college has started at 18
+  script.push_back({"Press Return", ""});  // the refusal screen's Return
+  EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, script), ModuleScreen::DetailedData);
   EXPECT_EQ(d.module.data.person(1).currentAge, 20);
   EXPECT_EQ(d.module.data.person(1).college(1).startAge, 18);
   EXPECT_EQ(d.module.data.person(1).adjustedTotalCost, 0);

@@ -74,7 +74,14 @@ TEST(PlanningDataTest, SlotNumbersOutOfRangeStayInside) {
   EXPECT_EQ(data.person(0).name, "first");
   EXPECT_EQ(data.person(-5).name, "first");
   EXPECT_EQ(data.person(11).name, "last");
-  EXPECT_EQ(data.person(1).college(0).name, data.person(1).college(1).name);
+  PersonPlan& person = data.person(1);
+  person.college(1).name = "college 1";
+  person.college(3).name = "college 3";
+  EXPECT_EQ(&person.college(0), &person.college(1));
+  EXPECT_EQ(&person.college(-2), &person.college(1));
+  EXPECT_EQ(&person.college(4), &person.college(3));
+  EXPECT_EQ(person.college(0).name, "college 1");
+  EXPECT_EQ(person.college(4).name, "college 3");
   for (auto [count, inUse] : {std::pair{3.0f, 3}, {10.4f, 10}, {37.0f, 10}, {-2.0f, 0}, {2.5f, 2}}) {
     data.personCount = count;
     EXPECT_EQ(data.personsInUse(), inUse) << count;

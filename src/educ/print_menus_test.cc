@@ -8,7 +8,7 @@
 
 #include "console/stop.h"
 #include "console/terminal.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "educ/analysis_module.h"
 
 namespace morva {

@@ -16,7 +16,7 @@
 #include "console/file_faults_for_tests.h"
 #include "console/stop.h"
 #include "console/terminal.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "control/control_record.h"
 #include "educ/analysis_module.h"
 #include "educ/compute.h"

@@ -10,6 +10,7 @@
 #include "console/format.h"
 #include "educ/data_files.h"
 #include "educ/module_driver_for_tests.h"
+#include "support/control_bytes.h"
 
 namespace morva {
 namespace {
@@ -22,26 +23,6 @@ const char* const kSetUpPrompt = "Input OPTION # Desired or Just Press Return fo
 const char* const kUtilitiesPrompt = "Type Item# Desired & Press Return or Just Press Return for GENERAL MENU:.. ";
 const char* const kCorrect = "CORRECT=Press Return, REEDIT=Type 1 and Press Return:.. ";
 const char* const kComputing = "COMPUTING - Please Wait for Screen";
-
-std::string fileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The 27 bytes of a control record holding these fields (whole numbers).
-std::string controlBytes(const ControlRecord& r) {
-  const float values[] = {r.writeStamp, r.presentationFlag, r.activityCode, r.spareCode, r.presentationStep,
-                          r.spareWord,  r.mode,             r.resumeCode,   r.reserved,  r.printerSetup};
-  std::string bytes;
-  size_t i = 0;
-  for (float value : values) {
-    const int v = static_cast<int>(value);
-    bytes.push_back(static_cast<char>(v & 0xFF));
-    bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
-    bytes.append(static_cast<size_t>(kControlFieldWidths[i++] - 2), ' ');
-  }
-  return bytes;
-}
 
 // Regular mode with the sample's two persons as the user's own data.
 void twoRegularPersons(ModuleDriver& d) {
@@ -82,35 +63,32 @@ TEST(InitialSetUpMenuTest, ShowsItsOptionsWithTheCountOfPersons) {
 }
 
 TEST(InitialSetUpMenuTest, AnswersLeadToTheirScreens) {
-  struct Case {
-    const char* answer;
-    ModuleScreen next;
-  };
-  const Case cases[] = {
-      {"", ModuleScreen::SpecificAnalysisMenu}, {"1", ModuleScreen::PrintMenus},
-      {"2", ModuleScreen::SetUpItem},           {"3", ModuleScreen::SetUpItem},
-      {"4", ModuleScreen::SetUpItem},           {"5", ModuleScreen::PersonInput},
-      {"6", ModuleScreen::InitialSetUpMenu},    {"-1", ModuleScreen::InitialSetUpMenu},
-      {"2.5", ModuleScreen::InitialSetUpMenu},  {"1.0", ModuleScreen::PrintMenus},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    ModuleDriver d(true);
-    d.module.data.personCount = 4;
-    d.module.currentPerson = 3;
-    EXPECT_EQ(d.showOnce(ModuleScreen::InitialSetUpMenu, {c.answer}), c.next);
-    if (c.next == ModuleScreen::SetUpItem) {
-      EXPECT_EQ(d.module.setUp.item, std::stoi(c.answer));
-    }
-    EXPECT_EQ(d.module.print.showQuestionnaireInstructions, c.next == ModuleScreen::PrintMenus);
-    if (c.next == ModuleScreen::PersonInput) {
-      EXPECT_TRUE(d.module.input.allPersons);
-      EXPECT_EQ(d.module.input.step, InputStep::Person);
-      EXPECT_EQ(d.module.input.lastPerson, 4);
-      EXPECT_EQ(d.module.currentPerson, 1);
-      EXPECT_EQ(d.module.selectedPerson, 0);
-    }
-  }
+  expectAnswersLead<ModuleScreen>(
+      {
+          {"", ModuleScreen::SpecificAnalysisMenu}, {"1", ModuleScreen::PrintMenus},
+          {"2", ModuleScreen::SetUpItem},           {"3", ModuleScreen::SetUpItem},
+          {"4", ModuleScreen::SetUpItem},           {"5", ModuleScreen::PersonInput},
+          {"6", ModuleScreen::InitialSetUpMenu},    {"-1", ModuleScreen::InitialSetUpMenu},
+          {"2.5", ModuleScreen::InitialSetUpMenu},  {"1.0", ModuleScreen::PrintMenus},
+      },
+      [](const std::string& a) {
+        ModuleDriver d(true);
+        d.module.data.personCount = 4;
+        d.module.currentPerson = 3;
+        const ModuleScreen next = d.showOnce(ModuleScreen::InitialSetUpMenu, {a});
+        if (next == ModuleScreen::SetUpItem) {
+          EXPECT_EQ(d.module.setUp.item, std::stoi(a));
+        }
+        EXPECT_EQ(d.module.print.showQuestionnaireInstructions, next == ModuleScreen::PrintMenus);
+        if (next == ModuleScreen::PersonInput) {
+          EXPECT_TRUE(d.module.input.allPersons);
+          EXPECT_EQ(d.module.input.step, InputStep::Person);
+          EXPECT_EQ(d.module.input.lastPerson, 4);
+          EXPECT_EQ(d.module.currentPerson, 1);
+          EXPECT_EQ(d.module.selectedPerson, 0);
+        }
+        return next;
+      });
 }
 
 TEST(SetUpItemTest, NumberOfPersons) {
@@ -469,7 +447,7 @@ TEST(ModeChangeTest, RegularToDemonstrationSavesWritesTheRecordAndShowsTheSample
   EXPECT_EQ(fileBytes("EDW(N).DAT").substr(0, 14), "Ann           ");
   ControlRecord stored = held;
   stored.mode = 0;
-  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes(stored));
+  EXPECT_EQ(fileBytes("OPNS.CTR"), controlRecordBytes(stored));
   EXPECT_FALSE(d.module.regular);
   EXPECT_EQ(d.module.control.mode, 0);
   EXPECT_EQ(d.module.data.person(1).name, "Mary");
@@ -502,7 +480,7 @@ TEST(ModeChangeTest, DemonstrationToRegularLoadsTheFilesAndStopsThePresentation)
   d.module.data.person(3).name = "Typed in the demonstration";
   EXPECT_EQ(d.drive(ModuleScreen::ModeChange, {""}), ModuleScreen::GeneralMenu);
   EXPECT_TRUE(d.hasLine("----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----"));
-  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({.writeStamp = 2,
+  EXPECT_EQ(fileBytes("OPNS.CTR"), controlRecordBytes({.writeStamp = 2,
                                                  .activityCode = code(ActivityCode::AnalysisModule),
                                                  .spareCode = 1,
                                                  .mode = 4,
@@ -524,7 +502,7 @@ TEST(ModeChangeTest, DemonstrationToRegularWithoutDataHasNoPerson) {
   EXPECT_EQ(d.module.data.personCount, 0);
   EXPECT_EQ(d.module.data.person(1).name, "");
   EXPECT_EQ(fs::file_size("EDD1.DAT"), 0u);
-  EXPECT_EQ(fileBytes("OPNS.CTR"), controlBytes({.spareCode = 1, .mode = 4}));
+  EXPECT_EQ(fileBytes("OPNS.CTR"), controlRecordBytes({.spareCode = 1, .mode = 4}));
 }
 
 }  // namespace

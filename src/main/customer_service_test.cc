@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/printer.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
 

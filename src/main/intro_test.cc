@@ -20,8 +20,7 @@ class BannerWatch : public ScriptTerminal {
   void write(std::string_view bytes) override {
     if (!seen && bytes.find("* * * *") != std::string_view::npos) {
       seen = true;
-      std::ifstream in("OPNS.CTR", std::ios::binary);
-      fileAtBanner.assign(std::istreambuf_iterator<char>(in), {});
+      fileAtBanner = fileBytes(kControlFileName);
     }
     ScriptTerminal::write(bytes);
   }
@@ -39,9 +38,9 @@ TEST_F(IntroTest, FirstStartWritesTheFreshRecordBeforeTheBanner) {
                              "\x00\x00\x00\x20\x20\x00\x00\x20\x20\x00\x00",
                              27);
   ASSERT_TRUE(watch.seen);
-  EXPECT_EQ(hex(watch.fileAtBanner), hex(expected));
+  EXPECT_EQ(hexBytes(watch.fileAtBanner), hexBytes(expected));
   // Regular was chosen, but the mode reaches the file only with the next write.
-  EXPECT_EQ(hex(controlFile()), hex(expected));
+  EXPECT_EQ(hexBytes(controlFile()), hexBytes(expected));
   EXPECT_EQ(fresh.control.mode, 4.0f);
 }
 
@@ -55,7 +54,7 @@ TEST_F(IntroTest, StoredResumeCodeChoosesTheStartUp) {
                {ResumeCode::Distribution, MainScreen::FreshStart},
                {ResumeCode{-3}, MainScreen::FreshStart}};
   for (const Case& c : cases) {
-    const std::string stored = recordBytes({.writeStamp = 2,
+    const std::string stored = controlRecordBytes({.writeStamp = 2,
                                             .presentationFlag = 1,
                                             .spareCode = 1,
                                             .presentationStep = code(PresentationStep::ModulesProgram),
@@ -72,7 +71,7 @@ TEST_F(IntroTest, StoredResumeCodeChoosesTheStartUp) {
 }
 
 TEST_F(IntroTest, ResumedStartOpensOnTheMainMenuInTheStoredMode) {
-  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({.writeStamp = 2,
+  std::ofstream("OPNS.CTR", std::ios::binary) << controlRecordBytes({.writeStamp = 2,
                                                                 .activityCode = code(ActivityCode::EducationModule),
                                                                 .spareCode = 1,
                                                                 .mode = 4,
@@ -246,7 +245,7 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
     EXPECT_EQ(session.stoppedMark, c.stops ? 1 : 0) << c.answer;
     if (c.stops) {
       // Written at once, with the presentation off.
-      EXPECT_EQ(controlFile(), recordBytes({})) << c.answer;
+      EXPECT_EQ(controlFile(), controlRecordBytes({})) << c.answer;
     } else {
       EXPECT_EQ(controlFile(), "") << c.answer;
     }

@@ -140,7 +140,7 @@ TEST_F(MainMenuTest, OptionTwoWritesResumeCodeThreeAndHandsOver) {
     session.control = ControlRecord{.mode = mode, .printerSetup = 1};
     answer({"2"});
     EXPECT_EQ(runFrom(MainScreen::MainMenu), true);
-    EXPECT_EQ(controlFile(), recordBytes({.writeStamp = 2,
+    EXPECT_EQ(controlFile(), controlRecordBytes({.writeStamp = 2,
                                           .spareCode = 1,
                                           .mode = mode,
                                           .resumeCode = code(ResumeCode::MainMenu),
@@ -236,7 +236,7 @@ TEST_F(MainMenuTest, StepTwentyOneEndsThePresentationWhateverTheAnswer) {
               std::string("                you may proceed at your choice - Press Return for Main Menu:.. ") +
                   answerText);
     EXPECT_EQ(session.stoppedMark, 1);
-    EXPECT_EQ(controlFile(), recordBytes({})) << answerText;
+    EXPECT_EQ(controlFile(), controlRecordBytes({})) << answerText;
   }
   answer({"0"});
   showMainMenu(session);
@@ -250,7 +250,7 @@ TEST_F(MainMenuTest, PresentationGoesToTheModulesProgram) {
   answer({""});
   EXPECT_TRUE(runFrom(MainScreen::MainMenu));
   // Written plainly (no stamp): step 10, flag 1, resume code 3.
-  EXPECT_EQ(controlFile(), recordBytes({.presentationFlag = 1,
+  EXPECT_EQ(controlFile(), controlRecordBytes({.presentationFlag = 1,
                                         .presentationStep = code(S::ModulesProgram),
                                         .resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", kLoading}));
@@ -275,7 +275,7 @@ TEST_F(MainMenuTest, ExitShowsTheFarewellAndWritesTheFinalRecord) {
                                   .printerSetup = 1};
   answer({"5"});
   EXPECT_TRUE(runFrom(MainScreen::MainMenu));
-  EXPECT_EQ(controlFile(), recordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4, .printerSetup = 1}));
+  EXPECT_EQ(controlFile(), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4, .printerSetup = 1}));
   std::vector<std::string> screen = lines();
   ASSERT_EQ(screen.size(), 20u);
   EXPECT_EQ(screen[0].size(), 79u);

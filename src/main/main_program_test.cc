@@ -39,7 +39,7 @@ class MainProgramTest : public MainTest {
 TEST_F(MainProgramTest, FreshRegularStartToExit) {
   answer({"", "5"});
   EXPECT_TRUE(runFrom(MainScreen::Start));
-  EXPECT_EQ(hex(controlFile()), hex(recordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4})));
+  EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4})));
   EXPECT_EQ(lines().back(), " You may turn off your system. Thank You.");
   EXPECT_TRUE(handedOver.empty());
 
@@ -53,7 +53,7 @@ TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   answer({"1", "", "", "", "2"});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
-  EXPECT_EQ(hex(controlFile()), hex(recordBytes({.writeStamp = 2, .spareCode = 1, .resumeCode = code(ResumeCode::MainMenu)})));
+  EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1, .resumeCode = code(ResumeCode::MainMenu)})));
 
   // The modules program hands back with resume code 3: no banner, no question.
   terminal.clearTranscript();
@@ -65,7 +65,7 @@ TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_NE(screens[1].find(kDemoTitle + "\n"), std::string::npos);
   EXPECT_NE(screens[1].find("MAIN MENU OF OPTIONS:"), std::string::npos);
-  EXPECT_EQ(hex(controlFile()), hex(recordBytes({.writeStamp = 2, .spareCode = 1})));
+  EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1})));
 }
 
 // The presentation with Return at every prompt: the main program's part up
@@ -162,7 +162,7 @@ TEST_F(MainProgramTest, FullPresentationPass) {
 }
 
 TEST_F(MainProgramTest, ARunCutShortInsideTheAnalysisModuleGoesBackThere) {
-  std::ofstream("OPNS.CTR", std::ios::binary) << recordBytes({.writeStamp = 2,
+  std::ofstream("OPNS.CTR", std::ios::binary) << controlRecordBytes({.writeStamp = 2,
                                                                 .presentationFlag = 1,
                                                                 .activityCode = code(ActivityCode::EducationModule),
                                                                 .spareCode = 1,

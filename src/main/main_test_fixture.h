@@ -15,9 +15,10 @@
 
 #include "console/console.h"
 #include "console/stop.h"
-#include "console/test_dir.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
+#include "support/control_bytes.h"
+#include "support/files.h"
 
 namespace morva::testing {
 
@@ -26,28 +27,6 @@ inline const std::string kRegularTitle = "MORVA - EDUCATION FINANCIAL PLANNER - 
 inline const std::string kDemoTitle = "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE";
 inline const std::string kPresentationTitle =
     "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE - AUTOMATIC PRSENTATION";
-
-// The 27 bytes of a control record holding these fields (whole numbers).
-inline std::string recordBytes(const ControlRecord& r) {
-  const float fields[] = {r.writeStamp, r.presentationFlag, r.activityCode, r.spareCode, r.presentationStep,
-                          r.spareWord,  r.mode,             r.resumeCode,   r.reserved,  r.printerSetup};
-  std::string bytes;
-  auto width = kControlFieldWidths.begin();
-  for (float field : fields) {
-    const int value = static_cast<int>(field);
-    bytes.push_back(static_cast<char>(value & 0xFF));
-    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-    bytes.append(static_cast<size_t>(*width++ - 2), ' ');
-  }
-  return bytes;
-}
-
-inline std::string hex(const std::string& bytes) {
-  std::ostringstream out;
-  const char* digits = "0123456789ABCDEF";
-  for (unsigned char c : bytes) out << digits[c >> 4] << digits[c & 15] << ' ';
-  return out.str();
-}
 
 class MainTest : public ::testing::Test {
  protected:
@@ -69,10 +48,7 @@ class MainTest : public ::testing::Test {
   void regular() { session.control.mode = 4; }
 
   // The bytes of OPNS.CTR ("" when missing).
-  std::string controlFile() const {
-    std::ifstream in("OPNS.CTR", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string controlFile() const { return fileBytes(kControlFileName); }
   // The lines of the last screen (after the last clear).
   std::vector<std::string> lines() const { return terminal.lastScreenLines(); }
   bool shows(const std::string& line) const {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
 

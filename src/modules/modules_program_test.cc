@@ -60,7 +60,7 @@ TEST_F(ModulesMenuTest, DemonstrationMenuWithoutControlFileAndReturnHandsBack) {
             (std::vector<std::string>{"", "", "", "-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----"}));
   // Everything read as 0 from the new file; only resumeCode is set, before
   // the hand-over.
-  EXPECT_EQ(recordAtHandOver, recordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_TRUE(moduleEntries.empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(ModulesMenuTest, HandBackKeepsEveryOtherFieldAsRead) {
   writeControlRecord(r);
   ASSERT_TRUE(run({""}));
   r.setResume(ResumeCode::MainMenu);
-  EXPECT_EQ(recordAtHandOver, recordBytes(r));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes(r));
 }
 
 TEST_F(ModulesMenuTest, TitlesAndExplanationFollowModeAndPresentation) {
@@ -127,7 +127,7 @@ TEST_F(ModulesMenuTest, OneNegativesAndFractionsBelowThreeEnterTheModule) {
     writeControlRecord(ControlRecord{});
     ASSERT_TRUE(run({c.answer, ""}));
     ASSERT_EQ(moduleEntries.size(), 1u);
-    EXPECT_EQ(moduleEntries[0], recordBytes({.activityCode = c.storedActivityCode}));
+    EXPECT_EQ(moduleEntries[0], controlRecordBytes({.activityCode = c.storedActivityCode}));
     std::vector<std::string> all = screens();
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(lines(all[1]), (std::vector<std::string>{
@@ -153,7 +153,7 @@ TEST_F(ModulesMenuTest, ModeChangedInsideTheModuleSurvivesTheHandBack) {
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE");
   EXPECT_EQ(all[2].find("   by Just Pressing Return."), std::string::npos);
-  EXPECT_EQ(recordAtHandOver, recordBytes({.activityCode = code(ActivityCode::AnalysisModule),
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes({.activityCode = code(ActivityCode::AnalysisModule),
                                            .spareCode = 1,
                                            .mode = 4,
                                            .resumeCode = code(ResumeCode::MainMenu)}));
@@ -175,7 +175,7 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
     EXPECT_EQ(again.at(1), "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE");
     EXPECT_EQ(again.back(), kMenuPrompt);
     EXPECT_EQ(all[1].find("Not Reviewed"), std::string::npos);
-    EXPECT_EQ(recordAtHandOver, recordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
+    EXPECT_EQ(recordAtHandOver, controlRecordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
   }
   for (const char* answer : {"zz", "stop", "", "Z Z", "3"}) {
     SCOPED_TRACE(answer);
@@ -184,7 +184,7 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
     writeControlRecord(kPresentationArrives);
     ASSERT_TRUE(run({answer, ""}));
     ASSERT_EQ(moduleEntries.size(), 1u);
-    EXPECT_EQ(moduleEntries[0], recordBytes(kIntoTheModule));
+    EXPECT_EQ(moduleEntries[0], controlRecordBytes(kIntoTheModule));
   }
 }
 
@@ -193,13 +193,13 @@ TEST_F(ModulesMenuTest, FullPresentationPassHandsBackWithStepTen) {
   ASSERT_TRUE(run({"", ""}));
   EXPECT_EQ(handedTo, "TOLVER");
   ASSERT_EQ(moduleEntries.size(), 1u);
-  EXPECT_EQ(moduleEntries[0], recordBytes(kIntoTheModule));
+  EXPECT_EQ(moduleEntries[0], controlRecordBytes(kIntoTheModule));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 4u);  // menu, loading, menu, returning
   EXPECT_EQ(lines(all[0]).back(), kGoPrompt);
   EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER -DEMONSTRATION MODE-AUTOMATIC PRESENTATION");
   EXPECT_EQ(lines(all[2]).back(), kExitPrompt);
-  EXPECT_EQ(recordAtHandOver, recordBytes(kBackToTheMainProgram));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes(kBackToTheMainProgram));
 }
 
 TEST_F(ModulesMenuTest, StoppingAtTheExitPromptStaysInTheModulesProgram) {
@@ -207,7 +207,7 @@ TEST_F(ModulesMenuTest, StoppingAtTheExitPromptStaysInTheModulesProgram) {
   ASSERT_TRUE(run({"z", ""}));
   EXPECT_TRUE(moduleEntries.empty());
   EXPECT_EQ(lines(screens().at(0)).back(), std::string(kExitPrompt) + "z");
-  EXPECT_EQ(recordAtHandOver, recordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, StopDuringHandBackNamesTheModulesProgram) {
@@ -219,7 +219,7 @@ TEST_F(ModulesMenuTest, StopDuringHandBackNamesTheModulesProgram) {
     EXPECT_EQ(stop.moduleName(), "TOLVERM");
     EXPECT_EQ(stop.errorText(), "File not found");
   }
-  EXPECT_EQ(recordField(fileBytes(kControlFileName), 8), code(ResumeCode::MainMenu));
+  EXPECT_EQ(controlRecordField(fileBytes(kControlFileName), 8), code(ResumeCode::MainMenu));
 }
 
 // The real analysis module behind the menu.
@@ -231,7 +231,7 @@ TEST_F(ModulesMenuTest, RealModuleInDemonstrationReturnsToTheMenu) {
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(t.find("MODULES MENU\n", back), std::string::npos);
   // The module's own copy is not written when it is left.
-  EXPECT_EQ(recordAtHandOver, recordBytes({.activityCode = code(ActivityCode::EducationModule), .resumeCode = code(ResumeCode::MainMenu)}));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes({.activityCode = code(ActivityCode::EducationModule), .resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
@@ -267,9 +267,9 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
     EXPECT_NE(menu.find("MODULES MENU\n"), std::string::npos);
     EXPECT_EQ(lines(menu).at(1), c.title);
     EXPECT_EQ(menu.find("   by Just Pressing Return.") != std::string::npos, c.paragraph);
-    EXPECT_EQ(recordField(recordAtHandOver, 7), c.storedMode);
-    EXPECT_EQ(recordField(recordAtHandOver, 8), code(ResumeCode::MainMenu));
-    EXPECT_EQ(recordField(recordAtHandOver, 2), 0);
+    EXPECT_EQ(controlRecordField(recordAtHandOver, 7), c.storedMode);
+    EXPECT_EQ(controlRecordField(recordAtHandOver, 8), code(ResumeCode::MainMenu));
+    EXPECT_EQ(controlRecordField(recordAtHandOver, 2), 0);
   }
 }
 
@@ -281,7 +281,7 @@ TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
   size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(t.find(kExitPrompt, back), std::string::npos);
-  EXPECT_EQ(recordAtHandOver, recordBytes(kBackToTheMainProgram));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes(kBackToTheMainProgram));
 }
 
 TEST_F(ModulesMenuTest, LongSessionKeepsRunning) {

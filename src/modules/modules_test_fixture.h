@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,9 +19,11 @@
 #include "console/printer.h"
 #include "console/stop.h"
 #include "console/terminal.h"
-#include "console/test_dir.h"
 #include "control/control_record.h"
 #include "modules/modules_program.h"
+#include "support/control_bytes.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva::modules_test {
 
@@ -32,38 +33,6 @@ inline constexpr const char* kPausePrompt = "* Make Sure Printer is Ready for Ne
 struct HandedBack {
   std::string program;
 };
-
-inline std::string fileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The 27 bytes of a control record holding these fields (whole numbers).
-inline std::string recordBytes(const ControlRecord& r) {
-  const std::array<float, 10> fields = {r.writeStamp, r.presentationFlag, r.activityCode, r.spareCode,
-                                        r.presentationStep, r.spareWord, r.mode, r.resumeCode,
-                                        r.reserved, r.printerSetup};
-  std::string bytes;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    auto bits = static_cast<unsigned>(static_cast<unsigned short>(static_cast<int>(fields[i])));
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-    bytes.append(static_cast<size_t>(kControlFieldWidths[i] - 2), ' ');
-  }
-  return bytes;
-}
-
-// Field n (1 to 10) of a 27-byte record, as a signed 16-bit integer.
-inline int recordField(const std::string& bytes, int n) {
-  size_t at = 0;
-  for (int i = 1; i < n; ++i) at += static_cast<size_t>(kControlFieldWidths[static_cast<size_t>(i - 1)]);
-  if (bytes.size() < at + 2) return -99999;
-  auto lo = static_cast<unsigned char>(bytes[at]);
-  auto hi = static_cast<unsigned char>(bytes[at + 1]);
-  return static_cast<short>(static_cast<unsigned short>(lo | (hi << 8)));
-}
 
 // The record the main program writes on its way to the modules program
 // during the automatic presentation (Demonstration mode).
@@ -128,22 +97,9 @@ class ModulesFixture : public ::testing::Test {
   static std::vector<std::string> lines(const std::string& screen) { return splitLines(screen); }
 
   // The printout split into lines at CR LF.
-  std::vector<std::string> printedLines() const {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", start)) {
-      out.push_back(printed.substr(start, at - start));
-      start = at + 2;
-    }
-    return out;
-  }
+  std::vector<std::string> printedLines() const { return morva::printedLines(printed); }
 
-  int pausesShown() const {
-    int n = 0;
-    const std::string& t = terminal.transcript();
-    for (size_t at = t.find(kPausePrompt); at != std::string::npos; at = t.find(kPausePrompt, at + 1)) ++n;
-    return n;
-  }
+  int pausesShown() const { return occurrences(terminal.transcript(), kPausePrompt); }
 
   ScratchDirectory dir;
   ScriptTerminal terminal;

@@ -7,19 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva::report {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string contents(const fs::path& path) { return fileBytes(path.string()); }
 
 size_t entries(const fs::path& dir) {
   size_t n = 0;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/stop.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 #include "control/control_record.h"
 
 namespace morva {
@@ -22,13 +22,6 @@ const char* const kPresentationTitle =
     "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE-AUTOMATIC PRESENTATION";
 const char* const kPlainPrompt = "Press Return to Continue:.....  ";
 const char* const kPresentationPrompt = ">>>>> Press Return to Continue:.....  ";
-
-std::string fileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct PagesRun {
   std::string transcript;
