@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -122,29 +123,27 @@ inline float carriedInterest(float carried, float rc) {
   return interest;
 }
 
-// A row's five amounts as steps 4 and 5 work them out; step 9 writes them
-// into the table beside the row's number. Rows past the plan are left unset.
-struct RowAmounts {
-  float additions, earnings, balance, disbursement, endBalance;
+// A row as steps 4 and 5 make it: YearRow's fields in YearRow's layout, but
+// without its zero initialisers, so that rows past the plan cost nothing until
+// step 9 clears them in the table, and the plan's rows go into the table in
+// one copy.
+struct RowFigures {
+  float year, additions, earnings, balance, disbursement, endBalance;
 };
-using Rows = std::array<RowAmounts, kMaxYearRows>;
+static_assert(sizeof(RowFigures) == sizeof(YearRow) && offsetof(RowFigures, year) == offsetof(YearRow, year) &&
+              offsetof(RowFigures, additions) == offsetof(YearRow, additions) &&
+              offsetof(RowFigures, earnings) == offsetof(YearRow, earnings) &&
+              offsetof(RowFigures, balance) == offsetof(YearRow, balance) &&
+              offsetof(RowFigures, disbursement) == offsetof(YearRow, disbursement) &&
+              offsetof(RowFigures, endBalance) == offsetof(YearRow, endBalance) &&
+              std::is_trivially_copyable_v<YearRow>);
+using Rows = std::array<RowFigures, kMaxYearRows>;
 
-// Whether the amounts of rows 0 to rowCount - 1 and the closing fund are all
-// finite, by the carries of allFinite, four values at a time.
-bool rowsFinite(const Rows& rows, int rowCount, float fundBalance) {
-  using Lanes = std::uint32_t __attribute__((vector_size(16)));
-  constexpr size_t kLanes = sizeof(Lanes) / sizeof(std::uint32_t);
-  static_assert(sizeof(RowAmounts) == 5 * sizeof(float) && std::is_trivially_copyable_v<RowAmounts>);
-  const size_t values = 5 * static_cast<size_t>(rowCount);
-  const size_t vectors = (values + kLanes - 1) / kLanes;
-  std::array<Lanes, (5 * kMaxYearRows + kLanes - 1) / kLanes> bits;
-  bits[vectors - 1] = Lanes{};  // the lanes past the last row: finite
-  std::memcpy(bits.data(), rows.data(), values * sizeof(float));
-  Lanes carried = Lanes{} | exponentCarry(fundBalance);
-  for (size_t v = 0; v < vectors; ++v) carried |= (bits[v] & kExponent) + kExponentOne;
-  std::uint32_t sign = 0;
-  for (size_t lane = 0; lane < kLanes; ++lane) sign |= carried[lane];
-  return (sign & kCarry) == 0;
+// The carries (see allFinite) of a row's amounts: made beside each row as it
+// is made, off the serial chain of the rows, and tested once at the end.
+std::uint32_t amountCarries(const RowFigures& row) {
+  return exponentCarry(row.additions) | exponentCarry(row.earnings) | exponentCarry(row.balance) |
+         exponentCarry(row.disbursement) | exponentCarry(row.endBalance);
 }
 
 // The person's items as the steps name them, with the rows of G and I
@@ -173,9 +172,29 @@ Items itemsOf(const PersonPlan& p) {
   return items;
 }
 
+// pow of two doubles: the same arguments give the same bits on every call,
+// so the last powers worked out are kept (64 of them, by their arguments'
+// bits) and given again. A person computed again for each screen and page,
+// or every person at one growth rate, works each power out once; the
+// figures are the very bits a new pow would give.
+double power(double base, double exponent) {
+  struct Kept {
+    std::uint64_t base = 0, exponent = 0;
+    double value = 0;
+    bool known = false;
+  };
+  thread_local std::array<Kept, 64> kept;
+  const auto b = std::bit_cast<std::uint64_t>(base);
+  const auto e = std::bit_cast<std::uint64_t>(exponent);
+  Kept& entry = kept[((b * 0x9e3779b97f4a7c15u) ^ (e * 0xc2b2ae3d27d4eb4fu)) >> 58];
+  if (!entry.known || entry.base != b || entry.exponent != e) entry = {b, e, std::pow(base, exponent), true};
+  return entry.value;
+}
+
 // Step 1: the growth rate and the rates and factors made from it, each
 // worked out once: the monthly rate rm and (1 + rm)^12 serve the monthly
-// contributions of step 5 and the deposit of step 8.
+// contributions of step 5 and the deposit of step 8 (and are kept by power
+// for the next computation at the same rate).
 struct Rates {
   float growthRate;     // K; a zero rate taken as 1
   float g;              // 1 + K/100
@@ -186,37 +205,13 @@ struct Rates {
   float fd;             // FD: a year's contributions of H with their earnings
 };
 
-// rm and (1 + rm)^12 of one growth rate. pow gives the same bits for the
-// same arguments on every call, so the last rate's pair is kept and given
-// again for the same K (the same bits): setting a rate for all persons, or
-// recomputing a person for each screen and page, works them out once.
-struct MonthlyRate {
-  std::uint32_t growthRateBits = 0;
-  bool known = false;
-  float rm = 0;
-  double twelveMonths = 0;
-};
-
-const MonthlyRate& monthlyRateOf(float growthRate) {
-  thread_local MonthlyRate last;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(growthRate);
-  if (!last.known || last.growthRateBits != bits) {
-    last.growthRateBits = bits;
-    last.rm = single(std::pow(1.0 + growthRate / 100.0, 1.0 / 12.0) - 1.0);
-    last.twelveMonths = std::pow(1.0 + last.rm, 12.0);
-    last.known = true;
-  }
-  return last;
-}
-
 Rates growthRateStep(float growthRateAsGiven, float monthlyAmount) {
   Rates r;
   r.growthRate = growthRateAsGiven == 0 ? 1.0f : growthRateAsGiven;
   r.g = single(1.0 + r.growthRate / 100.0);
   r.k = single(r.growthRate / 100.0);
-  const MonthlyRate& monthly = monthlyRateOf(r.growthRate);
-  r.rm = monthly.rm;
-  r.twelveMonths = monthly.twelveMonths;
+  r.rm = single(power(1.0 + r.growthRate / 100.0, 1.0 / 12.0) - 1.0);
+  r.twelveMonths = power(1.0 + r.rm, 12.0);
   r.rc = single(r.growthRate / 1200.0);
   // FD is read only where contributions are made, that is for H > 0.
   r.fd = monthlyAmount > 0 ? single(monthlyAmount * (r.twelveMonths - 1.0) * (1.0 + r.rm) / r.rm) : 0;
@@ -236,7 +231,7 @@ std::array<CollegeInflation, kMaxColleges> inflationOf(const PersonPlan& p, cons
   std::array<CollegeInflation, kMaxColleges> inflation{};
   for (int c = 0; c < frame.colleges; ++c) {
     inflation[c].increase = 1.0 + p.colleges[c].inflationRate / 100.0;
-    if (frame.start[c] != 0) inflation[c].atStart = std::pow(inflation[c].increase, double(frame.start[c]));
+    if (frame.start[c] != 0) inflation[c].atStart = power(inflation[c].increase, double(frame.start[c]));
   }
   return inflation;
 }
@@ -256,7 +251,7 @@ AdjustedCosts adjustedCostStep(const PersonPlan& p, const Frame& frame,
   for (int c = 0; c < frame.colleges; ++c) {
     const CollegePlan& college = p.colleges[c];
     const double increase = inflationAt[c].increase;
-    double inflation = frame.start[c] == 0 ? std::pow(increase, double(0.00001f)) : inflationAt[c].atStart;
+    double inflation = frame.start[c] == 0 ? power(increase, double(0.00001f)) : inflationAt[c].atStart;
     float sum = 0;
     for (int i = 1; i <= frame.years[c]; ++i, inflation *= increase)
       sum = single(sum + college.yearlyCost * inflation);
@@ -295,15 +290,16 @@ RowCosts tableFrameStep(const PersonPlan& p, const Frame& frame,
 
 // The two pots carried from row to row.
 struct Accounts {
-  float fundBalance = 0;     // the fund after the last row's disbursement
-  float monthlyAccount = 0;  // the monthly account at the end of the last row
+  float fundBalance = 0;        // the fund after the last row's disbursement
+  float monthlyAccount = 0;     // the monthly account at the end of the last row
+  std::uint32_t carries = 0;    // amountCarries of every row made so far
 };
 
 // Step 4: row 0, the current year. A lump-sum year below 1 lands in the row
 // it rounds to (0.4 in row 0, 0.6 in row 1), not in no row at all;
 // contributions start in row 0 for I = 0, and for a negative I too, which
 // would otherwise skip row 0 and pay from row 1.
-Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0, RowAmounts& row0) {
+Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0, RowFigures& row0) {
   const float lumpNow = (items.lumpSumAmount > 0 && items.lumpSumRow == 0) ? items.lumpSumAmount : 0;
   const float fundEarnings0 = single((double(items.currentFund) + lumpNow) * rates.growthRate / 100.0);
   const float fund0 = single(double(items.currentFund) + lumpNow + fundEarnings0);
@@ -312,11 +308,13 @@ Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0
   const float contributionEarnings0 = paysNow ? single(double(rates.fd) - 12.0 * items.monthlyAmount) : 0;
   Accounts accounts;
   accounts.monthlyAccount = paysNow ? rates.fd : 0;
+  row0.year = 0;
   row0.additions = single(double(contributions0) + lumpNow);
   row0.earnings = single(double(fundEarnings0) + contributionEarnings0);
   row0.balance = single(double(fund0) + accounts.monthlyAccount);
   row0.disbursement = cost0;
   row0.endBalance = single(double(row0.balance) - row0.disbursement);
+  accounts.carries = amountCarries(row0);
   accounts.fundBalance = single(double(fund0) - row0.disbursement);
   if (s1 == 0) {
     accounts.fundBalance = single(double(accounts.fundBalance) + accounts.monthlyAccount);
@@ -333,6 +331,7 @@ Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0
                                                             Rows& rows) {
   float fundBalance = accounts.fundBalance;
   float monthlyAccount = accounts.monthlyAccount;
+  std::uint32_t carries = accounts.carries;
   for (int t = 1; t < rowCount; ++t) {
     const float lump = t == items.lumpRow ? items.lumpSumAmount : 0;
     if (t == s1) {
@@ -353,15 +352,17 @@ Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0
     } else {
       monthlyAccount = 0;
     }
-    RowAmounts& row = rows[t];
+    RowFigures& row = rows[t];
+    row.year = static_cast<float>(t);
     row.additions = single(double(contributions) + lump);
     row.earnings = single(double(fundEarnings) + contributionEarnings);
     row.balance = single(double(fund) + monthlyAccount);
     row.disbursement = cost[t];
     row.endBalance = single(double(row.balance) - row.disbursement);
+    carries |= amountCarries(row);
     fundBalance = single(double(fund) - cost[t]);
   }
-  accounts = {fundBalance, monthlyAccount};
+  accounts = {fundBalance, monthlyAccount, carries};
 }
 
 // Step 6: the closing note, for a plan that ends 1 to 5 dollars off zero.
@@ -387,10 +388,10 @@ DiscountFactors discountFactorsOf(const Frame& frame, float totalYears, const Ra
   const double windowStart =
       std::clamp(collegeRowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
   f.windowStart = static_cast<int>(windowStart);
-  f.firstDiscount = std::pow(double(rates.g), windowStart + 1);
+  f.firstDiscount = power(double(rates.g), windowStart + 1);
   f.depositYears = frame.firstCollegeRow == 0 ? 1.0f : static_cast<float>(frame.firstCollegeRow);
-  f.depositMonths = f.depositYears == 1 ? rates.twelveMonths : std::pow(1.0 + rates.rm, 12.0 * f.depositYears);
-  f.growthOverYears = std::pow(double(rates.g), double(f.depositYears));
+  f.depositMonths = f.depositYears == 1 ? rates.twelveMonths : power(1.0 + rates.rm, 12.0 * f.depositYears);
+  f.growthOverYears = power(double(rates.g), double(f.depositYears));
   return f;
 }
 
@@ -421,18 +422,13 @@ float monthlyDepositStep(float lumpSumNeeded, const Rates& rates, int s1, const 
   return single(((double(m2) + m1) / 2.0 + m2) / 2.0);
 }
 
-// Step 9's table: rows 0 to N - 1 numbered with their amounts, every row
-// past them cleared.
+// Step 9's table: rows 0 to N - 1 as made, every row past them cleared.
 void writeTable(YearTable& table, const Items& items, int rowCount, const Rows& rows, const Accounts& accounts,
                 bool smallBalanceNote) {
   table.begin = items.currentFund;
   table.rowCount = static_cast<float>(rowCount);
-  for (int t = 0; t < rowCount; ++t) {
-    const RowAmounts& row = rows[t];
-    table.rows[t] = {static_cast<float>(t), row.additions, row.earnings, row.balance, row.disbursement,
-                     row.endBalance};
-  }
-  for (int t = rowCount; t < kMaxYearRows; ++t) table.rows[t] = YearRow{};
+  std::memcpy(static_cast<void*>(table.rows.data()), rows.data(), sizeof(RowFigures) * static_cast<size_t>(rowCount));
+  std::fill(table.rows.begin() + rowCount, table.rows.end(), YearRow{});
   table.smallBalanceNote = smallBalanceNote;
   table.fundBalance = accounts.fundBalance;
 }
@@ -457,7 +453,7 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   const float lumpSumNeeded = lumpSumStep(rows, frame.rowCount, factors, rates.g);
   const float monthlyDepositNeeded = monthlyDepositStep(lumpSumNeeded, rates, s1, factors);
 
-  if (!rowsFinite(rows, frame.rowCount, accounts.fundBalance) ||
+  if (((accounts.carries | exponentCarry(accounts.fundBalance)) & kCarry) != 0 ||
       !allFinite({costs.adjustedTotalCost, costs.totalYears, lumpSumNeeded, monthlyDepositNeeded}))
     return ComputeResult::ResultNotFinite;
   if (!allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2]}))
