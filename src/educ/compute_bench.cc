@@ -10,8 +10,11 @@
 //
 // BM_ComputePersonAgainstFloor runs both in turn, in the same iterations,
 // and reports their ratio as the counter "ratio" (interleaved, so that a
-// busy machine slows both alike). The other benchmarks give each alone, and
-// the demonstration persons Mary and John.
+// busy machine slows both alike). computePerson keeps its last powers, which
+// the same plan computed again finds; "ratio_new_rates" is the same plan at
+// a new growth rate and new inflation rates every time, so that every power
+// is worked out afresh. The other benchmarks give each alone, and the
+// demonstration persons Mary and John.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "educ/compute.h"
 
@@ -190,7 +194,14 @@ void BM_ComputePersonAgainstFloor(benchmark::State& state) {
   if (!floorOf(in)) state.SkipWithError("the kernel does not end with computePerson's figures");
   PersonPlan person = longestPlan();
   YearTable table;
-  Clock::duration kernelTime{}, computeTime{};
+  // 256 rates apart: more powers than computePerson keeps.
+  std::vector<PersonPlan> newRates(256, longestPlan());
+  for (size_t i = 0; i < newRates.size(); ++i) {
+    newRates[i].growthRate = 6 + static_cast<float>(i) / 128;
+    for (CollegePlan& college : newRates[i].colleges) college.inflationRate += static_cast<float>(i) / 256;
+  }
+  size_t next = 0;
+  Clock::duration kernelTime{}, computeTime{}, newRatesTime{};
   for (auto _ : state) {
     const auto start = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
@@ -205,13 +216,22 @@ void BM_ComputePersonAgainstFloor(benchmark::State& state) {
       benchmark::DoNotOptimize(table);
     }
     const auto end = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      PersonPlan& plan = newRates[next++ % newRates.size()];
+      ComputeResult result = computePerson(plan, table);
+      benchmark::DoNotOptimize(result);
+      benchmark::DoNotOptimize(table);
+    }
+    const auto last = Clock::now();
     kernelTime += middle - start;
     computeTime += end - middle;
+    newRatesTime += last - end;
   }
   const double runs = static_cast<double>(state.iterations()) * kBatch;
   state.counters["floor_ns"] = std::chrono::duration<double, std::nano>(kernelTime).count() / runs;
   state.counters["compute_ns"] = std::chrono::duration<double, std::nano>(computeTime).count() / runs;
   state.counters["ratio"] = double(computeTime.count()) / double(kernelTime.count());
+  state.counters["ratio_new_rates"] = double(newRatesTime.count()) / double(kernelTime.count());
 }
 BENCHMARK(BM_ComputePersonAgainstFloor);
 
