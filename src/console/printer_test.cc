@@ -212,8 +212,9 @@ TEST(PrinterPagesTest, OneWritePerPage) {
   ScratchDirectory dir;
   const std::string file = dir.path() + "/traced.prn";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  const std::string command = "MORVA_PAGES_FILE='" + file + "' strace -f -y -e trace=write -o '" + dir.path() +
-                              "/trace.txt' '" + self +
+  // The leak check of a sanitized build cannot run traced.
+  const std::string command = "MORVA_PAGES_FILE='" + file + "' ASAN_OPTIONS=detect_leaks=0" +
+                              " strace -f -y -e trace=write -o '" + dir.path() + "/trace.txt' '" + self +
                               "' --gtest_also_run_disabled_tests"
                               " --gtest_filter=PrinterPagesTest.DISABLED_ThreePagesForTheTrace >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
-#include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 namespace morva {
 
@@ -76,7 +76,8 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
   }
   if (frame.colleges == 0) return ComputeResult::Computed;  // row 0 alone
 
-  for (int c = 1; c <= frame.colleges; ++c) frame.start[c - 1] = single(double(p.colleges[c - 1].startAge) - p.currentAge);
+  for (int c = 1; c <= frame.colleges; ++c)
+    frame.start[c - 1] = single(double(p.colleges[c - 1].startAge) - p.currentAge);
   if (frame.start[0] < 0) return ComputeResult::StartsBeforeCurrentAge;
 
   // N is the last college's start row plus its years; the last row is the
@@ -290,10 +291,15 @@ RowCosts tableFrameStep(const PersonPlan& p, const Frame& frame,
 
 // The two pots carried from row to row.
 struct Accounts {
-  float fundBalance = 0;        // the fund after the last row's disbursement
-  float monthlyAccount = 0;     // the monthly account at the end of the last row
-  std::uint32_t carries = 0;    // amountCarries of every row made so far
+  float fundBalance = 0;      // the fund after the last row's disbursement
+  float monthlyAccount = 0;   // the monthly account at the end of the last row
+  std::uint32_t carries = 0;  // amountCarries of every row made so far
 };
+
+// Whether every amount of the rows made and the closing fund are finite.
+bool rowsFinite(const Accounts& accounts) {
+  return ((accounts.carries | exponentCarry(accounts.fundBalance)) & kCarry) == 0;
+}
 
 // Step 4: row 0, the current year. A lump-sum year below 1 lands in the row
 // it rounds to (0.4 in row 0, 0.6 in row 1), not in no row at all;
@@ -374,11 +380,11 @@ bool closingNoteStep(const Rows& rows, int rowCount) {
 // The powers of steps 7 and 8, which need no row of the table: worked out
 // before the rows, so that they are ready when the rows are done.
 struct DiscountFactors {
-  int windowStart;        // the first row of the discountWindow
-  double firstDiscount;   // g^(windowStart + 1)
-  float depositYears;     // n: s1, or 1 when college starts now
-  double depositMonths;   // (1 + rm)^(12 n)
-  double growthOverYears; // g^n
+  int windowStart;         // the first row of the discountWindow
+  double firstDiscount;    // g^(windowStart + 1)
+  float depositYears;      // n: s1, or 1 when college starts now
+  double depositMonths;    // (1 + rm)^(12 n)
+  double growthOverYears;  // g^n
 };
 
 // For n = 1, (1 + rm)^(12 n) is step 1's (1 + rm)^12: the same pow of the
@@ -427,7 +433,8 @@ void writeTable(YearTable& table, const Items& items, int rowCount, const Rows& 
                 bool smallBalanceNote) {
   table.begin = items.currentFund;
   table.rowCount = static_cast<float>(rowCount);
-  std::memcpy(static_cast<void*>(table.rows.data()), rows.data(), sizeof(RowFigures) * static_cast<size_t>(rowCount));
+  std::memcpy(static_cast<void*>(table.rows.data()), rows.data(),
+              sizeof(RowFigures) * static_cast<size_t>(rowCount));
   std::fill(table.rows.begin() + rowCount, table.rows.end(), YearRow{});
   table.smallBalanceNote = smallBalanceNote;
   table.fundBalance = accounts.fundBalance;
@@ -453,10 +460,9 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   const float lumpSumNeeded = lumpSumStep(rows, frame.rowCount, factors, rates.g);
   const float monthlyDepositNeeded = monthlyDepositStep(lumpSumNeeded, rates, s1, factors);
 
-  if (((accounts.carries | exponentCarry(accounts.fundBalance)) & kCarry) != 0 ||
-      !allFinite({costs.adjustedTotalCost, costs.totalYears, lumpSumNeeded, monthlyDepositNeeded}))
-    return ComputeResult::ResultNotFinite;
-  if (!allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2]}))
+  if (!rowsFinite(accounts) || !allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2],
+                                            costs.adjustedTotalCost, costs.totalYears, lumpSumNeeded,
+                                            monthlyDepositNeeded}))
     return ComputeResult::ResultNotFinite;
 
   // Step 9: results.

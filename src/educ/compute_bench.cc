@@ -115,7 +115,8 @@ struct FloorResult {
     if (t < in.s1) {
       const double carriedPart = double(account) * in.rc;
       float interest = 0;
-      for (int month = 0; month < 12; ++month) interest = interest + single(std::fma(double(interest), double(in.rc), carriedPart));
+      for (int month = 0; month < 12; ++month)
+        interest = interest + single(std::fma(double(interest), double(in.rc), carriedPart));
       account = single(double(account) + interest + in.fd);
     }
     endBalance[t] = single(double(fund) - in.cost[t]);  // the balance holds no account from s1 on
@@ -131,7 +132,8 @@ struct FloorResult {
     previousShortfall = shortfall;
   }
   float futureValue = lumpSumNeeded;
-  for (int year = 1; year <= in.s1; ++year) futureValue = single(futureValue + in.growthRate * double(futureValue) / 100.0);
+  for (int year = 1; year <= in.s1; ++year)
+    futureValue = single(futureValue + in.growthRate * double(futureValue) / 100.0);
   const float m1 = single(futureValue / double(in.a));
   const float m2 = single((futureValue - (in.gToTheN * m1 + 1.0)) / in.a);
   return {lumpSumNeeded, single(((double(m2) + m1) / 2.0 + m2) / 2.0)};

@@ -317,7 +317,8 @@ PersonPlan demonstrationPerson(int n) {
   const ComputeResult result = computePerson(person, table);
   const ComputeResult expected = reference::referenceComputePerson(expectedPerson, expectedTable);
   if (result != expected) return ::testing::AssertionFailure() << "result differs from the reference's";
-  if (!samePerson(person, expectedPerson)) return ::testing::AssertionFailure() << "figures differ from the reference's";
+  if (!samePerson(person, expectedPerson))
+    return ::testing::AssertionFailure() << "figures differ from the reference's";
   if (!sameTable(table, expectedTable)) return ::testing::AssertionFailure() << "table differs from the reference's";
   return ::testing::AssertionSuccess();
 }
