@@ -383,9 +383,11 @@ TEST(ComputeReferenceTest, PlansNextToASinglesRoundingBoundaryGiveTheReferenceBi
   }
 }
 
-// The demonstration persons, the longest plan, and John with H = 1.2018379 at
-// growth rate 10, whose figures change when (1 + rm)^12 is worked out by
-// repeated squaring instead of by pow.
+// The demonstration persons, the longest plan, the plan whose step 2 sum a
+// fused multiply-add moves, a cleared person, and John with H = 1.2018379 at
+// growth rate 10, whose FD (15.191875934600864 before its rounding) moves to
+// the next single down when (1 + rm)^12 is worked out by repeated squaring
+// (1.099999998914986) instead of by pow (1.0999999989149862).
 TEST(ComputeReferenceTest, NamedPlansGiveTheReferenceBits) {
   PersonPlan johnWithDeposits = demonstrationPerson(2);
   johnWithDeposits.monthlyAmount = 1.2018379f;
