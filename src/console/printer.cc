@@ -42,6 +42,30 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// The page held by a device sink: the bytes taken since the last write, to
+// go out in one piece at the page's end.
+class HeldPage {
+ public:
+  // Takes the bytes; true when the page has grown past kHeldBytesLimit and
+  // should be written now.
+  bool add(std::string_view bytes) {
+    bytes_.append(bytes);
+    return bytes_.size() >= kHeldBytesLimit;
+  }
+  bool empty() const { return bytes_.empty(); }
+  // Writes the page to fd in one write (more only when the device takes part
+  // of it); 0 when done, else the errno value of the failed write. The page
+  // is let go either way: after a failure the job is over.
+  int writeTo(int fd) {
+    const int e = writeAll(fd, bytes_);
+    bytes_.clear();
+    return e;
+  }
+
+ private:
+  std::string bytes_;
+};
+
 // A file or device, appended to.
 class FileSink : public PrintSink {
  public:
@@ -50,12 +74,19 @@ class FileSink : public PrintSink {
     if (fd_ < 0) printerStop("Device unavailable", destination_, std::strerror(errno));
   }
   ~FileSink() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    if (!page_.empty()) page_.writeTo(fd_);  // a printout cut short: what it sent, as far as it goes
+    ::close(fd_);
   }
   void send(std::string_view bytes) override {
-    if (int e = writeAll(fd_, bytes)) printerStop(printerErrorText(e), destination_, std::strerror(e));
+    if (page_.add(bytes)) endPage();
+  }
+  void endPage() override {
+    if (fd_ < 0 || page_.empty()) return;
+    if (int e = page_.writeTo(fd_)) printerStop(printerErrorText(e), destination_, std::strerror(e));
   }
   void finish() override {
+    endPage();
     int fd = fd_;
     fd_ = -1;
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
@@ -65,6 +96,7 @@ class FileSink : public PrintSink {
  private:
   std::string destination_;
   int fd_ = -1;
+  HeldPage page_;
 };
 
 // One job piped to the standard input of "/bin/sh -c command".
@@ -110,14 +142,25 @@ class CommandSink : public PrintSink {
     fd_ = fds[1];
     setJobForSignals(pid_);
   }
-  ~CommandSink() override { endJob(); }
+  ~CommandSink() override {
+    // A printout cut short: what it sent goes to the command as far as the
+    // pipe takes it at once, never waiting for a command that does not read.
+    if (fd_ >= 0 && !page_.empty() && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK) == 0)
+      page_.writeTo(fd_);
+    endJob();
+  }
   void send(std::string_view bytes) override {
-    if (int e = writeAll(fd_, bytes)) {
+    if (page_.add(bytes)) endPage();
+  }
+  void endPage() override {
+    if (fd_ < 0 || page_.empty()) return;
+    if (int e = page_.writeTo(fd_)) {
       endJob();
       printerStop(printerErrorText(e), destination_, std::strerror(e));
     }
   }
   void finish() override {
+    endPage();
     if (fd_ >= 0 && !allTaken()) {
       endJob();
       printerStop("Device fault", destination_, std::strerror(EPIPE));
@@ -193,6 +236,7 @@ class CommandSink : public PrintSink {
   std::string destination_;
   int fd_ = -1;
   pid_t pid_ = -1;
+  HeldPage page_;
 };
 
 }  // namespace

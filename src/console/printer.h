@@ -1,9 +1,12 @@
 // Printer: the line printer service, with its own column.
 //
 // A printout is one job: a PrintJob is opened when printing starts (after the
-// printer-ready question) and finished when the printout ends. Lines are sent
-// as they are ended, so lines sent before a failure stay sent. Only printable
-// ASCII, CR and LF ever reach the device; each line ends with CR LF.
+// printer-ready question) and finished when the printout ends. The printer's
+// sinks hold a page's lines and write them in one piece when the printout
+// says the page has ended (endPage, before each next sheet) and when the job
+// ends, so a page reaches the device whole and every page before a failure
+// stays written. Only printable ASCII, CR and LF ever reach the device; each
+// line ends with CR LF.
 // Failures are the stop message: "Device unavailable" when the destination
 // cannot be opened, "Device I/O error", "Disk full" or "Device fault" when a
 // write fails or a piped command ends badly; its cause names the destination
@@ -13,6 +16,7 @@
 // the command given 2 seconds, then SIGTERM and SIGKILL to its process group.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,13 +30,24 @@ namespace morva {
 class PrintSink {
  public:
   virtual ~PrintSink() = default;
-  // Sends the bytes at once (the stop message on failure).
+  // Takes the bytes; a device sink holds them until the page ends (or a held
+  // page grows past kHeldBytesLimit) and may stop there on failure.
   virtual void send(std::string_view bytes) = 0;
-  // Ends the job: closes the file, or waits for the command (the stop message
-  // when it failed). Called once; the destructor only releases (a command
-  // still running is ended as after a failure).
+  // The page has ended: every byte taken so far reaches the device now, in
+  // one write (the stop message on failure). A printout calls it at each
+  // sheet boundary, before the pause for the next sheet.
+  virtual void endPage() {}
+  // Ends the job: writes what it holds, then closes the file or waits for the
+  // command (the stop message when it failed). Called once; the destructor
+  // only releases (what is held is offered to the device without waiting,
+  // and a command still running is ended as after a failure).
   virtual void finish() = 0;
 };
+
+// A held page is written once it reaches this size even before its end: far
+// more than a page of 66 lines of 80 columns, so only a printout that never
+// tells its page ends meets it.
+inline constexpr std::size_t kHeldBytesLimit = 64 * 1024;
 
 // The destination named by TOLVER_PRINTER: a path (appended to), "|command"
 // (one job piped to /bin/sh -c command), unset or empty: "TOLVER.PRN".

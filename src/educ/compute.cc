@@ -1,8 +1,13 @@
 #include "educ/compute.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace morva {
 
@@ -13,8 +18,10 @@ namespace {
 float single(double value) { return static_cast<float>(value); }
 
 // The row a fractional lump-sum year selects: nearest whole number, halves
-// to even.
-double rowOf(double position) { return std::nearbyint(position); }
+// to even. rint gives nearbyint's value (both round in the current mode, to
+// nearest with halves to even); it may raise the inexact flag, which nothing
+// reads, and so needs no library call.
+double rowOf(double position) { return std::rint(position); }
 
 }  // namespace
 
@@ -30,10 +37,17 @@ namespace {
 // The position of year i of a college starting at row `start`.
 float collegeYearPosition(float start, double i) { return single(double(start) - 1 + i); }
 
+// A single is infinite or NaN exactly when its exponent bits are all ones,
+// and only then does adding one to its exponent field carry into the sign
+// bit: OR-ing the carries of many values tests them all, without a branch a
+// value.
+constexpr std::uint32_t kExponent = 0x7f800000u, kExponentOne = 0x00800000u, kCarry = 0x80000000u;
+std::uint32_t exponentCarry(float value) { return (std::bit_cast<std::uint32_t>(value) & kExponent) + kExponentOne; }
+
 bool allFinite(std::initializer_list<float> values) {
-  for (float v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
+  std::uint32_t carried = 0;
+  for (float v : values) carried |= exponentCarry(v);
+  return (carried & kCarry) == 0;
 }
 
 // The shape of the plan, worked out and checked before any loop runs, so that
@@ -56,18 +70,19 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
                   p.growthRate}))
     return ComputeResult::NotANumber;
   for (int c = 1; c <= frame.colleges; ++c) {
-    const CollegePlan& college = p.college(c);
+    const CollegePlan& college = p.colleges[c - 1];
     if (!allFinite({college.startAge, college.yearlyCost, college.years, college.inflationRate}))
       return ComputeResult::NotANumber;
   }
   if (frame.colleges == 0) return ComputeResult::Computed;  // row 0 alone
 
-  for (int c = 1; c <= frame.colleges; ++c) frame.start[c - 1] = single(double(p.college(c).startAge) - p.currentAge);
+  for (int c = 1; c <= frame.colleges; ++c)
+    frame.start[c - 1] = single(double(p.colleges[c - 1].startAge) - p.currentAge);
   if (frame.start[0] < 0) return ComputeResult::StartsBeforeCurrentAge;
 
   // N is the last college's start row plus its years; the last row is the
   // row of the position N - 1, as for the college years themselves.
-  frame.n = single(double(frame.start[frame.colleges - 1]) + p.college(frame.colleges).years);
+  frame.n = single(double(frame.start[frame.colleges - 1]) + p.colleges[frame.colleges - 1].years);
   const double rows = collegeRowOf(double(frame.n) - 1) + 1;
   if (!std::isfinite(frame.n) || rows > kMaxYearRows) return ComputeResult::TooManyRows;
   if (rows < 1) return ComputeResult::NoRows;
@@ -82,7 +97,7 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
   // College years fall on rows s_c, ..., s_c - 1 + D; the rows rise with i,
   // so checking the first and the last keeps every one inside the table.
   for (int c = 1; c <= frame.colleges; ++c) {
-    const double wholeYears = std::floor(double(p.college(c).years));
+    const double wholeYears = std::floor(double(p.colleges[c - 1].years));
     if (wholeYears < 1) continue;
     const float start = frame.start[c - 1];
     if (collegeRowOf(start) < 0 || collegeRowOf(collegeYearPosition(start, wholeYears)) > frame.rowCount - 1)
@@ -93,25 +108,336 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
 }
 
 // The interest of a year on the monthly account carried into it, month by
-// month at the monthly rate rc.
-float carriedInterest(float carried, float rc) {
-  // (carried + interest) x rc, worked in double as carried x rc (taken once)
-  // plus interest x rc: both products are exact in double.
+// month at the monthly rate rc: each month (carried + interest) x rc, taken
+// as carried x rc (worked out once) plus interest x rc. Both products are of
+// two singles and so exact in double (24 + 24 bits, no overflow or underflow
+// within double's range), so the fused multiply-add rounds the very sum that
+// the plain sum rounds, once; it only saves the rounding step of a product
+// that needs none.
+inline float carriedInterest(float carried, float rc) {
   const double carriedPart = double(carried) * rc;
   float interest = 0;
   for (int month = 1; month <= 12; ++month) {
-    const float monthInterest = single(carriedPart + double(interest) * rc);
+    const float monthInterest = single(std::fma(double(interest), double(rc), carriedPart));
     interest = interest + monthInterest;  // a single sum, rounded as assigned
   }
   return interest;
 }
 
-bool tableFinite(const YearTable& table, int rowCount) {
-  for (int t = 0; t < rowCount; ++t) {
-    const YearRow& row = table.rows[t];
-    if (!allFinite({row.additions, row.earnings, row.balance, row.disbursement, row.endBalance})) return false;
+// A row as steps 4 and 5 make it: YearRow's fields in YearRow's layout, but
+// without its zero initialisers, so that rows past the plan cost nothing until
+// step 9 clears them in the table, and the plan's rows go into the table in
+// one copy.
+struct RowFigures {
+  float year, additions, earnings, balance, disbursement, endBalance;
+};
+static_assert(sizeof(RowFigures) == sizeof(YearRow) && offsetof(RowFigures, year) == offsetof(YearRow, year) &&
+              offsetof(RowFigures, additions) == offsetof(YearRow, additions) &&
+              offsetof(RowFigures, earnings) == offsetof(YearRow, earnings) &&
+              offsetof(RowFigures, balance) == offsetof(YearRow, balance) &&
+              offsetof(RowFigures, disbursement) == offsetof(YearRow, disbursement) &&
+              offsetof(RowFigures, endBalance) == offsetof(YearRow, endBalance) &&
+              std::is_trivially_copyable_v<YearRow>);
+using Rows = std::array<RowFigures, kMaxYearRows>;
+
+// The carries (see allFinite) of a row's amounts: made beside each row as it
+// is made, off the serial chain of the rows, and tested once at the end.
+std::uint32_t amountCarries(const RowFigures& row) {
+  return exponentCarry(row.additions) | exponentCarry(row.earnings) | exponentCarry(row.balance) |
+         exponentCarry(row.disbursement) | exponentCarry(row.endBalance);
+}
+
+// The person's items as the steps name them, with the rows of G and I
+// worked out once for the whole-numbered rows 1 to 30 of step 5.
+struct Items {
+  float currentFund;       // J
+  float lumpSumAmount;     // F
+  double lumpSumRow;       // the row of G
+  float monthlyAmount;     // H
+  float monthlyStartYear;  // I, compared as typed
+  int lumpRow;             // the row of G when F > 0 and it is a row of the table, else -1
+  int firstPayingRow;      // the first row t with H > 0 and I <= t, 31 for none
+};
+
+// The row of G is a whole number (rint of a finite G), so `lumpSumRow == t`
+// holds for one whole t at most, the one it converts to. I <= t for a whole
+// t exactly when ceil(I) <= t; ceil(I) is held within 0 to 31 first, which
+// changes no answer for t from 1 to 30. Both items are finite (frameOf).
+Items itemsOf(const PersonPlan& p) {
+  Items items{p.currentFund, p.lumpSumAmount, rowOf(p.lumpSumYear), p.monthlyAmount, p.monthlyStartYear, -1,
+              kMaxYearRows};
+  if (items.lumpSumAmount > 0 && items.lumpSumRow >= 0 && items.lumpSumRow < kMaxYearRows)
+    items.lumpRow = static_cast<int>(items.lumpSumRow);
+  if (items.monthlyAmount > 0)
+    items.firstPayingRow = static_cast<int>(std::clamp(std::ceil(double(items.monthlyStartYear)), 0.0, 31.0));
+  return items;
+}
+
+// pow of two doubles: the same arguments give the same bits on every call,
+// so the last powers worked out are kept (64 of them, by their arguments'
+// bits) and given again. A person computed again for each screen and page,
+// or every person at one growth rate, works each power out once; the
+// figures are the very bits a new pow would give.
+double power(double base, double exponent) {
+  struct Kept {
+    std::uint64_t base = 0, exponent = 0;
+    double value = 0;
+    bool known = false;
+  };
+  thread_local std::array<Kept, 64> kept;
+  const auto b = std::bit_cast<std::uint64_t>(base);
+  const auto e = std::bit_cast<std::uint64_t>(exponent);
+  Kept& entry = kept[((b * 0x9e3779b97f4a7c15u) ^ (e * 0xc2b2ae3d27d4eb4fu)) >> 58];
+  if (!entry.known || entry.base != b || entry.exponent != e) entry = {b, e, std::pow(base, exponent), true};
+  return entry.value;
+}
+
+// Step 1: the growth rate and the rates and factors made from it, each
+// worked out once: the monthly rate rm and (1 + rm)^12 serve the monthly
+// contributions of step 5 and the deposit of step 8 (and are kept by power
+// for the next computation at the same rate).
+struct Rates {
+  float growthRate;     // K; a zero rate taken as 1
+  float g;              // 1 + K/100
+  float k;              // K/100
+  float rm;             // the monthly rate equivalent to K
+  float rc;             // K/1200, for the carried account
+  double twelveMonths;  // (1 + rm)^12
+  float fd;             // FD: a year's contributions of H with their earnings
+};
+
+Rates growthRateStep(float growthRateAsGiven, float monthlyAmount) {
+  Rates r;
+  r.growthRate = growthRateAsGiven == 0 ? 1.0f : growthRateAsGiven;
+  r.g = single(1.0 + r.growthRate / 100.0);
+  r.k = single(r.growthRate / 100.0);
+  r.rm = single(power(1.0 + r.growthRate / 100.0, 1.0 / 12.0) - 1.0);
+  r.twelveMonths = power(1.0 + r.rm, 12.0);
+  r.rc = single(r.growthRate / 1200.0);
+  // FD is read only where contributions are made, that is for H > 0.
+  r.fd = monthlyAmount > 0 ? single(monthlyAmount * (r.twelveMonths - 1.0) * (1.0 + r.rm) / r.rm) : 0;
+  return r;
+}
+
+// The inflation of college c from now to its start row: 1 + E/100 and
+// (1 + E/100)^(s_c), one pow shared by steps 2 and 3. For s_c = 0 the power
+// is 1 (pow(x, 0) is 1 for every x) and step 2 works out its own from
+// 0.00001.
+struct CollegeInflation {
+  double increase = 1;
+  double atStart = 1;
+};
+
+std::array<CollegeInflation, kMaxColleges> inflationOf(const PersonPlan& p, const Frame& frame) {
+  std::array<CollegeInflation, kMaxColleges> inflation{};
+  for (int c = 0; c < frame.colleges; ++c) {
+    inflation[c].increase = 1.0 + p.colleges[c].inflationRate / 100.0;
+    if (frame.start[c] != 0) inflation[c].atStart = power(inflation[c].increase, double(frame.start[c]));
   }
-  return std::isfinite(table.fundBalance);
+  return inflation;
+}
+
+// Step 2: each college's adjusted cost, the sum of C x (1 + E/100)^(s - 1 + i)
+// for i = 1 to D, the powers made by one multiplication a year from the
+// start's; a college starting now is inflated from 0.00001.
+struct AdjustedCosts {
+  std::array<float, kMaxColleges> adjustedCost{};
+  float adjustedTotalCost = 0;
+  float totalYears = 0;
+};
+
+AdjustedCosts adjustedCostStep(const PersonPlan& p, const Frame& frame,
+                               const std::array<CollegeInflation, kMaxColleges>& inflationAt) {
+  AdjustedCosts costs;
+  for (int c = 0; c < frame.colleges; ++c) {
+    const CollegePlan& college = p.colleges[c];
+    const double increase = inflationAt[c].increase;
+    double inflation = frame.start[c] == 0 ? power(increase, double(0.00001f)) : inflationAt[c].atStart;
+    float sum = 0;
+    for (int i = 1; i <= frame.years[c]; ++i, inflation *= increase)
+      sum = single(sum + college.yearlyCost * inflation);
+    costs.adjustedCost[c] = sum;
+    costs.adjustedTotalCost = single(double(costs.adjustedTotalCost) + costs.adjustedCost[c]);
+    costs.totalYears = single(double(costs.totalYears) + college.years);
+  }
+  return costs;
+}
+
+// Step 3: the table's frame, N rows (numbered, and the rows past them
+// cleared, when step 9 writes the table), and each row's cost
+// C x (1 + E/100)^p, p = s_c - 1 + i; a later college's cost stands where two
+// would meet.
+using RowCosts = std::array<float, kMaxYearRows>;
+
+// collegeRowOf for a college year that frameOf has placed inside the table:
+// the position lies within -0.5 to 30.5, so position + 0.5 is within 0 to 31,
+// where the conversion's truncation is the floor.
+int collegeYearRow(float position) { return static_cast<int>(double(position) + 0.5); }
+
+RowCosts tableFrameStep(const PersonPlan& p, const Frame& frame,
+                        const std::array<CollegeInflation, kMaxColleges>& inflationAt) {
+  RowCosts cost{};
+  for (int c = 0; c < frame.colleges; ++c) {
+    const CollegePlan& college = p.colleges[c];
+    const double increase = inflationAt[c].increase;
+    double inflation = inflationAt[c].atStart;
+    for (int i = 1; i <= frame.years[c]; ++i, inflation *= increase) {
+      const int row = collegeYearRow(collegeYearPosition(frame.start[c], i));
+      cost[row] = single(college.yearlyCost * inflation);
+    }
+  }
+  return cost;
+}
+
+// The two pots carried from row to row.
+struct Accounts {
+  float fundBalance = 0;      // the fund after the last row's disbursement
+  float monthlyAccount = 0;   // the monthly account at the end of the last row
+  std::uint32_t carries = 0;  // amountCarries of every row made so far
+};
+
+// Whether every amount of the rows made and the closing fund are finite.
+bool rowsFinite(const Accounts& accounts) {
+  return ((accounts.carries | exponentCarry(accounts.fundBalance)) & kCarry) == 0;
+}
+
+// Step 4: row 0, the current year. A lump-sum year below 1 lands in the row
+// it rounds to (0.4 in row 0, 0.6 in row 1), not in no row at all;
+// contributions start in row 0 for I = 0, and for a negative I too, which
+// would otherwise skip row 0 and pay from row 1.
+Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0, RowFigures& row0) {
+  const float lumpNow = (items.lumpSumAmount > 0 && items.lumpSumRow == 0) ? items.lumpSumAmount : 0;
+  const float fundEarnings0 = single((double(items.currentFund) + lumpNow) * rates.growthRate / 100.0);
+  const float fund0 = single(double(items.currentFund) + lumpNow + fundEarnings0);
+  const bool paysNow = items.monthlyAmount > 0 && items.monthlyStartYear <= 0;
+  const float contributions0 = paysNow ? single(12.0 * items.monthlyAmount) : 0;
+  const float contributionEarnings0 = paysNow ? single(double(rates.fd) - 12.0 * items.monthlyAmount) : 0;
+  Accounts accounts;
+  accounts.monthlyAccount = paysNow ? rates.fd : 0;
+  row0.year = 0;
+  row0.additions = single(double(contributions0) + lumpNow);
+  row0.earnings = single(double(fundEarnings0) + contributionEarnings0);
+  row0.balance = single(double(fund0) + accounts.monthlyAccount);
+  row0.disbursement = cost0;
+  row0.endBalance = single(double(row0.balance) - row0.disbursement);
+  accounts.carries = amountCarries(row0);
+  accounts.fundBalance = single(double(fund0) - row0.disbursement);
+  if (s1 == 0) {
+    accounts.fundBalance = single(double(accounts.fundBalance) + accounts.monthlyAccount);
+    accounts.monthlyAccount = 0;
+  }
+  return accounts;
+}
+
+// Step 5: rows 1 to N - 1, in increasing order. Built also for processors
+// with a fused multiply-add instruction, picked when the program starts:
+// the same operations give the same bits either way (see carriedInterest).
+[[gnu::target_clones("fma", "default")]] void laterRowsStep(const Items& items, const Rates& rates, int s1,
+                                                            int rowCount, const RowCosts& cost, Accounts& accounts,
+                                                            Rows& rows) {
+  float fundBalance = accounts.fundBalance;
+  float monthlyAccount = accounts.monthlyAccount;
+  std::uint32_t carries = accounts.carries;
+  for (int t = 1; t < rowCount; ++t) {
+    const float lump = t == items.lumpRow ? items.lumpSumAmount : 0;
+    if (t == s1) {
+      fundBalance = single(double(fundBalance) + monthlyAccount);
+      monthlyAccount = 0;
+    }
+    const float fundEarnings = fundBalance >= 0 ? single((double(fundBalance) + lump) * rates.k) : 0;
+    const float fund = single(double(fundBalance) + lump + fundEarnings);
+    const bool pays = t >= items.firstPayingRow && t < s1;  // H > 0 and I <= t < s1
+    float carried = 0;
+    float contributions = 0;
+    float contributionEarnings = 0;
+    if (pays) {
+      carried = carriedInterest(monthlyAccount, rates.rc);
+      contributions = single(12.0 * items.monthlyAmount);
+      contributionEarnings = single(double(rates.fd) - 12.0 * items.monthlyAmount + carried);
+      monthlyAccount = single(double(monthlyAccount) + carried + rates.fd);
+    } else {
+      monthlyAccount = 0;
+    }
+    RowFigures& row = rows[t];
+    row.year = static_cast<float>(t);
+    row.additions = single(double(contributions) + lump);
+    row.earnings = single(double(fundEarnings) + contributionEarnings);
+    row.balance = single(double(fund) + monthlyAccount);
+    row.disbursement = cost[t];
+    row.endBalance = single(double(row.balance) - row.disbursement);
+    carries |= amountCarries(row);
+    fundBalance = single(double(fund) - cost[t]);
+  }
+  accounts = {fundBalance, monthlyAccount, carries};
+}
+
+// Step 6: the closing note, for a plan that ends 1 to 5 dollars off zero.
+bool closingNoteStep(const Rows& rows, int rowCount) {
+  const float closing = rows[rowCount - 1].endBalance;
+  return (closing > -5 && closing < 5) && !(closing > -1 && closing < 1);
+}
+
+// The powers of steps 7 and 8, which need no row of the table: worked out
+// before the rows, so that they are ready when the rows are done.
+struct DiscountFactors {
+  int windowStart;         // the first row of the discountWindow
+  double firstDiscount;    // g^(windowStart + 1)
+  float depositYears;      // n: s1, or 1 when college starts now
+  double depositMonths;    // (1 + rm)^(12 n)
+  double growthOverYears;  // g^n
+};
+
+// For n = 1, (1 + rm)^(12 n) is step 1's (1 + rm)^12: the same pow of the
+// same arguments.
+DiscountFactors discountFactorsOf(const Frame& frame, float totalYears, const Rates& rates) {
+  DiscountFactors f;
+  const double windowStart =
+      std::clamp(collegeRowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
+  f.windowStart = static_cast<int>(windowStart);
+  f.firstDiscount = power(double(rates.g), windowStart + 1);
+  f.depositYears = frame.firstCollegeRow == 0 ? 1.0f : static_cast<float>(frame.firstCollegeRow);
+  f.depositMonths = f.depositYears == 1 ? rates.twelveMonths : power(1.0 + rates.rm, 12.0 * f.depositYears);
+  f.growthOverYears = power(double(rates.g), double(f.depositYears));
+  return f;
+}
+
+// Step 7: the lump sum needed now: each row's new shortfall in the last
+// totalYears rows, discounted from the end of its row (g^(t + 1)) to now.
+float lumpSumStep(const Rows& rows, int rowCount, const DiscountFactors& factors, float g) {
+  float lumpSumNeeded = 0;
+  float previousShortfall = 0;
+  double discount = factors.firstDiscount;
+  for (int t = factors.windowStart; t < rowCount; ++t, discount *= g) {
+    const float end = rows[t].endBalance;
+    const float shortfall = end < 0 ? -end : 0;
+    lumpSumNeeded = single(lumpSumNeeded + (double(shortfall) - previousShortfall) / discount);
+    previousShortfall = shortfall;
+  }
+  return lumpSumNeeded;
+}
+
+// Step 8: the monthly deposit needed until the first college year, over n
+// years: the lump sum grown for s1 years, then two estimates.
+float monthlyDepositStep(float lumpSumNeeded, const Rates& rates, int s1, const DiscountFactors& factors) {
+  float futureValue = lumpSumNeeded;
+  for (int year = 1; year <= s1; ++year)
+    futureValue = single(futureValue + rates.growthRate * double(futureValue) / 100.0);
+  const float a = single((factors.depositMonths - 1.0) * (1.0 + rates.rm) / rates.rm);
+  const float m1 = single(futureValue / double(a));
+  const float m2 = single((futureValue - (factors.growthOverYears * m1 + 1.0)) / a);
+  return single(((double(m2) + m1) / 2.0 + m2) / 2.0);
+}
+
+// Step 9's table: rows 0 to N - 1 as made, every row past them cleared.
+void writeTable(YearTable& table, const Items& items, int rowCount, const Rows& rows, const Accounts& accounts,
+                bool smallBalanceNote) {
+  table.begin = items.currentFund;
+  table.rowCount = static_cast<float>(rowCount);
+  std::memcpy(static_cast<void*>(table.rows.data()), rows.data(),
+              sizeof(RowFigures) * static_cast<size_t>(rowCount));
+  std::fill(table.rows.begin() + rowCount, table.rows.end(), YearRow{});
+  table.smallBalanceNote = smallBalanceNote;
+  table.fundBalance = accounts.fundBalance;
 }
 
 }  // namespace
@@ -119,152 +445,34 @@ bool tableFinite(const YearTable& table, int rowCount) {
 ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   Frame frame;
   if (ComputeResult refused = frameOf(person, frame); refused != ComputeResult::Computed) return refused;
-
-  const PersonPlan& p = person;
-  const float currentFund = p.currentFund;                   // J
-  const float lumpSumAmount = p.lumpSumAmount;               // F
-  const float monthlyAmount = p.monthlyAmount;               // H
-  const double lumpSumRow = rowOf(p.lumpSumYear);            // the row of G
-  const float monthlyStartYear = p.monthlyStartYear;         // I, compared as typed
+  const Items items = itemsOf(person);
   const int s1 = frame.firstCollegeRow;
 
-  // Step 1: growth rate; a zero rate is taken as 1, and kept so.
-  const float growthRate = p.growthRate == 0 ? 1.0f : p.growthRate;  // K
-  const float g = single(1.0 + growthRate / 100.0);
-  const float k = single(growthRate / 100.0);
-  const float rm = single(std::pow(1.0 + growthRate / 100.0, 1.0 / 12.0) - 1.0);
-  const float rc = single(growthRate / 1200.0);
-  const float fd = single(monthlyAmount * (std::pow(1.0 + rm, 12.0) - 1.0) * (1.0 + rm) / rm);
+  const Rates rates = growthRateStep(person.growthRate, items.monthlyAmount);
+  const std::array<CollegeInflation, kMaxColleges> inflation = inflationOf(person, frame);
+  const AdjustedCosts costs = adjustedCostStep(person, frame, inflation);
+  const DiscountFactors factors = discountFactorsOf(frame, costs.totalYears, rates);
+  const RowCosts cost = tableFrameStep(person, frame, inflation);
+  Rows rows;
+  Accounts accounts = rowZeroStep(items, rates, s1, cost[0], rows[0]);
+  laterRowsStep(items, rates, s1, frame.rowCount, cost, accounts, rows);
+  const bool smallBalanceNote = closingNoteStep(rows, frame.rowCount);
+  const float lumpSumNeeded = lumpSumStep(rows, frame.rowCount, factors, rates.g);
+  const float monthlyDepositNeeded = monthlyDepositStep(lumpSumNeeded, rates, s1, factors);
 
-  // Step 2: adjusted costs. A college starting now is inflated from 0.00001.
-  std::array<float, kMaxColleges> adjustedCost{};
-  float adjustedTotalCost = 0;
-  float totalYears = 0;
-  for (int c = 1; c <= frame.colleges; ++c) {
-    const CollegePlan& college = p.college(c);
-    const float s = frame.start[c - 1] == 0 ? 0.00001f : frame.start[c - 1];
-    const double increase = 1.0 + college.inflationRate / 100.0;
-    double inflation = std::pow(increase, double(s));  // increase^(s - 1 + i), from i = 1 on
-    float sum = 0;
-    for (int i = 1; i <= frame.years[c - 1]; ++i, inflation *= increase)
-      sum = single(sum + college.yearlyCost * inflation);
-    adjustedCost[c - 1] = sum;
-    adjustedTotalCost = single(double(adjustedTotalCost) + adjustedCost[c - 1]);
-    totalYears = single(double(totalYears) + college.years);
-  }
-
-  // Step 3: the table's frame and each row's cost (a later college's cost
-  // stands where two would meet).
-  YearTable result;
-  result.begin = currentFund;
-  result.rowCount = static_cast<float>(frame.rowCount);
-  std::array<float, kMaxYearRows> cost{};
-  for (int c = 1; c <= frame.colleges; ++c) {
-    const CollegePlan& college = p.college(c);
-    const double increase = 1.0 + college.inflationRate / 100.0;
-    double inflation = std::pow(increase, double(frame.start[c - 1]));  // increase^p, p = s_c - 1 + i
-    for (int i = 1; i <= frame.years[c - 1]; ++i, inflation *= increase) {
-      const int row = static_cast<int>(collegeRowOf(collegeYearPosition(frame.start[c - 1], i)));  // checked by frameOf
-      cost[row] = single(college.yearlyCost * inflation);
-    }
-  }
-  for (int t = 0; t < frame.rowCount; ++t) result.rows[t].year = static_cast<float>(t);
-
-  // Step 4: row 0, the current year. A lump-sum year below 1 lands in the
-  // row it rounds to (0.4 in row 0, 0.6 in row 1), not in no row at all.
-  const float lumpNow = (lumpSumAmount > 0 && lumpSumRow == 0) ? lumpSumAmount : 0;
-  const float fundEarnings0 = single((double(currentFund) + lumpNow) * growthRate / 100.0);
-  const float fund0 = single(double(currentFund) + lumpNow + fundEarnings0);
-  // Contributions start in row 0 for I = 0, and for a negative I too, which
-  // would otherwise skip row 0 and pay from row 1.
-  const bool paysNow = monthlyAmount > 0 && monthlyStartYear <= 0;
-  const float contributions0 = paysNow ? single(12.0 * monthlyAmount) : 0;
-  const float contributionEarnings0 = paysNow ? single(double(fd) - 12.0 * monthlyAmount) : 0;
-  float monthlyAccount = paysNow ? fd : 0;
-  YearRow& row0 = result.rows[0];
-  row0.additions = single(double(contributions0) + lumpNow);
-  row0.earnings = single(double(fundEarnings0) + contributionEarnings0);
-  row0.balance = single(double(fund0) + monthlyAccount);
-  row0.disbursement = cost[0];
-  row0.endBalance = single(double(row0.balance) - row0.disbursement);
-  float fundBalance = single(double(fund0) - row0.disbursement);
-  if (s1 == 0) {
-    fundBalance = single(double(fundBalance) + monthlyAccount);
-    monthlyAccount = 0;
-  }
-
-  // Step 5: rows 1 to N - 1.
-  for (int t = 1; t < frame.rowCount; ++t) {
-    const float lump = (lumpSumAmount > 0 && lumpSumRow == t) ? lumpSumAmount : 0;
-    if (t == s1) {
-      fundBalance = single(double(fundBalance) + monthlyAccount);
-      monthlyAccount = 0;
-    }
-    const float fundEarnings = fundBalance >= 0 ? single((double(fundBalance) + lump) * k) : 0;
-    const float fund = single(double(fundBalance) + lump + fundEarnings);
-    const bool pays = monthlyAmount > 0 && monthlyStartYear <= t && t < s1;
-    float carried = 0;
-    float contributions = 0;
-    float contributionEarnings = 0;
-    if (pays) {
-      carried = carriedInterest(monthlyAccount, rc);
-      contributions = single(12.0 * monthlyAmount);
-      contributionEarnings = single(double(fd) - 12.0 * monthlyAmount + carried);
-      monthlyAccount = single(double(monthlyAccount) + carried + fd);
-    } else {
-      monthlyAccount = 0;
-    }
-    YearRow& row = result.rows[t];
-    row.additions = single(double(contributions) + lump);
-    row.earnings = single(double(fundEarnings) + contributionEarnings);
-    row.balance = single(double(fund) + monthlyAccount);
-    row.disbursement = cost[t];
-    row.endBalance = single(double(row.balance) - row.disbursement);
-    fundBalance = single(double(fund) - cost[t]);
-  }
-  result.fundBalance = fundBalance;
-
-  // Step 6: the closing note, for a plan that ends 1 to 5 dollars off zero.
-  const float closing = result.rows[frame.rowCount - 1].endBalance;
-  result.smallBalanceNote = (closing > -5 && closing < 5) && !(closing > -1 && closing < 1);
-
-  // Step 7: lump sum needed now: each row's new shortfall in the last
-  // totalYears rows, discounted from the end of its row to now.
-  const double windowStart =
-      std::clamp(collegeRowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
-  float lumpSumNeeded = 0;
-  float previousShortfall = 0;
-  double discount = std::pow(double(g), windowStart + 1);  // g^(t + 1)
-  for (int t = static_cast<int>(windowStart); t < frame.rowCount; ++t, discount *= g) {
-    const float end = result.rows[t].endBalance;
-    const float shortfall = end < 0 ? -end : 0;
-    lumpSumNeeded = single(lumpSumNeeded + (double(shortfall) - previousShortfall) / discount);
-    previousShortfall = shortfall;
-  }
-
-  // Step 8: monthly deposit needed until the first college year.
-  float futureValue = lumpSumNeeded;
-  for (int year = 1; year <= s1; ++year) futureValue = single(futureValue + growthRate * double(futureValue) / 100.0);
-  const float depositYears = s1 == 0 ? 1.0f : static_cast<float>(s1);
-  const float a = single((std::pow(1.0 + rm, 12.0 * depositYears) - 1.0) * (1.0 + rm) / rm);
-  const float m1 = single(futureValue / double(a));
-  const float m2 = single((futureValue - (std::pow(double(g), double(depositYears)) * m1 + 1.0)) / a);
-  const float monthlyDepositNeeded = single(((double(m2) + m1) / 2.0 + m2) / 2.0);
-
-  if (!tableFinite(result, frame.rowCount) ||
-      !allFinite({adjustedTotalCost, totalYears, lumpSumNeeded, monthlyDepositNeeded}))
+  if (!rowsFinite(accounts) || !allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2],
+                                            costs.adjustedTotalCost, costs.totalYears, lumpSumNeeded,
+                                            monthlyDepositNeeded}))
     return ComputeResult::ResultNotFinite;
-  for (float collegeCost : adjustedCost)
-    if (!std::isfinite(collegeCost)) return ComputeResult::ResultNotFinite;
 
   // Step 9: results.
-  person.growthRate = growthRate;
-  for (int c = 1; c <= frame.colleges; ++c) person.college(c).adjustedCost = adjustedCost[c - 1];
-  person.adjustedTotalCost = adjustedTotalCost;
-  person.totalYears = totalYears;
+  person.growthRate = rates.growthRate;
+  for (int c = 0; c < frame.colleges; ++c) person.colleges[c].adjustedCost = costs.adjustedCost[c];
+  person.adjustedTotalCost = costs.adjustedTotalCost;
+  person.totalYears = costs.totalYears;
   person.lumpSumNeeded = lumpSumNeeded;
   person.monthlyDepositNeeded = monthlyDepositNeeded;
-  table = result;
+  writeTable(table, items, frame.rowCount, rows, accounts, smallBalanceNote);
   return ComputeResult::Computed;
 }
 

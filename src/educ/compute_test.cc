@@ -467,38 +467,6 @@ TEST(ComputePersonTest, NoValueInAnyItemBreaksTheComputation) {
   }
 }
 
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
-bool samePerson(const PersonPlan& a, const PersonPlan& b) {
-  for (int c = 1; c <= 3; ++c) {
-    const CollegePlan& x = a.college(c);
-    const CollegePlan& y = b.college(c);
-    if (x.name != y.name || !sameBits(x.startAge, y.startAge) || !sameBits(x.yearlyCost, y.yearlyCost) ||
-        !sameBits(x.years, y.years) || !sameBits(x.inflationRate, y.inflationRate) ||
-        !sameBits(x.adjustedCost, y.adjustedCost))
-      return false;
-  }
-  return a.name == b.name && sameBits(a.currentAge, b.currentAge) && sameBits(a.collegeCount, b.collegeCount) &&
-         sameBits(a.lumpSumAmount, b.lumpSumAmount) && sameBits(a.lumpSumYear, b.lumpSumYear) &&
-         sameBits(a.monthlyAmount, b.monthlyAmount) && sameBits(a.monthlyStartYear, b.monthlyStartYear) &&
-         sameBits(a.currentFund, b.currentFund) && sameBits(a.growthRate, b.growthRate) &&
-         sameBits(a.adjustedTotalCost, b.adjustedTotalCost) && sameBits(a.totalYears, b.totalYears) &&
-         sameBits(a.lumpSumNeeded, b.lumpSumNeeded) && sameBits(a.monthlyDepositNeeded, b.monthlyDepositNeeded);
-}
-
-bool sameTable(const YearTable& a, const YearTable& b) {
-  for (int t = 0; t < kMaxYearRows; ++t) {
-    const YearRow& x = a.rows[t];
-    const YearRow& y = b.rows[t];
-    if (!sameBits(x.year, y.year) || !sameBits(x.additions, y.additions) || !sameBits(x.earnings, y.earnings) ||
-        !sameBits(x.balance, y.balance) || !sameBits(x.disbursement, y.disbursement) ||
-        !sameBits(x.endBalance, y.endBalance))
-      return false;
-  }
-  return sameBits(a.begin, b.begin) && sameBits(a.rowCount, b.rowCount) && a.smallBalanceNote == b.smallBalanceNote &&
-         sameBits(a.fundBalance, b.fundBalance);
-}
-
 // Random plans, plausible and hostile: each is refused with nothing changed,
 // or computed to finite figures in a table of 1 to 31 rows that no earlier
 // computation leaks into.
@@ -559,6 +527,87 @@ TEST(ComputePersonTest, RandomPlansAreComputedWithinTheTableOrRefused) {
   // Both ways are well exercised.
   EXPECT_GT(computedCount, 5000);
   EXPECT_LT(computedCount, 19000);
+}
+
+}  // namespace
+}  // namespace morva
+
+namespace morva {
+namespace {
+
+// The longest plan (31 rows, three colleges, a lump sum in year 3, monthly
+// deposits from now) with college 1 at C = 1880.427 and E = 7.75: its first
+// adjusted-cost sum is a double exactly halfway between two singles, so a
+// multiply and add fused into one (as -march=native would without
+// -ffp-contract=off) rounds it the other way. Every float is written out.
+TEST(ComputePersonTest, LongestPlanGivesTheseExactFloats) {
+  PersonPlan plan;
+  plan.currentAge = 1;
+  plan.collegeCount = 3;
+  plan.college(1) = {"Local C/C", 18, 1880.427f, 4, 7.75f, 0};
+  plan.college(2) = {"Regular U", 22, 4000, 4, 5, 0};
+  plan.college(3) = {"Graduate U", 28, 6000, 4, 8, 0};
+  plan.lumpSumAmount = 2000;
+  plan.lumpSumYear = 3;
+  plan.monthlyAmount = 100;
+  plan.currentFund = 5000;
+  plan.growthRate = 7;
+  struct Row {
+    float additions, earnings, balance, disbursement, endBalance;
+  };
+  const Row expected[31] = {
+      {0x1.2cp+10, 0x1.8b0798p+8, 0x1.9c307ap+12, 0x0p+0, 0x1.9c307ap+12},
+      {0x1.2cp+10, 0x1.fd887p+8, 0x1.03848p+13, 0x0p+0, 0x1.03848p+13},
+      {0x1.2cp+10, 0x1.3c20f8p+9, 0x1.3cc69p+13, 0x0p+0, 0x1.3cc69p+13},
+      {0x1.9p+11, 0x1.c3e5ap+9, 0x1.bd04e8p+13, 0x0p+0, 0x1.bd04e8p+13},
+      {0x1.2cp+10, 0x1.07a4cap+10, 0x1.01bccp+14, 0x0p+0, 0x1.01bccp+14},
+      {0x1.2cp+10, 0x1.300a88p+10, 0x1.277d68p+14, 0x0p+0, 0x1.277d68p+14},
+      {0x1.2cp+10, 0x1.5b55ap+10, 0x1.4ff2c2p+14, 0x0p+0, 0x1.4ff2c2p+14},
+      {0x1.2cp+10, 0x1.89bb4p+10, 0x1.7b4e76p+14, 0x0p+0, 0x1.7b4e76p+14},
+      {0x1.2cp+10, 0x1.bb745ap+10, 0x1.a9c5bcp+14, 0x0p+0, 0x1.a9c5bcp+14},
+      {0x1.2cp+10, 0x1.f0bep+10, 0x1.db919cp+14, 0x0p+0, 0x1.db919cp+14},
+      {0x1.2cp+10, 0x1.14eccep+11, 0x1.08779cp+15, 0x0p+0, 0x1.08779cp+15},
+      {0x1.2cp+10, 0x1.3386aap+11, 0x1.251006p+15, 0x0p+0, 0x1.251006p+15},
+      {0x1.2cp+10, 0x1.545224p+11, 0x1.43b528p+15, 0x0p+0, 0x1.43b528p+15},
+      {0x1.2cp+10, 0x1.777786p+11, 0x1.648cap+15, 0x0p+0, 0x1.648cap+15},
+      {0x1.2cp+10, 0x1.9d21f4p+11, 0x1.87becp+15, 0x0p+0, 0x1.87becp+15},
+      {0x1.2cp+10, 0x1.c57fb4p+11, 0x1.ad76bcp+15, 0x0p+0, 0x1.ad76bcp+15},
+      {0x1.2cp+10, 0x1.f0c25ap+11, 0x1.d5e2ep+15, 0x0p+0, 0x1.d5e2ep+15},
+      {0x0p+0, 0x1.0722e4p+12, 0x1.f6c73cp+15, 0x1.a20d4cp+12, 0x1.c28592p+15},
+      {0x0p+0, 0x1.f8959ap+11, 0x1.e20eecp+15, 0x1.c27372p+12, 0x1.a9c07ep+15},
+      {0x0p+0, 0x1.dcd798p+11, 0x1.c78df8p+15, 0x1.e55c64p+12, 0x1.8ae26cp+15},
+      {0x0p+0, 0x1.ba4546p+11, 0x1.a686cp+15, 0x1.057cfap+13, 0x1.652782p+15},
+      {0x0p+0, 0x1.90034ap+11, 0x1.7e27b6p+15, 0x1.5c3ecep+13, 0x1.271802p+15},
+      {0x0p+0, 0x1.4a814ap+11, 0x1.3bc016p+15, 0x1.6da858p+13, 0x1.c0acp+14},
+      {0x0p+0, 0x1.f68334p+10, 0x1.e01434p+14, 0x1.7ff0c2p+13, 0x1.201bd4p+14},
+      {0x0p+0, 0x1.42ae88p+10, 0x1.3446bcp+14, 0x1.932332p+13, 0x1.aad48cp+12},
+      {0x0p+0, 0x1.de0cc6p+8, 0x1.c8b558p+12, 0x0p+0, 0x1.c8b558p+12},
+      {0x0p+0, 0x1.ff836cp+8, 0x1.e8ad8ep+12, 0x0p+0, 0x1.e8ad8ep+12},
+      {0x0p+0, 0x1.11a8dep+9, 0x1.057154p+13, 0x1.7670bcp+15, -0x1.351468p+15},
+      {0x0p+0, 0x0p+0, -0x1.351468p+15, 0x1.946546p+15, -0x1.64bcd8p+16},
+      {0x0p+0, 0x0p+0, -0x1.64bcd8p+16, 0x1.b4bf4cp+15, -0x1.1f8e4p+17},
+      {0x0p+0, 0x0p+0, -0x1.1f8e4p+17, 0x1.d7afe2p+15, -0x1.957a38p+17},
+  };
+  const auto [person, table] = computed(plan);
+  ASSERT_EQ(table.rowCount, 31);
+  for (int t = 0; t < 31; ++t) {
+    SCOPED_TRACE("row " + std::to_string(t));
+    const YearRow& row = table.rows[t];
+    EXPECT_TRUE(sameBits(row.additions, expected[t].additions)) << row.additions;
+    EXPECT_TRUE(sameBits(row.earnings, expected[t].earnings)) << row.earnings;
+    EXPECT_TRUE(sameBits(row.balance, expected[t].balance)) << row.balance;
+    EXPECT_TRUE(sameBits(row.disbursement, expected[t].disbursement)) << row.disbursement;
+    EXPECT_TRUE(sameBits(row.endBalance, expected[t].endBalance)) << row.endBalance;
+  }
+  EXPECT_TRUE(sameBits(person.college(1).adjustedCost, 0x1.d535c6p+14f));  // fused: 0x1.d535c4p+14
+  EXPECT_TRUE(sameBits(person.college(2).adjustedCost, 0x1.773ec6p+15f));
+  EXPECT_TRUE(sameBits(person.college(3).adjustedCost, 0x1.a5d14cp+17f));
+  EXPECT_TRUE(sameBits(person.adjustedTotalCost, 0x1.1f23dcp+18f));
+  EXPECT_EQ(person.totalYears, 12);
+  EXPECT_TRUE(sameBits(person.lumpSumNeeded, 0x1.b53a2ap+14f));
+  EXPECT_TRUE(sameBits(person.monthlyDepositNeeded, 0x1.c99096p+7f));
+  EXPECT_TRUE(sameBits(table.fundBalance, -0x1.957a38p+17f));
+  EXPECT_FALSE(table.smallBalanceNote);
 }
 
 }  // namespace

@@ -186,20 +186,22 @@ void writePageLines(AnalysisModule& m) {
 void printIllustration(AnalysisModule& m) {
   Console& c = m.console;
   const bool laser = isLaserSetup(m.control.printerSetup);
-  IllustrationSetUp setUp;
-  setUp.laser = laser;
-  if (m.print.continuousAnswer == 0) {
-    setUp.nextSheet = [&c] {
-      c.clearScreen();
-      c.blankLines(3);
-      c.askText(kPrintWords.nextSheet);
-      c.transition(kPrintWords.printing);
-    };
-  }
-
   c.transition(kPrintWords.printing);
   std::unique_ptr<PrintSink> sink = m.openPrinter ? m.openPrinter() : nullptr;
   if (!sink) fatalStop("Device unavailable");
+  // Each page goes to the printer whole at its end, before any pause.
+  PrintSink& sheets = *sink;
+  IllustrationSetUp setUp;
+  setUp.laser = laser;
+  const bool stopsBetweenPages = m.print.continuousAnswer == 0;
+  setUp.nextSheet = [&c, &sheets, stopsBetweenPages] {
+    sheets.endPage();
+    if (!stopsBetweenPages) return;
+    c.clearScreen();
+    c.blankLines(3);
+    c.askText(kPrintWords.nextSheet);
+    c.transition(kPrintWords.printing);
+  };
   Printer printer(std::move(sink));
   if (personSelected(m))
     printDetailedIllustration(printer, m.data, m.currentPerson, m.table, laser);

@@ -6,6 +6,7 @@
 // made from the engine's raw output, not from a library distribution.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -89,5 +90,39 @@ class RandomPlans {
  private:
   std::mt19937 engine_;
 };
+
+// Whether two persons (inputs, names and computed figures) and two tables
+// hold the very same bits in every float.
+inline bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+inline bool samePerson(const PersonPlan& a, const PersonPlan& b) {
+  for (int c = 1; c <= 3; ++c) {
+    const CollegePlan& x = a.college(c);
+    const CollegePlan& y = b.college(c);
+    if (x.name != y.name || !sameBits(x.startAge, y.startAge) || !sameBits(x.yearlyCost, y.yearlyCost) ||
+        !sameBits(x.years, y.years) || !sameBits(x.inflationRate, y.inflationRate) ||
+        !sameBits(x.adjustedCost, y.adjustedCost))
+      return false;
+  }
+  return a.name == b.name && sameBits(a.currentAge, b.currentAge) && sameBits(a.collegeCount, b.collegeCount) &&
+         sameBits(a.lumpSumAmount, b.lumpSumAmount) && sameBits(a.lumpSumYear, b.lumpSumYear) &&
+         sameBits(a.monthlyAmount, b.monthlyAmount) && sameBits(a.monthlyStartYear, b.monthlyStartYear) &&
+         sameBits(a.currentFund, b.currentFund) && sameBits(a.growthRate, b.growthRate) &&
+         sameBits(a.adjustedTotalCost, b.adjustedTotalCost) && sameBits(a.totalYears, b.totalYears) &&
+         sameBits(a.lumpSumNeeded, b.lumpSumNeeded) && sameBits(a.monthlyDepositNeeded, b.monthlyDepositNeeded);
+}
+
+inline bool sameTable(const YearTable& a, const YearTable& b) {
+  for (int t = 0; t < kMaxYearRows; ++t) {
+    const YearRow& x = a.rows[t];
+    const YearRow& y = b.rows[t];
+    if (!sameBits(x.year, y.year) || !sameBits(x.additions, y.additions) || !sameBits(x.earnings, y.earnings) ||
+        !sameBits(x.balance, y.balance) || !sameBits(x.disbursement, y.disbursement) ||
+        !sameBits(x.endBalance, y.endBalance))
+      return false;
+  }
+  return sameBits(a.begin, b.begin) && sameBits(a.rowCount, b.rowCount) && a.smallBalanceNote == b.smallBalanceNote &&
+         sameBits(a.fundBalance, b.fundBalance);
+}
 
 }  // namespace morva

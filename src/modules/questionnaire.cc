@@ -194,11 +194,14 @@ ModulesScreen showQuestionnaireItems(ModulesProgram& program) {
 ModulesScreen showQuestionnairePrint(ModulesProgram& program) {
   Console& c = program.console;
   c.transition(kPrintingMessage);
-  Printer printer(program.openPrinter());
+  std::unique_ptr<PrintSink> sink = program.openPrinter();
+  PrintSink* sheets = sink.get();  // each sheet goes to the printer whole at its end
+  Printer printer(std::move(sink));
   const bool bothSheets = program.questionnaireChoice != 1.0f;
   if (bothSheets) {
     printInstructionSheet(printer);
     printer.printBlankLines(kInstructionSheetEnd);
+    if (sheets) sheets->endPage();
     if (program.continuousAnswer == 0.0f) {
       c.clearScreen();
       c.blankLines(3);
