@@ -4,20 +4,12 @@
 #include <signal.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "console/stop.h"
-#include "console/test_dir.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {
-
-std::string fileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string stopTextOf(const std::function<void()>& action) {
   try {
