@@ -73,6 +73,12 @@ class ModuleDriver {
     return next;
   }
 
+  // Shows one screen with the answers as prompt/answer pairs.
+  ModuleScreen showOnceScript(ModuleScreen screen, const Script& script) {
+    addScript(terminal, script);
+    return showOnce(screen, std::vector<std::string>{});
+  }
+
   std::vector<std::string> lines() const { return splitLines(terminal.transcript()); }
   // How often the text occurs in the transcript.
   int count(const std::string& text) const { return occurrences(terminal.transcript(), text); }

@@ -24,6 +24,12 @@ const char* const kInflationPrompt = "Input New Inflation Rate or Press Return f
 const char* const kAmountPrompt = "Input New Amount or Press Return for Same:........ $ ";
 const char* const kYearPrompt = "Press Return for NOW or Type # of Year:...........   ";
 const char* const kRatePrompt = "Input New Rate or Press Return for 10%:........... %  ";
+// The prompts of a later college's screens and of the refusals.
+const char* const kLaterStartPrompt = "Input New Age or Press Return for Age end College #";
+const char* const kLaterCostPrompt = "Input New Cost or Press Return for Same as Current:..    ";
+const char* const kLaterYearsPrompt = "Input New Number of Years or Press Return for Same:..   ";
+const char* const kTooManyColleges = "Maximum allowed is 3, Press Return to Reenter:";
+const char* const kTooEarly = "ERROR * Start Age Can Not Be Before Ending Last School - Press Return";
 
 // One whole sequence of a one-college person, every answer Return: the
 // person's screen, the college's two, the contributions' and the fund's, each
@@ -36,13 +42,6 @@ Script returnEverywhere() {
       {kAmountPrompt, ""},    {kYearPrompt, ""},      {kAmountPrompt, ""},    {kYearPrompt, ""}, {kCorrect, ""},
       {kAmountPrompt, ""},    {kRatePrompt, ""},      {kCorrect, ""},
   };
-}
-
-// The answers alone, for the tables that mix them with positional lists.
-std::vector<std::string> answersOf(const Script& script) {
-  std::vector<std::string> answers;
-  for (const Ask& a : script) answers.push_back(a.answer);
-  return answers;
 }
 
 std::vector<std::string> linesStartingWith(const ModuleDriver& d, const std::string& prefix) {
@@ -112,7 +111,9 @@ TEST(PersonInputTest, PersonScreenShowsHeldValuesAndAsksInOrder) {
   ModuleDriver d(true);
   startFor(d, 3, 3);
   d.module.table.rowCount = 9;
-  EXPECT_EQ(d.showOnce(ModuleScreen::PersonInput, {"Ann", "4", "2", ""}), ModuleScreen::PersonInput);
+  EXPECT_EQ(d.showOnceScript(ModuleScreen::PersonInput,
+                             {{kNamePrompt, "Ann"}, {kAgePrompt, "4"}, {kCollegesPrompt, "2"}, {kCorrect, ""}}),
+            ModuleScreen::PersonInput);
   EXPECT_EQ(d.module.table.rowCount, 0) << "the working figures are cleared";
   EXPECT_EQ(d.module.input.step, InputStep::CollegeFirst);
   EXPECT_EQ(d.terminal.screens().at(1),
@@ -150,7 +151,13 @@ TEST(PersonInputTest, SecondCollegeOffersTheEndOfTheFirstAndRefusesAnEarlierStar
   p.college(1).years = 4;
   d.module.input.step = InputStep::CollegeFirst;
   d.module.input.college = 2;
-  EXPECT_EQ(d.showOnce(ModuleScreen::PersonInput, {"State U", "20", "", "", "5000", ""}), ModuleScreen::PersonInput);
+  EXPECT_EQ(d.showOnceScript(ModuleScreen::PersonInput, {{kNamePrompt, "State U"},
+                                                         {kLaterStartPrompt, "20"},
+                                                         {kTooEarly, ""},
+                                                         {kLaterStartPrompt, ""},
+                                                         {kLaterCostPrompt, "5000"},
+                                                         {kCorrect, ""}}),
+            ModuleScreen::PersonInput);
   EXPECT_EQ(p.college(2).startAge, 22);
   EXPECT_EQ(p.college(2).yearlyCost, 5000);
   EXPECT_EQ(p.college(2).name, "State U");
@@ -183,11 +190,22 @@ TEST(PersonInputTest, SecondCollegeOffersTheEndOfTheFirstAndRefusesAnEarlierStar
                 kDash78 + "\n" + kCorrect + "\n");
 }
 
-// Each value prompt of a two-college sequence gets the same answer; names and
-// confirmations get Return.
-std::vector<std::string> sameAnswerTwoColleges(const std::string& a) {
-  return {"", a, a, "",  "", a, a, "",  a, a, "",  "", a, a, "",  a, a, "",  a, a, a, a, "",  a, a, ""};
+// A two-college sequence whose value prompts get `a`, except the number of
+// colleges and college 2's start age; names and confirmations get Return.
+Script twoColleges(const std::string& a, const std::string& colleges, const std::string& secondStart) {
+  return {
+      {kNamePrompt, ""},      {kAgePrompt, a},         {kCollegesPrompt, colleges}, {kCorrect, ""},
+      {kNamePrompt, ""},      {kStartAgePrompt, a},    {kCostPrompt, a},            {kCorrect, ""},
+      {kYearsPrompt, a},      {kInflationPrompt, a},   {kCorrect, ""},
+      {kNamePrompt, ""},      {kLaterStartPrompt, secondStart}, {kLaterCostPrompt, a}, {kCorrect, ""},
+      {kLaterYearsPrompt, a}, {kInflationPrompt, a},   {kCorrect, ""},
+      {kAmountPrompt, a},     {kYearPrompt, a},        {kAmountPrompt, a},          {kYearPrompt, a}, {kCorrect, ""},
+      {kAmountPrompt, a},     {kRatePrompt, a},        {kCorrect, ""},
+  };
 }
+
+// Each value prompt of a two-college sequence gets the same answer.
+Script sameAnswerTwoColleges(const std::string& a) { return twoColleges(a, a, a); }
 
 TEST(PersonInputTest, AnswerRulesOfEveryItem) {
   struct Expected {
@@ -195,18 +213,17 @@ TEST(PersonInputTest, AnswerRulesOfEveryItem) {
   };
   struct Case {
     const char* answer;
-    std::vector<std::string> answers;
+    Script script;
     Expected expected;
   };
   const std::vector<Case> cases = {
       // Negative: college 1's B to E and K take their defaults, every other item keeps.
       {"-1", sameAnswerTwoColleges("-1"), {5, 2, 18, 4000, 4, 5, 23, 5000, 2, 5, 100, -1, 50, -1, 900, 10}},
       // Above 0, fractions included, replaces (B2 must not be below B1 + D1).
-      {"0.5 / 30", {"", "0.5", "2", "", "", "0.5", "0.5", "", "0.5", "0.5", "", "", "30", "0.5", "", "0.5", "0.5", "",
-                    "0.5", "0.5", "0.5", "0.5", "", "0.5", "0.5", ""},
+      {"0.5 / 30", twoColleges("0.5", "2", "30"),
        {0.5f, 2, 0.5f, 0.5f, 0.5f, 0.5f, 30, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
       // Return: the number of colleges becomes 1 and college 2 is not asked (its data stays).
-      {"Return", answersOf(returnEverywhere()), {5, 1, 18, 4000, 4, 5, 23, 5000, 2, 4, 100, 0, 50, 0, 900, 10}},
+      {"Return", returnEverywhere(), {5, 1, 18, 4000, 4, 5, 23, 5000, 2, 4, 100, 0, 50, 0, 900, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -224,7 +241,7 @@ TEST(PersonInputTest, AnswerRulesOfEveryItem) {
     p.monthlyStartYear = 1;
     p.currentFund = 900;
     p.growthRate = 7;
-    EXPECT_EQ(d.drive(ModuleScreen::PersonInput, c.answers), ModuleScreen::DetailedData);
+    EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, c.script), ModuleScreen::DetailedData);
     const Expected& e = c.expected;
     EXPECT_EQ(p.currentAge, e.a);
     EXPECT_EQ(p.collegeCount, e.count);
@@ -248,23 +265,28 @@ TEST(PersonInputTest, AnswerRulesOfEveryItem) {
 TEST(PersonInputTest, NumberOfCollegesAnswers) {
   struct Case {
     float held;
-    std::vector<std::string> answers;  // to the number prompt (and the refusal)
+    Script answers;  // to the number prompt (and the refusal)
     float expected;
   };
+  const Ask refused = {kTooManyColleges, ""};
   const Case cases[] = {
-      {3, {""}, 1},      {0, {"2"}, 2},       {0, {"2.4"}, 2}, {0, {"2.6"}, 3},
-      {3, {"-1"}, 3},    {0, {"-1"}, 1},      {2, {"3"}, 3},   {2, {"5", "", ""}, 1},
-      {2, {"3.5", "", "3"}, 3},
+      {3, {{kCollegesPrompt, ""}}, 1},
+      {0, {{kCollegesPrompt, "2"}}, 2},
+      {0, {{kCollegesPrompt, "2.4"}}, 2},
+      {0, {{kCollegesPrompt, "2.6"}}, 3},
+      {3, {{kCollegesPrompt, "-1"}}, 3},
+      {0, {{kCollegesPrompt, "-1"}}, 1},
+      {2, {{kCollegesPrompt, "3"}}, 3},
+      {2, {{kCollegesPrompt, "5"}, refused, {kCollegesPrompt, ""}}, 1},
+      {2, {{kCollegesPrompt, "3.5"}, refused, {kCollegesPrompt, "3"}}, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answers.front());
+    SCOPED_TRACE(c.answers.front().answer);
     ModuleDriver d(true);
     startFor(d, 1, 1);
     d.module.data.person(1).collegeCount = c.held;
-    std::vector<std::string> answers = {"", ""};
-    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
-    answers.push_back("");
-    d.showOnce(ModuleScreen::PersonInput, answers);
+    const Script script = joined({{{kNamePrompt, ""}, {kAgePrompt, ""}}, c.answers, {{kCorrect, ""}}});
+    d.showOnceScript(ModuleScreen::PersonInput, script);
     EXPECT_EQ(d.module.data.person(1).collegeCount, c.expected);
   }
 }
@@ -273,7 +295,12 @@ TEST(PersonInputTest, TooManyCollegesIsRefusedAndAskedAgainWithTheNumberHeld) {
   ModuleDriver d(true);
   startFor(d, 1, 1);
   d.module.data.person(1).collegeCount = 2;
-  d.showOnce(ModuleScreen::PersonInput, {"", "", "5", "", "", ""});
+  d.showOnceScript(ModuleScreen::PersonInput, {{kNamePrompt, ""},
+                                               {kAgePrompt, ""},
+                                               {kCollegesPrompt, "5"},
+                                               {kTooManyColleges, ""},
+                                               {kCollegesPrompt, ""},
+                                               {kCorrect, ""}});
   const std::vector<std::string> lines = d.lines();
   const std::vector<std::string> expected = {
       "     Current Noted Number of Colleges to Use:...  2 ",
@@ -291,7 +318,14 @@ TEST(PersonInputTest, CalendarYearsAreRefusedWithTheNoteAndAskedAgain) {
   ModuleDriver d(true);
   startFor(d, 1, 1);
   d.module.input.step = InputStep::Contributions;
-  EXPECT_EQ(d.showOnce(ModuleScreen::PersonInput, {"", "1995", "3", "", "25", "24.5", ""}), ModuleScreen::PersonInput);
+  EXPECT_EQ(d.showOnceScript(ModuleScreen::PersonInput, {{kAmountPrompt, ""},
+                                                         {kYearPrompt, "1995"},
+                                                         {kYearPrompt, "3"},
+                                                         {kAmountPrompt, ""},
+                                                         {kYearPrompt, "25"},
+                                                         {kYearPrompt, "24.5"},
+                                                         {kCorrect, ""}}),
+            ModuleScreen::PersonInput);
   const PersonPlan& p = d.module.data.person(1);
   EXPECT_EQ(p.lumpSumYear, 3);
   EXPECT_EQ(p.monthlyStartYear, 24.5f);
@@ -314,21 +348,34 @@ TEST(PersonInputTest, ReeditRepeatsEachScreenAndKeepsTheSecondAnswers) {
   startFor(d, 4, 4);
   d.module.table.rowCount = 9;
   // Screen 1 twice: the repeat does not clear the working figures again.
-  d.showOnce(ModuleScreen::PersonInput, {"Al", "6", "1", "1"});
+  d.showOnceScript(ModuleScreen::PersonInput,
+                   {{kNamePrompt, "Al"}, {kAgePrompt, "6"}, {kCollegesPrompt, "1"}, {kCorrect, "1"}});
   EXPECT_EQ(d.module.input.step, InputStep::PersonAgain);
   d.module.table.rowCount = 9;
-  d.showOnce(ModuleScreen::PersonInput, {"Bo", "7", "1", ""});
+  d.showOnceScript(ModuleScreen::PersonInput,
+                   {{kNamePrompt, "Bo"}, {kAgePrompt, "7"}, {kCollegesPrompt, "1"}, {kCorrect, ""}});
   EXPECT_EQ(d.module.table.rowCount, 9);
   // The repeat follows the confirmation's clear without one of its own.
   const std::vector<std::string> screens = d.terminal.screens();
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_EQ(splitLines(screens[2]).at(1), "Data Input for Education Funding Analysis");
 
-  const ModuleScreen end = d.drive(ModuleScreen::PersonInput,
-                                   {"X", "19", "1", "1", "Y", "", "2000", "",        // college 1, first screen
-                                    "3", "6", "1", "2", "7", "",                     // college 1, second screen
-                                    "10", "1", "20", "2", "1", "11", "2", "21", "3", "",  // contributions
-                                    "500", "6", "1", "600", "7", ""});               // fund
+  const ModuleScreen end = d.driveScript(
+      ModuleScreen::PersonInput,
+      {
+          // college 1, first screen
+          {kNamePrompt, "X"}, {kStartAgePrompt, "19"}, {kCostPrompt, "1"}, {kCorrect, "1"},
+          {kNamePrompt, "Y"}, {kStartAgePrompt, ""}, {kCostPrompt, "2000"}, {kCorrect, ""},
+          // college 1, second screen
+          {kYearsPrompt, "3"}, {kInflationPrompt, "6"}, {kCorrect, "1"},
+          {kYearsPrompt, "2"}, {kInflationPrompt, "7"}, {kCorrect, ""},
+          // contributions
+          {kAmountPrompt, "10"}, {kYearPrompt, "1"}, {kAmountPrompt, "20"}, {kYearPrompt, "2"}, {kCorrect, "1"},
+          {kAmountPrompt, "11"}, {kYearPrompt, "2"}, {kAmountPrompt, "21"}, {kYearPrompt, "3"}, {kCorrect, ""},
+          // fund
+          {kAmountPrompt, "500"}, {kRatePrompt, "6"}, {kCorrect, "1"},
+          {kAmountPrompt, "600"}, {kRatePrompt, "7"}, {kCorrect, ""},
+      });
   EXPECT_EQ(end, ModuleScreen::DetailedData);
   const PersonPlan& p = d.module.data.person(4);
   EXPECT_EQ(p.name, "Bo");
@@ -351,11 +398,19 @@ TEST(PersonInputTest, ReeditRepeatsEachScreenAndKeepsTheSecondAnswers) {
 TEST(PersonInputTest, ThreeCollegesAskEachInTurnAndTheThirdOffersTheEndOfTheSecond) {
   ModuleDriver d(true);
   startFor(d, 1, 1);
-  const ModuleScreen end = d.drive(ModuleScreen::PersonInput,
-                                   {"Mia", "7", "3", "",  "CC", "", "1000", "",  "2", "", "",  //
-                                    "Reg", "", "4000", "",  "2", "", "",                        //
-                                    "Grad", "", "6000", "",  "2", "8", "",                      //
-                                    "", "", "", "", "",  "10000", "8", ""});
+  const ModuleScreen end = d.driveScript(
+      ModuleScreen::PersonInput,
+      {
+          {kNamePrompt, "Mia"}, {kAgePrompt, "7"}, {kCollegesPrompt, "3"}, {kCorrect, ""},
+          {kNamePrompt, "CC"}, {kStartAgePrompt, ""}, {kCostPrompt, "1000"}, {kCorrect, ""},
+          {kYearsPrompt, "2"}, {kInflationPrompt, ""}, {kCorrect, ""},
+          {kNamePrompt, "Reg"}, {"Press Return for Age end College #1:", ""}, {kLaterCostPrompt, "4000"}, {kCorrect, ""},
+          {kLaterYearsPrompt, "2"}, {kInflationPrompt, ""}, {kCorrect, ""},
+          {kNamePrompt, "Grad"}, {"Press Return for Age end College #2:", ""}, {kLaterCostPrompt, "6000"}, {kCorrect, ""},
+          {kLaterYearsPrompt, "2"}, {kInflationPrompt, "8"}, {kCorrect, ""},
+          {kAmountPrompt, ""}, {kYearPrompt, ""}, {kAmountPrompt, ""}, {kYearPrompt, ""}, {kCorrect, ""},
+          {kAmountPrompt, "10000"}, {kRatePrompt, "8"}, {kCorrect, ""},
+      });
   EXPECT_EQ(end, ModuleScreen::DetailedData);
   EXPECT_TRUE(d.hasLine("     Input New Age or Press Return for Age end College #2:..  "));
   EXPECT_TRUE(d.hasLine("     Age at which will end at College #2 will be:...........  22 "));
