@@ -17,7 +17,7 @@ using ModuleHelpTest = ModulesFixture;
 
 TEST_F(ModuleHelpTest, MenuScreen) {
   writeControlRecord({.mode = 4});
-  ASSERT_TRUE(run({"3", "", ""}));
+  ASSERT_TRUE(runScript({{kModulesMenuAsks, "3"}, {kHelpMenuAsks, ""}, {kModulesMenuAsks, ""}}));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 4u);  // modules menu, help menu, modules menu, hand-back
   std::vector<std::string> menu = lines(all[1]);
@@ -67,10 +67,10 @@ TEST_F(ModuleHelpTest, AnswersLeadToTheirScreensAndEveryScreenBackToTheMenu) {
     SCOPED_TRACE(c.answer);
     terminal.clearTranscript();
     const bool optionScreen = c.heading != helpMenu;
-    std::vector<std::string> answers = {"3", c.answer};
-    if (optionScreen) answers.push_back("9");  // any answer goes back to the menu
-    answers.insert(answers.end(), {"", ""});
-    ASSERT_TRUE(run(answers));
+    Script script = {{kModulesMenuAsks, "3"}, {kHelpMenuAsks, c.answer}};
+    if (optionScreen) script.push_back({kHelpScreenAsks, "9"});  // any answer goes back to the menu
+    script.insert(script.end(), {{kHelpMenuAsks, ""}, {kModulesMenuAsks, ""}});
+    ASSERT_TRUE(runScript(script));
     std::vector<std::string> all = screens();
     ASSERT_EQ(all.size(), optionScreen ? 6u : 5u);
     std::vector<std::string> next = lines(all[2]);
@@ -93,7 +93,11 @@ TEST_F(ModuleHelpTest, AnswersLeadToTheirScreensAndEveryScreenBackToTheMenu) {
 // The screen an answer at the help menu shows, without its prompt line.
 std::vector<std::string> optionScreen(ModulesFixture& f, const char* answer) {
   f.terminal.clearTranscript();
-  f.run({"3", answer, "", "", ""});
+  f.runScript({{kModulesMenuAsks, "3"},
+               {kHelpMenuAsks, answer},
+               {kHelpScreenAsks, ""},
+               {kHelpMenuAsks, ""},
+               {kModulesMenuAsks, ""}});
   std::vector<std::string> screen = splitLines(f.screens().at(2));
   screen.pop_back();
   return screen;

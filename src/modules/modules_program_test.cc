@@ -107,7 +107,7 @@ TEST_F(ModulesMenuTest, TitlesAndExplanationFollowModeAndPresentation) {
 }
 
 TEST_F(ModulesMenuTest, ChoicesAboveThreeShowTheMenuAgain) {
-  ASSERT_TRUE(run({"4", "7", "100", ""}));
+  ASSERT_TRUE(runScript({{kMenuPrompt, "4"}, {kMenuPrompt, "7"}, {kMenuPrompt, "100"}, {kMenuPrompt, ""}}));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 5u);  // the menu four times, then the hand-back
   for (int i = 0; i < 4; ++i) EXPECT_NE(all[static_cast<size_t>(i)].find("MODULES MENU\n"), std::string::npos);
@@ -287,13 +287,13 @@ TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
 TEST_F(ModulesMenuTest, LongSessionKeepsRunning) {
   // Many round trips through the menu, the help and the module: the loop,
   // not the call stack, carries them.
-  std::vector<std::string> answers;
+  Script script;
   for (int i = 0; i < 5000; ++i) {
-    answers.push_back(i % 3 == 0 ? "9" : (i % 3 == 1 ? "3" : "1"));
-    if (i % 3 == 1) answers.push_back("");  // leave the help menu
+    script.push_back({kMenuPrompt, i % 3 == 0 ? "9" : (i % 3 == 1 ? "3" : "1")});
+    if (i % 3 == 1) script.push_back({kHelpMenuAsks, ""});  // leave the help menu
   }
-  answers.push_back("");
-  ASSERT_TRUE(run(answers));
+  script.push_back({kMenuPrompt, ""});
+  ASSERT_TRUE(runScript(script));
   EXPECT_EQ(moduleEntries.size(), 1666u);
 }
 

@@ -29,6 +29,14 @@ namespace morva::modules_test {
 
 inline constexpr const char* kPausePrompt = "* Make Sure Printer is Ready for Next Sheet, Then Press Return:... ";
 
+// Distinctive pieces of the program's prompts, for answer scripts.
+inline constexpr const char* kModulesMenuAsks = "TYPE MODULE# DESIRED AND PRESS RETURN";
+inline constexpr const char* kHelpMenuAsks = "Just Press Return for MODULES MENU:";
+inline constexpr const char* kHelpScreenAsks = "Press Return for MODULE HELP/TRAINING MENU:";
+inline constexpr const char* kSheetsAsks = "Just Press Return to Print Both:";
+inline constexpr const char* kContinuousAsks = "Just Press Return to Print Stopping Between Pages:";
+inline constexpr const char* kPrinterReadyAsks = " - PRINTER READY? (If Not, Type 1) - Press Return to PRINT QUESTIONNAIRE - ";
+
 // Thrown by the stand-in hand-over: the modules program has handed back.
 struct HandedBack {
   std::string program;
@@ -77,6 +85,17 @@ class ModulesFixture : public ::testing::Test {
   // TOLVER (false: the answers ran out first).
   bool run(const std::vector<std::string>& answers) {
     for (const auto& a : answers) terminal.addAnswer(a);
+    return runToTheEnd();
+  }
+
+  // The same with the answers as prompt/answer pairs: a prompt other than the
+  // script's next fails the test, naming both.
+  bool runScript(const Script& script) {
+    addScript(terminal, script);
+    return runToTheEnd();
+  }
+
+  bool runToTheEnd() {
     try {
       runModules(program);
     } catch (const HandedBack& back) {

@@ -72,30 +72,37 @@ Number  Age   Year   Years   Rate    To Add   Year  To Add  Year   Fund   Rate
 
 using QuestionnaireTest = ModulesFixture;
 
-std::vector<std::string> withPrefix(const char* first, std::vector<std::string> rest) {
-  rest.insert(rest.begin(), first);
-  return rest;
-}
+const Ask kOption2 = {kModulesMenuAsks, "2"};
+const Ask kBackAtTheMenu = {kModulesMenuAsks, ""};
 
 TEST_F(QuestionnaireTest, SheetsAndPausesForEachAnswerAndSetUp) {
   struct Case {
     const char* name;
-    std::vector<std::string> answers;  // after option 2, up to the MODULES MENU
+    Script answers;  // after option 2, up to the MODULES MENU
     bool bothSheets;
     int pauses;
     const char* itemsLine;  // the ITEMS screen's page line
   };
   const Case cases[] = {
-      {"both, stop between", {"", "", "", "go"}, true, 1,
+      {"both, stop between",
+       {{kSheetsAsks, ""}, {kContinuousAsks, ""}, {kPrinterReadyAsks, ""}, {kPausePrompt, "go"}},
+       true,
+       1,
        "            Questionnaire is Two Pages and Printing Will Stop Between Pages."},
-      {"both, continuous", {"", "1", ""}, true, 0,
+      {"both, continuous", {{kSheetsAsks, ""}, {kContinuousAsks, "1"}, {kPrinterReadyAsks, ""}}, true, 0,
        "            Questionnaire is Two Pages and Printing will be Continuous."},
-      {"continuous answer 2", {"", "2", ""}, true, 0,
+      {"continuous answer 2", {{kSheetsAsks, ""}, {kContinuousAsks, "2"}, {kPrinterReadyAsks, ""}}, true, 0,
        "            Questionnaire is Two Pages and Printing Will Stop Between Pages."},
-      {"data sheet only", {"1", ""}, false, 0, "            Data Sheet is One Page"},
-      {"3 shows the options again", {"3", "", "", "", ""}, true, 1,
+      {"data sheet only", {{kSheetsAsks, "1"}, {kPrinterReadyAsks, ""}}, false, 0, "            Data Sheet is One Page"},
+      {"3 shows the options again",
+       {{kSheetsAsks, "3"}, {kSheetsAsks, ""}, {kContinuousAsks, ""}, {kPrinterReadyAsks, ""}, {kPausePrompt, ""}},
+       true,
+       1,
        "            Questionnaire is Two Pages and Printing Will Stop Between Pages."},
-      {"2 typed asks the continuous question", {"2", "1", "7"}, true, 0,
+      {"2 typed asks the continuous question",
+       {{kSheetsAsks, "2"}, {kContinuousAsks, "1"}, {kPrinterReadyAsks, "7"}},
+       true,
+       0,
        "            Questionnaire is Two Pages and Printing will be Continuous."},
   };
   for (float setUp : {0.0f, 1.0f, 2.0f}) {
@@ -107,9 +114,7 @@ TEST_F(QuestionnaireTest, SheetsAndPausesForEachAnswerAndSetUp) {
       pausesBeforeLine.clear();
       printoutsFinished = 0;
       writeControlRecord({.printerSetup = setUp});
-      std::vector<std::string> answers = withPrefix("2", c.answers);
-      answers.push_back("");
-      ASSERT_TRUE(run(answers));
+      ASSERT_TRUE(runScript(joined({{kOption2}, c.answers, {kBackAtTheMenu}})));
       EXPECT_EQ(terminal.answersLeft(), 0u);
       EXPECT_EQ(printoutsFinished, 1);
 
@@ -153,7 +158,7 @@ TEST_F(QuestionnaireTest, SheetsAndPausesForEachAnswerAndSetUp) {
 }
 
 TEST_F(QuestionnaireTest, DataSheetIsPrintedExactly) {
-  ASSERT_TRUE(run({"2", "1", "", ""}));
+  ASSERT_TRUE(runScript({kOption2, {kSheetsAsks, "1"}, {kPrinterReadyAsks, ""}, kBackAtTheMenu}));
   std::vector<std::string> out = printedLines();
   ASSERT_EQ(out.size(), 66u);
   out.resize(54);
@@ -161,7 +166,8 @@ TEST_F(QuestionnaireTest, DataSheetIsPrintedExactly) {
 }
 
 TEST_F(QuestionnaireTest, InstructionSheetFixedLinesAndLetterItems) {
-  ASSERT_TRUE(run({"2", "", "1", "", ""}));
+  ASSERT_TRUE(
+      runScript({kOption2, {kSheetsAsks, ""}, {kContinuousAsks, "1"}, {kPrinterReadyAsks, ""}, kBackAtTheMenu}));
   std::vector<std::string> out = printedLines();
   ASSERT_EQ(out.size(), 132u);
   EXPECT_EQ(out[0], "             MORVA - EDUCATION ANALYSIS QUESTIONNAIRE INSTRUCTIONS");
@@ -197,7 +203,12 @@ TEST_F(QuestionnaireTest, InstructionSheetFixedLinesAndLetterItems) {
 }
 
 TEST_F(QuestionnaireTest, ScreensInOrderForBothSheetsStoppingBetween) {
-  ASSERT_TRUE(run({"2", "", "", "", "", ""}));
+  ASSERT_TRUE(runScript({kOption2,
+                         {kSheetsAsks, ""},
+                         {kContinuousAsks, ""},
+                         {kPrinterReadyAsks, ""},
+                         {kPausePrompt, ""},
+                         kBackAtTheMenu}));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(lines(all[1]), (std::vector<std::string>{
@@ -256,7 +267,14 @@ TEST_F(QuestionnaireTest, ScreensInOrderForBothSheetsStoppingBetween) {
 TEST_F(QuestionnaireTest, CancelPrintsNothingAndOptionTwoStartsAfresh) {
   // Both sheets chosen, then cancelled; option 2 again shows the plain
   // options, not the continuous question; cancelled once more.
-  ASSERT_TRUE(run({"2", "", "", "1", "2", "1", "1", ""}));
+  ASSERT_TRUE(runScript({kOption2,
+                         {kSheetsAsks, ""},
+                         {kContinuousAsks, ""},
+                         {kPrinterReadyAsks, "1"},
+                         {kModulesMenuAsks, "2"},
+                         {kSheetsAsks, "1"},
+                         {kPrinterReadyAsks, "1"},
+                         kBackAtTheMenu}));
   EXPECT_EQ(printerOpenings, 0);
   EXPECT_TRUE(printed.empty());
   std::vector<std::string> all = screens();
