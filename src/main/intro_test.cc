@@ -76,7 +76,7 @@ TEST_F(IntroTest, ResumedStartOpensOnTheMainMenuInTheStoredMode) {
                                                                 .spareCode = 1,
                                                                 .mode = 4,
                                                                 .resumeCode = code(ResumeCode::MainMenu)});
-  answer({"", "", ""});
+  answerScript({{kMainMenuAsks, ""}, {kMainMenuAsks, ""}, {kMainMenuAsks, ""}});
   EXPECT_FALSE(runFrom(MainScreen::Start));
   auto screens = terminal.screens();
   ASSERT_GE(screens.size(), 2u);
@@ -148,7 +148,7 @@ TEST_F(IntroTest, ModeQuestionAnswers) {
 }
 
 TEST_F(IntroTest, ModeQuestionRefusesText) {
-  answer({"demo", "1"});
+  answerScript({{kModeAsks, "demo"}, {kModeAsks, "1"}});
   EXPECT_EQ(showFreshStart(session), MainScreen::Instructions);
   EXPECT_TRUE(transcriptHas("Just Press Return for REGULAR Program:....  demo\nRedo from start\n"));
 }
@@ -239,7 +239,7 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
     std::remove("OPNS.CTR");
     presenting(PresentationStep::Beginning);
     session.stoppedMark = 0;
-    answer({c.answer, ""});
+    answerScript({{kGoOnOrStopAsks, c.answer}, {c.stops ? kMainMenuAsks : mainOptionStep(1), ""}});
     EXPECT_EQ(showMenuExplanation(session), MainScreen::MainMenu) << c.answer;
     EXPECT_EQ(session.control.presentationFlag, c.stops ? 0.0f : 1.0f) << c.answer;
     EXPECT_EQ(session.stoppedMark, c.stops ? 1 : 0) << c.answer;
@@ -256,7 +256,11 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
 }
 
 TEST_F(IntroTest, DemonstrationStartRunsItsThreeScreensInOrder) {
-  answer({"1", "", "", "", "7"});
+  answerScript({{kModeAsks, "1"},
+                {kInstructionsAsks, ""},
+                {kToTheMainMenuAsks, ""},
+                {kPageAsks, ""},
+                {kMainMenuAsks, "7"}});
   EXPECT_FALSE(runFrom(MainScreen::Start));
   auto screens = terminal.screens();
   // banner; the extra clear after the mode question; instructions;

@@ -215,7 +215,7 @@ TEST_F(MainMenuTest, StepPrompts) {
 
 TEST_F(MainMenuTest, StopAtStepThirteenShowsThePlainMenu) {
   presenting(S::UtilitiesItem3);
-  answer({"Z", "0"});
+  answerScript({{utilitiesOptionStep(3), "Z"}, {kMainMenuAsks, "0"}});
   EXPECT_EQ(showUtilitiesMenu(session), MainScreen::MainMenu);
   EXPECT_EQ(showMainMenu(session), MainScreen::MainMenu);
   EXPECT_EQ(lines()[1], kDemoTitle);
@@ -259,7 +259,7 @@ TEST_F(MainMenuTest, PresentationGoesToTheModulesProgram) {
 
 TEST_F(MainMenuTest, StopAtStepOneDoesNotStartTheModulesProgram) {
   presenting(S::NarrativeShown);
-  answer({"z", "0"});
+  answerScript({{kModulesStepAsks, "z"}, {kMainMenuAsks, "0"}});
   EXPECT_FALSE(runFrom(MainScreen::MainMenu));
   EXPECT_TRUE(handedOver.empty());
   EXPECT_FALSE(transcriptHas(kLoading));

@@ -37,7 +37,7 @@ class MainProgramTest : public MainTest {
 };
 
 TEST_F(MainProgramTest, FreshRegularStartToExit) {
-  answer({"", "5"});
+  answerScript({{kModeAsks, ""}, {kMainMenuAsks, "5"}});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4})));
   EXPECT_EQ(lines().back(), " You may turn off your system. Thank You.");
@@ -50,7 +50,11 @@ TEST_F(MainProgramTest, FreshRegularStartToExit) {
 
 TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   // Demonstration without the presentation, option 2.
-  answer({"1", "", "", "", "2"});
+  answerScript({{kModeAsks, "1"},
+                {kInstructionsAsks, ""},
+                {kToTheMainMenuAsks, ""},
+                {kPageAsks, ""},
+                {kMainMenuAsks, "2"}});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
   EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1, .resumeCode = code(ResumeCode::MainMenu)})));
@@ -72,9 +76,21 @@ TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
 // to the modules program, then, after the modules program has handed back,
 // the rest of the path to its end.
 TEST_F(MainProgramTest, FullPresentationPass) {
-  answer({"1", "", "1"});
-  for (int i = 0; i < 40; ++i) terminal.addAnswer("");
+  answerScript({
+      {kModeAsks, "1"},
+      {kInstructionsAsks, ""},
+      {kToTheMainMenuAsks, "1"},  // the offer of the presentation taken
+      {kGoOnOrStopAsks, ""},      // the menu explanation
+      {mainOptionStep(1), ""},
+      {kGoOnOrStopAsks, ""},  // the narrative's two screens
+      {kGoOnOrStopAsks, ""},
+      {kPresentationPageAsks, ""},  // the three pages of the distribution system
+      {kPresentationPageAsks, ""},
+      {kPresentationPageAsks, ""},
+      {kModulesStepAsks, ""},
+  });
   EXPECT_TRUE(runFrom(MainScreen::Start));
+  EXPECT_EQ(terminal.answersLeft(), 0u);
   ASSERT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
   expectInOrder({
       "(In the Demonstration Mode, Each Menu will be preceded by an explanation screen)",
@@ -107,7 +123,28 @@ TEST_F(MainProgramTest, FullPresentationPass) {
   writeControlRecord(written);
   terminal.clearTranscript();
   MainSession back(console, session.openPrinter, session.handOver);
-  for (int i = 0; i < 40; ++i) terminal.addAnswer("");
+  answerScript({
+      {mainOptionStep(3), ""},
+      {kGoOnOrStopAsks, ""},  // the utilities explanation
+      {utilitiesOptionStep(2), ""},
+      {kPresentationPageAsks, ""},  // the three pages of the details
+      {kPresentationPageAsks, ""},
+      {kPresentationPageAsks, ""},
+      {utilitiesOptionStep(3), ""},
+      {"Just Press Return for UTILITIES MENU (z to STOP):", ""},
+      {utilitiesOptionStep(4), ""},
+      {kGoOnOrStopAsks, ""},  // the help/training menu
+      {">>>>> Press Return for UTILITIES MENU (or Type z", ""},
+      {utilitiesOptionStep(5), ""},
+      {">>>>> Press Return for UTILITIES MENU (or Type z", ""},
+      {">>>>> Press Return for the MAIN MENU (or Type z", ""},
+      {mainOptionStep(4), ""},
+      {">>>>> Press Return to Continue:... ", ""},  // the two pages of customer service
+      {">>>>> Press Return to Continue:... ", ""},
+      {">>>>> Type 1 to PRINT ORDER FORM or Just Return for MAIN MENU (z to STOP):", ""},
+      {"you may proceed at your choice - Press Return for Main Menu:", ""},
+      {kMainMenuAsks, ""},
+  });
   try {
     MainScreen screen = MainScreen::Start;
     for (;;) screen = show(back, screen);

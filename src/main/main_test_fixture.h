@@ -19,6 +19,7 @@
 #include "main/main_session.h"
 #include "support/control_bytes.h"
 #include "support/files.h"
+#include "support/script.h"
 
 namespace morva::testing {
 
@@ -27,6 +28,21 @@ inline const std::string kRegularTitle = "MORVA - EDUCATION FINANCIAL PLANNER - 
 inline const std::string kDemoTitle = "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE";
 inline const std::string kPresentationTitle =
     "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE - AUTOMATIC PRSENTATION";
+
+// Distinctive pieces of the main program's prompts, for answer scripts.
+inline const std::string kModeAsks = "Just Press Return for REGULAR Program:";
+inline const std::string kInstructionsAsks = "Press Return to Continue: ";
+inline const std::string kPageAsks = "Press Return to Continue:.....";
+inline const std::string kPresentationPageAsks = ">>>>> Press Return to Continue:";
+inline const std::string kGoOnOrStopAsks = ">>>>> Press Return to Continue (or Type z and Press Return to STOP):";
+inline const std::string kToTheMainMenuAsks = "Just Press Return for MAIN MENU OF OPTIONS:";
+inline const std::string kMainMenuAsks = "Type Number of Option Desired, Then Press Return:";
+inline const std::string kUtilitiesMenuAsks = "Just Press Return for UTILITIES MENU:";
+inline const std::string kModulesStepAsks = "Press Return for PLANNING MODULES MENU (or Type z";
+inline std::string mainOptionStep(int n) { return "Press Return for MAIN OPTION #" + std::to_string(n) + " (or Type z"; }
+inline std::string utilitiesOptionStep(int n) {
+  return "Press Return for UTILITIES OPTION #" + std::to_string(n) + " (or Type z";
+}
 
 class MainTest : public ::testing::Test {
  protected:
@@ -39,6 +55,9 @@ class MainTest : public ::testing::Test {
   void answer(std::initializer_list<std::string> lines) {
     for (const std::string& line : lines) terminal.addAnswer(line);
   }
+  // The answers as prompt/answer pairs: a prompt other than the script's
+  // next fails the test, naming both.
+  void answerScript(const Script& script) { addScript(terminal, script); }
   // Demonstration mode with the presentation at the given step.
   void presenting(PresentationStep step) {
     session.control.mode = 0;

@@ -54,7 +54,14 @@ TEST_F(UtilitiesTest, ExplanationOnceAVisitInDemonstrationModeOnly) {
 TEST_F(UtilitiesTest, ExplanationEachVisitFromTheMainMenu) {
   // Main menu 3: the explanation, Return at the menu. Main menu 3 again: the
   // explanation, item 3, and back to the menu without it.
-  answer({"3", "", "", "3", "", "3", "", "0"});
+  answerScript({{kMainMenuAsks, "3"},
+                {kPageAsks, ""},
+                {kToTheMainMenuAsks, ""},
+                {kMainMenuAsks, "3"},
+                {kPageAsks, ""},
+                {kToTheMainMenuAsks, "3"},
+                {kUtilitiesMenuAsks, ""},
+                {kToTheMainMenuAsks, "0"}});
   EXPECT_FALSE(runFrom(MainScreen::MainMenu));
   int explanations = 0;
   for (const std::string& screen : terminal.screens())
@@ -241,8 +248,8 @@ TEST_F(UtilitiesTest, PrinterSetUpDuringThePresentation) {
 TEST_F(UtilitiesTest, DetailsWriteResumeCodeOneBeforeThePages) {
   regular();
   session.control.setResume(ResumeCode::Nothing);
-  // Enough answers for the pages; what is left over is not used.
-  answer({"", "", "", "", ""});
+  // Return at each of the three pages.
+  answerScript({{kPageAsks, ""}, {kPageAsks, ""}, {kPageAsks, ""}});
   EXPECT_EQ(showUtilitiesDetails(session), MainScreen::UtilitiesEntry);
   std::vector<std::string> first = splitLines(terminal.screens()[1]);
   ASSERT_GE(first.size(), 5u);
