@@ -14,6 +14,9 @@ namespace {
 const std::string kDash79(79, '-');
 const std::string kDotted = "    .......................................................................";
 const std::string kPrompt = "Choose Item# to EDIT of Just Press Return for DETAILED DATA SCREEN:.......  ";
+const std::string kWhichOption = "    Which Option?...... ";
+const std::string kWhichCollege = "    Which College? (1-3):.... ";
+const std::string kNumberOfColleges = "    New Number of College(s) (1-3):... ";
 
 // Mary of the sample as person 1, selected, in the given mode.
 struct EditFixture {
@@ -67,7 +70,7 @@ TEST(ItemsEditTest, ReturnAtOnceShowsEveryItemAndLeavesWithoutComputing) {
 
 TEST(ItemsEditTest, ItemIsDrawnDownToItsLineThenAsked) {
   EditFixture f(true);
-  EXPECT_EQ(f.d.showOnce(ModuleScreen::ItemsEdit, {"61", "6"}), ModuleScreen::ItemsEdit);
+  EXPECT_EQ(f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "61"}, {"New Inflation Rate is:..... 61. %", "6"}}), ModuleScreen::ItemsEdit);
   std::vector<std::string> expected(kMaryScreen.begin(), kMaryScreen.begin() + 15);
   expected.push_back(kDotted);
   expected.push_back("    (Press Return for 0)");
@@ -85,7 +88,7 @@ TEST(ItemsEditTest, ItemIsDrawnDownToItsLineThenAsked) {
 
 TEST(ItemsEditTest, ItemTwelveDrawsNoBlankLineBeforeItemSeven) {
   EditFixture f(true);
-  f.d.showOnce(ModuleScreen::ItemsEdit, {"12", "9"});
+  f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "12"}, {"12. New Growth/Yield Rate:", "9"}});
   std::vector<std::string> expected(kMaryScreen.begin(), kMaryScreen.begin() + 15);
   expected.insert(expected.end(), kMaryScreen.begin() + 16, kMaryScreen.end() - 1);
   expected.push_back(kDotted);
@@ -134,7 +137,7 @@ TEST(ItemsEditTest, EachNumberItemStoresWhatIsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     EditFixture f(false);
-    f.d.showOnce(ModuleScreen::ItemsEdit, {c.item, c.answer});
+    f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, c.item}, {c.question, c.answer}});
     EXPECT_EQ(c.field(f.mary()), c.expected);
     const std::vector<std::string> lines = f.d.terminal.lastScreenLines();
     ASSERT_GE(lines.size(), 3u);
@@ -148,7 +151,7 @@ TEST(ItemsEditTest, NameIsAskedUnderItsRulerAndReturnEmptiesIt) {
   for (const char* answer : {"", "Sue Ann"}) {
     SCOPED_TRACE(answer);
     EditFixture f(false);
-    f.d.showOnce(ModuleScreen::ItemsEdit, {"1", answer});
+    f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "1"}, {"1. New Name is:", answer}});
     EXPECT_EQ(f.mary().name, answer);
     EXPECT_EQ(f.d.terminal.lastScreenLines(),
               (std::vector<std::string>{kDash79, "MORVA - Basic Analysis Module - Demonstration Mode", kDash79,
@@ -169,7 +172,7 @@ TEST(ItemsEditTest, NewNumberOfCollegesEmptiesTheCollegesAboveItAndComputesQuiet
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     EditFixture f(false);
-    f.d.showOnce(ModuleScreen::ItemsEdit, {"3", "1", c.answer});
+    f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "3"}, {kWhichOption, "1"}, {kNumberOfColleges, c.answer}});
     const PersonPlan& p = f.mary();
     EXPECT_EQ(p.collegeCount, c.count);
     for (int k = 2; k <= 3; ++k) {
@@ -186,7 +189,7 @@ TEST(ItemsEditTest, NewNumberOfCollegesEmptiesTheCollegesAboveItAndComputesQuiet
   }
 
   EditFixture f(false);
-  f.d.showOnce(ModuleScreen::ItemsEdit, {"3", "1", "1"});
+  f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "3"}, {kWhichOption, "1"}, {kNumberOfColleges, "1"}});
   const std::vector<std::string> tail = {
       "    Option:   1. Change Number of College(s)", "              Press Return to Change Name of College(s)",
       "    ----------------------------------------", "    Which Option?...... 1",
@@ -212,12 +215,13 @@ TEST(ItemsEditTest, CollegeNameChangesOnlyForCollegesOneToThree) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.which);
     EditFixture f(false);
-    f.d.showOnce(ModuleScreen::ItemsEdit, {"3", "", c.which, "State"});
+    f.d.showOnceScript(ModuleScreen::ItemsEdit,
+                       {{kPrompt, "3"}, {kWhichOption, ""}, {kWhichCollege, c.which}, {c.question, "State"}});
     EXPECT_EQ(f.mary().college(c.college).name, "State");
     EXPECT_EQ(f.d.terminal.lastScreenLines().back(), c.question + std::string("State"));
   }
   EditFixture f(false);
-  f.d.showOnce(ModuleScreen::ItemsEdit, {"3", "", "4"});
+  f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "3"}, {kWhichOption, ""}, {kWhichCollege, "4"}});
   EXPECT_EQ(f.mary().college(1).name, "Local C/C");
   EXPECT_EQ(f.mary().college(2).name, "Regular U");
   EXPECT_EQ(f.mary().college(3).name, "Graduate U");
@@ -243,7 +247,7 @@ TEST(ItemsEditTest, NegativeOrFractionalItemAsksAgainAndMarksTheEdit) {
   for (const char* answer : {"-3", "2.5", "31.5"}) {
     SCOPED_TRACE(answer);
     EditFixture f(true);
-    EXPECT_EQ(f.d.drive(ModuleScreen::ItemsEdit, {answer, ""}), ModuleScreen::DetailedData);
+    EXPECT_EQ(f.d.driveScript(ModuleScreen::ItemsEdit, {{kPrompt, answer}, {kPrompt, ""}}), ModuleScreen::DetailedData);
     const std::vector<std::string> screens = f.d.terminal.screens();
     ASSERT_GE(screens.size(), 4u);
     EXPECT_EQ(splitLines(screens[1]), withPrompt(kMaryScreen, answer));
@@ -256,29 +260,32 @@ TEST(ItemsEditTest, NegativeOrFractionalItemAsksAgainAndMarksTheEdit) {
 TEST(ItemsEditTest, HostileValuesAreKeptAndAPlanThatCannotBeComputedIsRefused) {
   struct Case {
     const char* item;
+    const char* question;  // a piece of the item's question
     const char* answer;
     std::function<float(const PersonPlan&)> field;
     bool refused;
   };
   const Case cases[] = {
-      {"2", "1E30", [](const PersonPlan& p) { return p.currentAge; }, true},
-      {"31", "-1E30", [](const PersonPlan& p) { return p.college(1).startAge; }, true},
-      {"51", "1E9", [](const PersonPlan& p) { return p.college(1).years; }, true},
-      {"53", "1E9", [](const PersonPlan& p) { return p.college(3).years; }, true},
-      {"61", "1E30", [](const PersonPlan& p) { return p.college(1).inflationRate; }, true},
-      {"11", "3E38", [](const PersonPlan& p) { return p.currentFund; }, true},
-      {"12", "-100", [](const PersonPlan& p) { return p.growthRate; }, true},
-      {"12", "-150", [](const PersonPlan& p) { return p.growthRate; }, true},
-      {"8", "-5", [](const PersonPlan& p) { return p.lumpSumYear; }, false},
-      {"10", "1E9", [](const PersonPlan& p) { return p.monthlyStartYear; }, false},
-      {"41", "1E30", [](const PersonPlan& p) { return p.college(1).yearlyCost; }, false},
+      {"2", "2.  New Current Age is:", "1E30", [](const PersonPlan& p) { return p.currentAge; }, true},
+      {"31", "New Start Age is:.......... 31.", "-1E30", [](const PersonPlan& p) { return p.college(1).startAge; }, true},
+      {"51", "New # of Years are:........ 51.", "1E9", [](const PersonPlan& p) { return p.college(1).years; }, true},
+      {"53", " 53.   ", "1E9", [](const PersonPlan& p) { return p.college(3).years; }, true},
+      {"61", "New Inflation Rate is:..... 61.", "1E30", [](const PersonPlan& p) { return p.college(1).inflationRate; },
+       true},
+      {"11", "11. New Fund Amount is:", "3E38", [](const PersonPlan& p) { return p.currentFund; }, true},
+      {"12", "12. New Growth/Yield Rate:", "-100", [](const PersonPlan& p) { return p.growthRate; }, true},
+      {"12", "12. New Growth/Yield Rate:", "-150", [](const PersonPlan& p) { return p.growthRate; }, true},
+      {"8", "8.  New #Year to Add:", "-5", [](const PersonPlan& p) { return p.lumpSumYear; }, false},
+      {"10", "10. New Start Year #:", "1E9", [](const PersonPlan& p) { return p.monthlyStartYear; }, false},
+      {"41", "New Yearly Cost is:........ 41.", "1E30", [](const PersonPlan& p) { return p.college(1).yearlyCost; },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.answer);
     EditFixture f(true);
-    std::vector<std::string> answers = {c.item, c.answer, ""};
-    if (c.refused) answers.push_back("");  // the refusal screen's Return
-    EXPECT_EQ(f.d.drive(ModuleScreen::ItemsEdit, answers), ModuleScreen::DetailedData);
+    Script script = {{kPrompt, c.item}, {c.question, c.answer}, {kPrompt, ""}};
+    if (c.refused) script.push_back({"Press Return to Continue:", ""});  // the refusal screen's Return
+    EXPECT_EQ(f.d.driveScript(ModuleScreen::ItemsEdit, script), ModuleScreen::DetailedData);
     EXPECT_EQ(c.field(f.mary()), std::stof(c.answer)) << "kept as typed";
     EXPECT_EQ(f.d.count("     **** PLAN CAN NOT BE COMPUTED ****"), c.refused ? 1 : 0);
     if (c.refused) {
@@ -291,7 +298,12 @@ TEST(ItemsEditTest, HostileValuesAreKeptAndAPlanThatCannotBeComputedIsRefused) {
 
 TEST(ItemsEditTest, DemonstrationModeShowsTheEditThenLoadsTheSampleAgain) {
   EditFixture f(false);
-  EXPECT_EQ(f.d.drive(ModuleScreen::ItemsEdit, {"2", "30", "7", "2000", ""}), ModuleScreen::DetailedData);
+  EXPECT_EQ(f.d.driveScript(ModuleScreen::ItemsEdit, {{kPrompt, "2"},
+                                                      {"2.  New Current Age is:", "30"},
+                                                      {kPrompt, "7"},
+                                                      {"7.  New Lump-Sum:", "2000"},
+                                                      {kPrompt, ""}}),
+            ModuleScreen::DetailedData);
   EXPECT_TRUE(f.d.hasLine("2.  Current Age:........  30"));
   EXPECT_EQ(f.mary().currentAge, 7);
   EXPECT_EQ(f.mary().lumpSumAmount, 2000);  // not part of the sample, so the load leaves it
