@@ -23,6 +23,12 @@ const char* const kSetUpPrompt = "Input OPTION # Desired or Just Press Return fo
 const char* const kUtilitiesPrompt = "Type Item# Desired & Press Return or Just Press Return for GENERAL MENU:.. ";
 const char* const kCorrect = "CORRECT=Press Return, REEDIT=Type 1 and Press Return:.. ";
 const char* const kComputing = "COMPUTING - Please Wait for Screen";
+const char* const kPersonsPrompt = "      Number of Persons (1 to 10):... ";
+const char* const kForAllPrompt = "Just Press Return to Input for Each Person Differently:";
+const char* const kRatePrompt = "     Input New Rate or Press Return for ";
+const char* const kDeletePrompt = "If YES, Type 1 & Press Return -  If NO, Just Press Return:";
+const char* const kEntryErrorPrompt = "Press Return for EDIT MENU and RECHECK INPUT:";
+const char* const kNotAvailablePrompt = "Press Return to Continue:.... ";
 
 // Regular mode with the sample's two persons as the user's own data.
 void twoRegularPersons(ModuleDriver& d) {
@@ -93,26 +99,27 @@ TEST(InitialSetUpMenuTest, AnswersLeadToTheirScreens) {
 
 TEST(SetUpItemTest, NumberOfPersons) {
   struct Case {
-    std::vector<std::string> answers;  // from the item screen to the menu's Return
+    const char* first;     // the first answer to the number
+    const char* refusal;   // "" when none
+    const char* second;    // the answer after the refusal
     float personCount;
-    const char* refusal;               // "" when none
   };
   const char* const tooMany = "      TOO MANY PERSONS - LIMIT IS 10 - Press Return to Continue:.. ";
   const char* const notWhole = "      WHOLE NUMBER OF PERSONS - 1 TO 10 - Press Return to Continue:.. ";
   const Case cases[] = {
-      {{"", "", ""}, 1, ""},
-      {{"7", "", ""}, 7, ""},
-      {{"12", "", "10", "", ""}, 10, tooMany},
-      {{"11", "", "3", "", ""}, 3, tooMany},
-      {{"-3", "", "3", "", ""}, 3, notWhole},
-      {{"2.5", "", "2", "", ""}, 2, notWhole},
+      {"", "", "", 1},           {"7", "", "", 7},          {"12", tooMany, "10", 10},
+      {"11", tooMany, "3", 3},   {"-3", notWhole, "3", 3},  {"2.5", notWhole, "2", 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answers.front());
+    SCOPED_TRACE(c.first);
     ModuleDriver d(true);
     d.module.data.personCount = 5;
     d.module.setUp.item = 2;
-    EXPECT_EQ(d.drive(ModuleScreen::SetUpItem, c.answers), ModuleScreen::SpecificAnalysisMenu);
+    // From the item screen to the menu's Return.
+    Script script = {{kPersonsPrompt, c.first}};
+    if (*c.refusal) script.insert(script.end(), {{c.refusal, ""}, {kPersonsPrompt, c.second}});
+    script.insert(script.end(), {{kCorrect, ""}, {kSetUpPrompt, ""}});
+    EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem, script), ModuleScreen::SpecificAnalysisMenu);
     EXPECT_EQ(d.module.data.personCount, c.personCount);
     if (*c.refusal) {
       EXPECT_EQ(d.count(c.refusal), 1);
@@ -126,7 +133,7 @@ TEST(SetUpItemTest, NumberOfPersons) {
 TEST(SetUpItemTest, NumberOfPersonsScreen) {
   ModuleDriver d(false);
   d.module.setUp.item = 2;
-  EXPECT_EQ(d.showOnce(ModuleScreen::SetUpItem, {"3", "1"}), ModuleScreen::InitialSetUpMenu);
+  EXPECT_EQ(d.showOnceScript(ModuleScreen::SetUpItem, {{kPersonsPrompt, "3"}, {kCorrect, "1"}}), ModuleScreen::InitialSetUpMenu);
   EXPECT_EQ(d.terminal.lastScreenLines(),
             (std::vector<std::string>{
                 kDash79,
@@ -156,7 +163,8 @@ TEST(SetUpItemTest, InflationRateForAllIsCopiedAndEveryPersonRecomputed) {
   d.module.data.personCount = 3;
   d.module.data.person(4).college(1).inflationRate = 9;  // beyond the count: untouched
   d.module.setUp.item = 3;
-  EXPECT_EQ(d.drive(ModuleScreen::SetUpItem, {"1", "", "", ""}), ModuleScreen::SpecificAnalysisMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem,
+                          {{kForAllPrompt, "1"}, {kRatePrompt, ""}, {kCorrect, ""}, {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.economicAssumptions.inflationRateForAll, 5);
   for (int n = 1; n <= 3; ++n)
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(d.module.data.person(n).college(k).inflationRate, 5) << n << k;
@@ -196,7 +204,8 @@ TEST(SetUpItemTest, InflationRateForAllIsCopiedAndEveryPersonRecomputed) {
 TEST(SetUpItemTest, GrowthRateForAllInDemonstrationModeIsCopiedButNothingComputed) {
   ModuleDriver d(false);
   d.module.setUp.item = 4;
-  EXPECT_EQ(d.drive(ModuleScreen::SetUpItem, {"1", "-2", "", ""}), ModuleScreen::SpecificAnalysisMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem,
+                          {{kForAllPrompt, "1"}, {kRatePrompt, "-2"}, {kCorrect, ""}, {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.economicAssumptions.growthRateForAll, 10);
   EXPECT_EQ(d.module.data.person(1).growthRate, 10);
   EXPECT_EQ(d.module.data.person(2).growthRate, 10);
@@ -211,7 +220,7 @@ TEST(SetUpItemTest, EachPersonDifferentlyChangesNothingAndAsksNoCorrection) {
   ModuleDriver d(true);
   twoRegularPersons(d);
   d.module.setUp.item = 4;
-  EXPECT_EQ(d.drive(ModuleScreen::SetUpItem, {"", ""}), ModuleScreen::SpecificAnalysisMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem, {{kForAllPrompt, ""}, {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.person(1).growthRate, 8);
   EXPECT_EQ(d.module.data.economicAssumptions.growthRateForAll, 0);
   EXPECT_EQ(d.count(kCorrect), 0);
@@ -222,7 +231,12 @@ TEST(SetUpItemTest, ReeditGoesStraightToTheRateLine) {
   ModuleDriver d(true);
   twoRegularPersons(d);
   d.module.setUp.item = 4;
-  EXPECT_EQ(d.drive(ModuleScreen::SetUpItem, {"1", "7", "1", "8", "", ""}), ModuleScreen::SpecificAnalysisMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem, {{kForAllPrompt, "1"},
+                                                    {kRatePrompt, "7"},
+                                                    {kCorrect, "1"},
+                                                    {kRatePrompt, "8"},
+                                                    {kCorrect, ""},
+                                                    {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.person(2).growthRate, 8);
   EXPECT_EQ(d.count("NOTE: By Using This Option the After-Tax Growth/Yield Rate will be the"), 1);
   EXPECT_EQ(d.count(kComputing), 2);
@@ -299,7 +313,8 @@ TEST(GeneralUtilitiesMenuTest, ShowsItsItemsForTheModeAndLeadsOn) {
 
 TEST(GeneralUtilitiesMenuTest, EntryErrorScreenThenTheMenuAgain) {
   ModuleDriver d(true);
-  EXPECT_EQ(d.drive(ModuleScreen::UtilitiesMenu, {"7", "", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::UtilitiesMenu,
+                          {{kUtilitiesPrompt, "7"}, {kEntryErrorPrompt, ""}, {kUtilitiesPrompt, ""}}), ModuleScreen::GeneralMenu);
   const std::vector<std::string> screens = d.terminal.screens();
   ASSERT_GE(screens.size(), 5u);
   EXPECT_EQ(splitLines(screens[3]), (std::vector<std::string>{
@@ -320,7 +335,14 @@ TEST(GeneralUtilitiesEditTest, RateForAllFromTheUtilitiesMenu) {
   ModuleDriver d(true);
   twoRegularPersons(d);
   // Item 2, rate 9, REEDIT straight to the rate line, rate 6, CORRECT; the menu's Return.
-  EXPECT_EQ(d.drive(ModuleScreen::UtilitiesMenu, {"2", "1", "9", "1", "6", "", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::UtilitiesMenu, {{kUtilitiesPrompt, "2"},
+                                                        {kForAllPrompt, "1"},
+                                                        {kRatePrompt, "9"},
+                                                        {kCorrect, "1"},
+                                                        {kRatePrompt, "6"},
+                                                        {kCorrect, ""},
+                                                        {kUtilitiesPrompt, ""}}),
+            ModuleScreen::GeneralMenu);
   EXPECT_EQ(d.module.data.economicAssumptions.growthRateForAll, 6);
   EXPECT_EQ(d.module.data.person(1).growthRate, 6);
   EXPECT_EQ(d.module.data.person(2).growthRate, 6);
@@ -332,7 +354,8 @@ TEST(GeneralUtilitiesEditTest, RateForAllFromTheUtilitiesMenu) {
 
 TEST(GeneralUtilitiesEditTest, EachPersonDifferentlyReturnsToTheUtilitiesMenu) {
   ModuleDriver d(false);
-  EXPECT_EQ(d.drive(ModuleScreen::UtilitiesMenu, {"1", "", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::UtilitiesMenu,
+                          {{kUtilitiesPrompt, "1"}, {kForAllPrompt, ""}, {kUtilitiesPrompt, ""}}), ModuleScreen::GeneralMenu);
   EXPECT_EQ(d.count("General Utilities/Edit Menu:"), 2);
   EXPECT_EQ(d.count(kCorrect), 0);
   EXPECT_EQ(d.module.data.person(1).college(3).inflationRate, 8);
@@ -371,7 +394,7 @@ TEST(DeleteConfirmTest, DemonstrationModeRefusesAfterTheBanner) {
     ModuleDriver d(false);
     d.module.currentPerson = d.module.selectedPerson = 1;
     d.module.setUp.deleteAll = all;
-    EXPECT_EQ(d.showOnce(ModuleScreen::DeleteConfirm, {"1", ""}),
+    EXPECT_EQ(d.showOnceScript(ModuleScreen::DeleteConfirm, {{kDeletePrompt, "1"}, {kNotAvailablePrompt, ""}}),
               all ? ModuleScreen::InitialSetUpMenu : ModuleScreen::SpecificAnalysisMenu);
     EXPECT_EQ(d.terminal.lastScreenLines(),
               (std::vector<std::string>{
@@ -400,7 +423,7 @@ TEST(DeleteConfirmTest, AllDataInRegularModeLeavesAnEmptySummaryFileOnly) {
   d.module.setUp.deleteAll = true;
 
   // No: back to the utilities menu, nothing changed.
-  EXPECT_EQ(d.drive(ModuleScreen::DeleteConfirm, {"", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::DeleteConfirm, {{kDeletePrompt, ""}, {kUtilitiesPrompt, ""}}), ModuleScreen::GeneralMenu);
   EXPECT_TRUE(fs::exists("EDX(N).DAT"));
   EXPECT_EQ(d.module.data.person(1).name, "Changed");
 
