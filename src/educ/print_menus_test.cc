@@ -9,6 +9,7 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "support/files.h"
+#include "support/script.h"
 #include "educ/analysis_module.h"
 
 namespace morva {
@@ -18,6 +19,9 @@ const std::string kDashes79(79, '-');
 const char* const kPrinting = "--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------";
 const char* const kNextSheet = "* Make Sure Printer is Ready for Next Sheet, Then Press Return:... ";
 const char* const kPrinterReady = " - PRINTER READY? (If Not, Type 1) - Press Return to PRINT ILLUSTRATION - ";
+const char* const kOptionsPrompt = "Just Press Return to Print Just Main Illustration:";
+const char* const kContinuousPrompt = "Just Press Return to Print Stopping Between Pages:";
+const char* const kSetUpMenuPrompt = "Press Return for SET-UP MENU:";
 
 size_t lineCount(const std::string& out) {
   size_t n = 0;
@@ -71,6 +75,12 @@ class PrintMenusTest : public ::testing::Test {
     EXPECT_EQ(terminal.answersLeft(), 0u);
     return screen;
   }
+  // The same with the answers as prompt/answer pairs: a prompt other than the
+  // script's next fails the test, naming both.
+  ModuleScreen runScript(const Script& script, ModuleScreen screen = ModuleScreen::PrintMenus) {
+    addScript(terminal, script);
+    return run({}, screen);
+  }
 
   std::vector<std::vector<std::string>> screenLines() const {
     std::vector<std::vector<std::string>> result;
@@ -100,7 +110,7 @@ class PrintMenusTest : public ::testing::Test {
 };
 
 TEST_F(PrintMenusTest, SampleMainIllustrationIsOnePageWithoutTheContinuousQuestion) {
-  EXPECT_EQ(run({"", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(runScript({{kOptionsPrompt, ""}, {kPrinterReady, ""}}), ModuleScreen::GeneralMenu);
 
   const auto screens = screenLines();
   ASSERT_EQ(screens.size(), 4u);  // before the entry's clear, OPTIONS, ITEMS, printing
@@ -157,7 +167,8 @@ TEST_F(PrintMenusTest, SampleMainIllustrationIsOnePageWithoutTheContinuousQuesti
 
 TEST_F(PrintMenusTest, ThreePersonsMainOnlyStopsOnceBeforePersonThree) {
   setPersons(3);
-  EXPECT_EQ(run({"", "", "", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(runScript({{kOptionsPrompt, ""}, {kContinuousPrompt, ""}, {kPrinterReady, ""}, {kNextSheet, ""}}),
+            ModuleScreen::GeneralMenu);
 
   EXPECT_EQ(screensHolding("             Analysis on each person. This Illustration would be 2 Pages."), 1);
   EXPECT_EQ(screensHolding("  Since this Illustration will be  2 Pages, you have the"), 1);
@@ -210,9 +221,9 @@ TEST_F(PrintMenusTest, ThreePersonsMainOnlyStopsOnceBeforePersonThree) {
 
 TEST_F(PrintMenusTest, TenPersonsMainAndSubPauseBeforeEachDetailedPage) {
   setPersons(10);
-  std::vector<std::string> answers = {"1", "", ""};
-  answers.insert(answers.end(), 10, "");
-  EXPECT_EQ(run(answers), ModuleScreen::GeneralMenu);
+  Script script = {{kOptionsPrompt, "1"}, {kContinuousPrompt, ""}, {kPrinterReady, ""}};
+  script.insert(script.end(), 10, {kNextSheet, ""});
+  EXPECT_EQ(runScript(script), ModuleScreen::GeneralMenu);
 
   EXPECT_EQ(screensHolding("             would be 11 Pages."), 1);
   EXPECT_EQ(screensHolding("  Since this Illustration will be  11 Pages, you have the"), 1);
@@ -231,7 +242,9 @@ TEST_F(PrintMenusTest, OnlyAContinuousAnswerOfZeroStopsBetweenPages) {
     SCOPED_TRACE(answer);
     printed.clear();
     terminal.clearTranscript();
-    EXPECT_EQ(run({"", answer, ""}), ModuleScreen::GeneralMenu);  // no answer left for a pause
+    // No answer left for a pause.
+    EXPECT_EQ(runScript({{kOptionsPrompt, ""}, {kContinuousPrompt, answer}, {kPrinterReady, ""}}),
+              ModuleScreen::GeneralMenu);
     EXPECT_EQ(screensHolding("            and Printing will be Continuous."), 1);
     EXPECT_EQ(screensHolding(kNextSheet), 0);
     EXPECT_EQ(lineCount(printed), 92u);
@@ -239,14 +252,20 @@ TEST_F(PrintMenusTest, OnlyAContinuousAnswerOfZeroStopsBetweenPages) {
 }
 
 TEST_F(PrintMenusTest, AnswersNotOfferedAtTheOptionsShowThemAgain) {
-  EXPECT_EQ(run({"-1", "3", "0.5", "2", "", ""}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(runScript({{kOptionsPrompt, "-1"},
+                       {kOptionsPrompt, "3"},
+                       {kOptionsPrompt, "0.5"},
+                       {kOptionsPrompt, "2"},
+                       {kOptionsPrompt, ""},
+                       {kPrinterReady, ""}}),
+            ModuleScreen::GeneralMenu);
   EXPECT_EQ(screensHolding("  Illustration Options are:"), 5);
   EXPECT_EQ(screensHolding("            Will PRINT Just Main Illustration"), 1);
   EXPECT_EQ(lineCount(printed), 66u);
 }
 
 TEST_F(PrintMenusTest, TypingOneAtPrinterReadyPrintsNothingAndOpensNothing) {
-  EXPECT_EQ(run({"", "1"}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(runScript({{kOptionsPrompt, ""}, {kPrinterReady, "1"}}), ModuleScreen::GeneralMenu);
   module.selectedPerson = 1;
   EXPECT_EQ(run({"1"}), ModuleScreen::DetailedData);
   EXPECT_EQ(opened, 0);
@@ -289,7 +308,7 @@ TEST_F(PrintMenusTest, SelectedPersonGoesStraightToItemsAndPrintsOneSheet) {
 
 TEST_F(PrintMenusTest, QuestionnaireInstructionsLeadBackToTheSetUpMenu) {
   module.print.showQuestionnaireInstructions = true;
-  EXPECT_EQ(run({""}), ModuleScreen::InitialSetUpMenu);
+  EXPECT_EQ(runScript({{kSetUpMenuPrompt, ""}}), ModuleScreen::InitialSetUpMenu);
   EXPECT_FALSE(module.print.showQuestionnaireInstructions);
   EXPECT_EQ(opened, 0);
   const auto screens = screenLines();
@@ -306,7 +325,7 @@ TEST_F(PrintMenusTest, QuestionnaireInstructionsLeadBackToTheSetUpMenu) {
 
   // The next way in is the module options' again.
   terminal.clearTranscript();
-  EXPECT_EQ(run({"", "1"}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(runScript({{kOptionsPrompt, ""}, {kPrinterReady, "1"}}), ModuleScreen::GeneralMenu);
   EXPECT_EQ(screensHolding("  Illustration Options are:"), 1);
 }
 
@@ -350,8 +369,7 @@ class FailingSink : public PrintSink {
 
 TEST_F(PrintMenusTest, LinesSentBeforeAFailureStaySent) {
   module.openPrinter = [this] { return std::make_unique<FailingSink>(printed); };
-  terminal.addAnswer("");
-  terminal.addAnswer("");
+  addScript(terminal, {{kOptionsPrompt, ""}, {kPrinterReady, ""}});
   ModuleScreen screen = ModuleScreen::PrintMenus;
   EXPECT_THROW(
       {
