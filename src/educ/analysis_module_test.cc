@@ -15,6 +15,7 @@
 #endif
 
 #include "console/terminal.h"
+#include "support/script.h"
 #include "support/files.h"
 #include "support/script.h"
 #include "educ/data_files.h"
@@ -35,6 +36,9 @@ class AnalysisModuleTest : public ::testing::Test {
   void answer(std::vector<std::string> answers) {
     for (auto& a : answers) terminal.addAnswer(std::move(a));
   }
+  // The answers as prompt/answer pairs: a prompt other than the script's
+  // next fails the test, naming both.
+  void answerScript(const Script& script) { addScript(terminal, script); }
   void loadDemonstration() {
     loadDemonstrationData(module.data, module.control.spareCode);
   }
@@ -103,7 +107,8 @@ TEST_F(AnalysisModuleTest, DemonstrationEntryShowsTheGeneralMenuOfTheSample) {
 }
 
 TEST_F(AnalysisModuleTest, TotalsAreTheSameAfterVisitingOtherScreens) {
-  answer({"1", "", "3"});  // list, back home, leave
+  // list, back home, leave
+  answerScript({{kOptionsPrompt, "1"}, {"Just Press Return for GENERAL MENU Screen:", ""}, {kOptionsPrompt, "3"}});
   runAnalysisModule(module);
   int totalsLines = 0;
   for (const std::string& line : splitLines(terminal.transcript())) totalsLines += line == kDemoTotals;
@@ -254,7 +259,9 @@ TEST_F(AnalysisModuleTest, APlanThatCannotBeComputedShowsSoAndStaysOutOfTheTotal
 
 TEST_F(AnalysisModuleTest, AutomaticPresentationLeavesAtAnyAnswerWithoutSaving) {
   writeControl(0, 1);
-  answer({"z", "5"});  // "z" is no number here; 5 does not save
+  // "z" is no number here; 5 does not save.
+  const char* const exitPrompt = ">>>>> Press Return to Continue and Exit to MAIN MENU:";
+  answerScript({{exitPrompt, "z"}, {exitPrompt, "5"}});
   runAnalysisModule(module);
   std::vector<std::string> screens = terminal.screens();
   ASSERT_EQ(screens.size(), 3u);

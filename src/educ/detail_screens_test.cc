@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "support/script.h"
 #include "educ/analysis_module.h"
 
 namespace morva {
@@ -33,6 +34,9 @@ class DetailScreensTest : public ::testing::Test {
   void answer(std::vector<std::string> answers) {
     for (auto& a : answers) terminal.addAnswer(std::move(a));
   }
+  // The answers as prompt/answer pairs: a prompt other than the script's
+  // next fails the test, naming both.
+  void answerScript(const Script& script) { addScript(terminal, script); }
   void select(int n) { module.selectedPerson = module.currentPerson = n; }
 
   // Person 3: one college of `years` years starting at `startAge`.
@@ -251,7 +255,7 @@ TEST_F(DetailScreensTest, YearlyDetailOfJohnTakesOneScreen) {
 
 TEST_F(DetailScreensTest, YearlyDetailOfMaryTakesTwoScreens) {
   select(1);
-  answer({"", ""});
+  answerScript({{kPagePrompt, ""}, {kLastScreenPrompt, ""}});
   EXPECT_EQ(showYearlyDetail(module), ModuleScreen::DetailedData);
   std::vector<Lines> yearly = yearlyScreens();
   ASSERT_EQ(yearly.size(), 2u);
@@ -289,8 +293,8 @@ TEST_F(DetailScreensTest, ScreenBreaksComeAfterRowsTwelveAndTwentyFour) {
     setOneCollegePerson(c.currentAge, c.startAge, c.years, 4000, 1000);
     terminal.clearTranscript();
     const size_t screenCount = c.screens.size();
-    for (size_t i = 0; i + 1 < screenCount; ++i) answer({""});
-    answer({""});
+    for (size_t i = 0; i + 1 < screenCount; ++i) answerScript({{kPagePrompt, ""}});
+    answerScript({{screenCount == 1 ? kOneScreenPrompt : kLastScreenPrompt, ""}});
     EXPECT_EQ(showYearlyDetail(module), ModuleScreen::DetailedData);
     EXPECT_EQ(terminal.answersLeft(), 0u);
     std::vector<Lines> yearly = yearlyScreens();
@@ -317,12 +321,12 @@ TEST_F(DetailScreensTest, AnswerOneAtTheLastScreenStartsAfresh) {
                         {"1.5", ModuleScreen::DetailedData}};
   select(1);
   for (const Case& c : cases) {
-    answer({"", c.answer});
+    answerScript({{kPagePrompt, ""}, {kLastScreenPrompt, c.answer}});
     EXPECT_EQ(showYearlyDetail(module), c.next) << "answer [" << c.answer << "]";
   }
   // Through the loop: 1 computes again and shows the first screen.
   terminal.clearTranscript();
-  answer({"", "1", "", ""});
+  answerScript({{kPagePrompt, ""}, {kLastScreenPrompt, "1"}, {kPagePrompt, ""}, {kLastScreenPrompt, ""}});
   ModuleScreen screen = ModuleScreen::YearlyDetail;
   while (screen == ModuleScreen::YearlyDetail) screen = show(module, screen);
   EXPECT_EQ(screen, ModuleScreen::DetailedData);

@@ -17,6 +17,7 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "support/files.h"
+#include "support/script.h"
 #include "control/control_record.h"
 #include "educ/analysis_module.h"
 #include "educ/compute.h"
@@ -67,11 +68,26 @@ void putOldSet() {
 // all, 7 %, CORRECT (every person recomputed), home, option 5.
 void inflationSevenAndSave() {
   ScriptTerminal terminal;
-  for (const char* answer : {"2", "1", "1", "7", "", "", "5"}) terminal.addAnswer(answer);
+  const char* const home = "Choose Option Desired or Just Press Return for SET-UP MENU:";
+  const char* const utilities = "Type Item# Desired & Press Return or Just Press Return for GENERAL MENU:";
+  const Ask script[] = {{home, "2"},
+                        {utilities, "1"},
+                        {"Just Press Return to Input for Each Person Differently:", "1"},
+                        {"Input New Rate or Press Return for 5%:", "7"},
+                        {"CORRECT=Press Return, REEDIT=Type 1 and Press Return:", ""},
+                        {utilities, ""},
+                        {home, "5"}};
+  for (const Ask& a : script) terminal.addAnswer(a.answer, a.prompt);
   Console console(terminal);
   std::string printed;
   AnalysisModule module(console, [&] { return std::make_unique<StringPrintSink>(printed); });
-  runAnalysisModule(module);
+  try {
+    runAnalysisModule(module);
+  } catch (const EndOfInput&) {
+    // A prompt other than the script's ends the input: say which.
+    if (!terminal.promptFaults().empty()) throw std::logic_error(terminal.promptFaults().front());
+    throw;
+  }
   if (terminal.answersLeft() != 0) throw std::logic_error("answers left over");
 }
 
