@@ -14,6 +14,9 @@ const std::string kDash(78, '-');
 const char* kMenuPrompt = "TYPE MODULE# DESIRED AND PRESS RETURN (Just Press Return for MAIN MENU):.. ";
 const char* kGoPrompt = ">>>>> Press Return for Education Planning Module Main Screen (z to STOP):.. ";
 const char* kExitPrompt = ">>>>> Press Return to EXIT to MAIN MENU (or Type z & Press Return to STOP):. ";
+// The analysis module's own menus, for the runs through the real module.
+const char* kGeneralMenuAsks = "Choose Option Desired or Just Press Return for SET-UP MENU:";
+const char* kUtilitiesMenuAsks = "Type Item# Desired & Press Return or Just Press Return for GENERAL MENU:";
 
 // The record as the presentation prompt writes it on the way into the
 // module (and the entry writes it again with the module's number), and on
@@ -225,7 +228,7 @@ TEST_F(ModulesMenuTest, StopDuringHandBackNamesTheModulesProgram) {
 // The real analysis module behind the menu.
 TEST_F(ModulesMenuTest, RealModuleInDemonstrationReturnsToTheMenu) {
   program.runAnalysis = realAnalysisModule();
-  ASSERT_TRUE(run({"1", "3", ""}));
+  ASSERT_TRUE(runScript({{kMenuPrompt, "1"}, {kGeneralMenuAsks, "3"}, {kMenuPrompt, ""}}));
   std::string t = terminal.transcript();
   size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
   ASSERT_NE(back, std::string::npos);
@@ -239,16 +242,36 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
   // then Return at the MODULES MENU.
   struct Case {
     float startMode;
-    std::vector<std::string> answers;
+    Script answers;
     const char* title;
     bool paragraph;
     int storedMode;
   };
   const Case cases[] = {
-      {0, {"1", "2", "4", "", "3", ""}, "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE", false, 4},
+      {0,
+       {{kMenuPrompt, "1"},
+        {kGeneralMenuAsks, "2"},
+        {kUtilitiesMenuAsks, "4"},
+        {kUtilitiesMenuAsks, ""},
+        {kGeneralMenuAsks, "3"},
+        {kMenuPrompt, ""}},
+       "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE",
+       false,
+       4},
       // Regular without data starts at the Initial Set-Up Menu; Return twice
       // leads to the GENERAL MENU.
-      {4, {"1", "", "", "2", "4", "", "3", ""}, "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE", true, 0},
+      {4,
+       {{kMenuPrompt, "1"},
+        {"Input OPTION # Desired or Just Press Return for SPECIFIC ANALYSIS MENU:", ""},
+        {"Just Press Return for GENERAL MENU Screen:", ""},
+        {kGeneralMenuAsks, "2"},
+        {kUtilitiesMenuAsks, "4"},
+        {kUtilitiesMenuAsks, ""},
+        {kGeneralMenuAsks, "3"},
+        {kMenuPrompt, ""}},
+       "MORVA - EDUCATION FINANCIAL PLANNER - DEMONSTRATION MODE",
+       true,
+       0},
   };
   program.runAnalysis = realAnalysisModule();
   for (const Case& c : cases) {
@@ -256,7 +279,7 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
     terminal.clearTranscript();
     recordAtHandOver.clear();
     writeControlRecord({.mode = c.startMode});
-    ASSERT_TRUE(run(c.answers));
+    ASSERT_TRUE(runScript(c.answers));
     EXPECT_EQ(terminal.answersLeft(), 0u);
     // The screen after the module's leaving message is the MODULES MENU.
     std::vector<std::string> all = screens();
@@ -276,7 +299,8 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
 TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
   program.runAnalysis = realAnalysisModule();
   writeControlRecord(kPresentationArrives);
-  ASSERT_TRUE(run({"", "", ""}));
+  ASSERT_TRUE(runScript(
+      {{kGoPrompt, ""}, {">>>>> Press Return to Continue and Exit to MAIN MENU:", ""}, {kExitPrompt, ""}}));
   std::string t = terminal.transcript();
   size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
   ASSERT_NE(back, std::string::npos);
