@@ -100,7 +100,8 @@ TEST_F(ModulesMenuTest, TitlesAndExplanationFollowModeAndPresentation) {
     SCOPED_TRACE(c.title);
     terminal.clearTranscript();
     writeControlRecord({.presentationFlag = c.flag, .mode = c.mode});
-    run({"z", ""});
+    // With the presentation flag set the presentation prompt asks first.
+    runScript({{c.flag == 1 ? kGoPrompt : kMenuPrompt, "z"}, {kMenuPrompt, ""}});
     std::string menu = screens().at(0);
     EXPECT_EQ(lines(menu).at(1), c.title);
     EXPECT_EQ(menu.find("   by Just Pressing Return.") != std::string::npos, c.paragraph);
@@ -128,7 +129,7 @@ TEST_F(ModulesMenuTest, OneNegativesAndFractionsBelowThreeEnterTheModule) {
     moduleEntries.clear();
     terminal.clearTranscript();
     writeControlRecord(ControlRecord{});
-    ASSERT_TRUE(run({c.answer, ""}));
+    ASSERT_TRUE(runScript({{kMenuPrompt, c.answer}, {kMenuPrompt, ""}}));
     ASSERT_EQ(moduleEntries.size(), 1u);
     EXPECT_EQ(moduleEntries[0], controlRecordBytes({.activityCode = c.storedActivityCode}));
     std::vector<std::string> all = screens();
@@ -151,7 +152,7 @@ TEST_F(ModulesMenuTest, ModeChangedInsideTheModuleSurvivesTheHandBack) {
     changed.spareCode = 1;
     writeControlRecord(changed);
   };
-  ASSERT_TRUE(run({"1", ""}));
+  ASSERT_TRUE(runScript({{kMenuPrompt, "1"}, {kMenuPrompt, ""}}));
   std::vector<std::string> all = screens();
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE");
@@ -168,7 +169,7 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
     terminal.clearTranscript();
     moduleEntries.clear();
     writeControlRecord(kPresentationArrives);
-    ASSERT_TRUE(run({answer, ""}));
+    ASSERT_TRUE(runScript({{kGoPrompt, answer}, {kMenuPrompt, ""}}));
     EXPECT_TRUE(moduleEntries.empty());
     std::vector<std::string> all = screens();
     ASSERT_EQ(all.size(), 3u);
@@ -185,7 +186,7 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
     terminal.clearTranscript();
     moduleEntries.clear();
     writeControlRecord(kPresentationArrives);
-    ASSERT_TRUE(run({answer, ""}));
+    ASSERT_TRUE(runScript({{kGoPrompt, answer}, {kExitPrompt, ""}}));
     ASSERT_EQ(moduleEntries.size(), 1u);
     EXPECT_EQ(moduleEntries[0], controlRecordBytes(kIntoTheModule));
   }
@@ -193,7 +194,7 @@ TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
 
 TEST_F(ModulesMenuTest, FullPresentationPassHandsBackWithStepTen) {
   writeControlRecord(kPresentationArrives);
-  ASSERT_TRUE(run({"", ""}));
+  ASSERT_TRUE(runScript({{kGoPrompt, ""}, {kExitPrompt, ""}}));
   EXPECT_EQ(handedTo, "TOLVER");
   ASSERT_EQ(moduleEntries.size(), 1u);
   EXPECT_EQ(moduleEntries[0], controlRecordBytes(kIntoTheModule));
@@ -207,7 +208,7 @@ TEST_F(ModulesMenuTest, FullPresentationPassHandsBackWithStepTen) {
 
 TEST_F(ModulesMenuTest, StoppingAtTheExitPromptStaysInTheModulesProgram) {
   writeControlRecord({.presentationFlag = 1, .presentationStep = code(PresentationStep::AnalysisModule)});
-  ASSERT_TRUE(run({"z", ""}));
+  ASSERT_TRUE(runScript({{kExitPrompt, "z"}, {kMenuPrompt, ""}}));
   EXPECT_TRUE(moduleEntries.empty());
   EXPECT_EQ(lines(screens().at(0)).back(), std::string(kExitPrompt) + "z");
   EXPECT_EQ(recordAtHandOver, controlRecordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
