@@ -179,7 +179,7 @@ TEST_F(UtilitiesTest, PrinterSetUpTogglesInMemoryUntilTheNextWrite) {
   EXPECT_EQ(laser[9], "     below.");
   EXPECT_EQ(session.control.printerSetup, 0.0f);
 
-  answer({"1", ""});
+  answerScript({{kUtilitiesMenuAsks, "1"}, {kUtilitiesMenuAsks, ""}});
   EXPECT_EQ(showPrinterSetUp(session), MainScreen::PrinterSetUp);
   EXPECT_EQ(showPrinterSetUp(session), MainScreen::UtilitiesEntry);
   EXPECT_EQ(session.control.printerSetup, 1.0f);
