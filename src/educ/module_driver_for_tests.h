@@ -94,15 +94,4 @@ class ModuleDriver {
   AnalysisModule module;
 };
 
-// The answer repeated n times.
-inline std::vector<std::string> repeated(const std::string& answer, int n) {
-  return std::vector<std::string>(static_cast<size_t>(n), answer);
-}
-
-inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 }  // namespace morva

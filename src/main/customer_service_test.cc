@@ -6,6 +6,7 @@
 
 #include "console/printer.h"
 #include "support/files.h"
+#include "support/script.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
 
@@ -24,6 +25,8 @@ const char* const kPresentationTitle =
 const char* const kOrderQuestion = "Type 1 to PRINT ORDER FORM or Just Press Return for MAIN MENU OF OPTIONS:. ";
 const char* const kPresentationOrderQuestion =
     ">>>>> Type 1 to PRINT ORDER FORM or Just Return for MAIN MENU (z to STOP):. ";
+const char* const kPageAsks = "Press Return to Continue:... ";
+const char* const kPresentationPageAsks = ">>>>> Press Return to Continue:... ";
 const char* const kPrinterQuestion = "- Printer Ready? (If NOT, Type 1) - Press Return to Print Order Form   ";
 
 class CustomerServiceTest : public ::testing::Test {
@@ -38,6 +41,9 @@ class CustomerServiceTest : public ::testing::Test {
   void answers(const std::vector<std::string>& list) {
     for (const std::string& a : list) terminal.addAnswer(a);
   }
+  // The answers as prompt/answer pairs: a prompt other than the script's
+  // next fails the test, naming both.
+  void answerScript(const Script& script) { addScript(terminal, script); }
   std::vector<std::vector<std::string>> screens() const {
     std::vector<std::vector<std::string>> result;
     std::vector<std::string> texts = terminal.screens();
@@ -75,7 +81,7 @@ class CustomerServiceTest : public ::testing::Test {
 
 TEST_F(CustomerServiceTest, ThreeScreensWithTheirRulesPromptsAndCounts) {
   session.control.mode = 4;
-  answers({"", "", ""});
+  answerScript({{kPageAsks, ""}, {kPageAsks, ""}, {kOrderQuestion, ""}});
   EXPECT_EQ(showCustomerService(session), MainScreen::MainMenu);
   auto s = screens();
   ASSERT_EQ(s.size(), 3u);
@@ -125,11 +131,11 @@ TEST_F(CustomerServiceTest, OrderAnswersWithoutThePresentation) {
   };
   session.control.mode = 0;
   for (const Case& c : cases) {
-    answers({"", "", c.answer});
+    answerScript({{kPageAsks, ""}, {kPageAsks, ""}, {kOrderQuestion, c.answer}});
     EXPECT_EQ(showCustomerService(session), c.next) << c.answer;
   }
   // A text answer is refused by the number prompt.
-  answers({"", "", "z", ""});
+  answerScript({{kPageAsks, ""}, {kPageAsks, ""}, {kOrderQuestion, "z"}, {kOrderQuestion, ""}});
   EXPECT_EQ(showCustomerService(session), MainScreen::MainMenu);
   EXPECT_NE(terminal.transcript().find(std::string(kOrderQuestion) + "z\nRedo from start\n" + kOrderQuestion),
             std::string::npos);
@@ -151,7 +157,7 @@ TEST_F(CustomerServiceTest, OrderAnswersDuringThePresentation) {
     startPresentation();
     session.stoppedMark = 0;
     terminal.clearTranscript();
-    answers({"", "", c.answer});
+    answerScript({{kPresentationPageAsks, ""}, {kPresentationPageAsks, ""}, {kPresentationOrderQuestion, c.answer}});
     EXPECT_EQ(showCustomerService(session), c.next) << c.answer;
     EXPECT_EQ(session.control.presentationFlag, c.flag) << c.answer;
     EXPECT_EQ(session.control.presentationStep, code(c.step)) << c.answer;

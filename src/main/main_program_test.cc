@@ -220,8 +220,11 @@ class DepthTerminal : public ScriptTerminal {
     lowest = std::min(lowest, here);
     highest = std::max(highest, here);
     ++reads;
+    // Trimmed after the read, so that the line the answer's prompt is
+    // checked against is still there.
+    std::optional<std::string> line = ScriptTerminal::readLine();
     if (transcript().size() > (1u << 20)) clearTranscript();
-    return ScriptTerminal::readLine();
+    return line;
   }
   std::uintptr_t lowest = UINTPTR_MAX;
   std::uintptr_t highest = 0;
@@ -235,11 +238,20 @@ TEST_F(MainProgramTest, TwentyThousandAnswersKeepTheStackFlat) {
   // Demonstration without the presentation, then round the main menu and
   // the utilities: the explanation, item 3 changed and left, item 5, a
   // refused item, back to the main menu, and a choice that names nothing.
-  for (const char* a : {"1", "", "", ""}) depth.addAnswer(a);
-  const char* round[] = {"3", "", "3", "1", "", "5", "", "-1", "", "0"};
-  for (int i = 0; i < 2000; ++i)
-    for (const char* a : round) depth.addAnswer(a);
-  depth.addAnswer("5");
+  Script script = {{kModeAsks, "1"}, {kInstructionsAsks, ""}, {kToTheMainMenuAsks, ""}, {kPageAsks, ""}};
+  const Script round = {{kMainMenuAsks, "3"},
+                        {kPageAsks, ""},
+                        {kToTheMainMenuAsks, "3"},
+                        {kUtilitiesMenuAsks, "1"},
+                        {kUtilitiesMenuAsks, ""},
+                        {kToTheMainMenuAsks, "5"},
+                        {"Press Return for UTILITIES MENU   ", ""},
+                        {kToTheMainMenuAsks, "-1"},
+                        {kToTheMainMenuAsks, ""},
+                        {kMainMenuAsks, "0"}};
+  for (int i = 0; i < 2000; ++i) script.insert(script.end(), round.begin(), round.end());
+  script.push_back({kMainMenuAsks, "5"});
+  addScript(depth, script);
   MainScreen screen = MainScreen::Start;
   while (screen != MainScreen::Ended) screen = show(long_run, screen);
   EXPECT_EQ(depth.reads, 20005);

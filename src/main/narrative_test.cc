@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/script.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
 
@@ -24,6 +25,9 @@ const char* const kPagesPresentationTitle =
 const char* const kPlainContinue = "Press Return to Continue:.....  ";
 const char* const kAutoContinue = ">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  ";
 const char* const kPagesAutoPrompt = ">>>>> Press Return to Continue:.....  ";
+const char* const kHelpMenuAsks = "Choose Option Desired or Press Return for MAIN UTILITIES MENU:";
+const char* const kOverviewGoOnAsks = ">>>>> Press Return to Continue (or Type z and Press Return to STOP):";
+const char* const kOverviewBackAsks = ">>>>> Press Return for UTILITIES MENU (or Type z and Press Return to STOP):";
 
 class NarrativeTest : public ::testing::Test {
  protected:
@@ -34,6 +38,9 @@ class NarrativeTest : public ::testing::Test {
   void answers(const std::vector<std::string>& list) {
     for (const std::string& a : list) terminal.addAnswer(a);
   }
+  // The answers as prompt/answer pairs: a prompt other than the script's
+  // next fails the test, naming both.
+  void answerScript(const Script& script) { addScript(terminal, script); }
   // The screens written so far (the text before the first clear dropped).
   std::vector<std::vector<std::string>> screens() const {
     std::vector<std::vector<std::string>> result;
@@ -62,7 +69,11 @@ TEST_F(NarrativeTest, RegularModeShowsTwoScreensThenThePagesOfTheDistributionSys
   writeControlRecord({.mode = 4, .resumeCode = code(ResumeCode::OverallAnalysis)});
   session.control.mode = 4;
   session.control.printerSetup = 1;
-  answers({"", "", "", "", ""});
+  answerScript({{kPlainContinue, ""},
+                {kPlainContinue, ""},
+                {kPlainContinue, ""},
+                {kPlainContinue, ""},
+                {kPlainContinue, ""}});
 
   EXPECT_EQ(showNarrative(session), MainScreen::MainMenu);
   EXPECT_EQ(terminal.answersLeft(), 0u);
@@ -103,7 +114,11 @@ TEST_F(NarrativeTest, RegularModeShowsTwoScreensThenThePagesOfTheDistributionSys
 
 TEST_F(NarrativeTest, DuringThePresentationItAdvancesToStepOneAndThePagesCarryItsTitle) {
   setDemonstration(true);
-  answers({"", "zz", "", "", ""});
+  answerScript({{kAutoContinue, ""},
+                {kAutoContinue, "zz"},
+                {kPagesAutoPrompt, ""},
+                {kPagesAutoPrompt, ""},
+                {kPagesAutoPrompt, ""}});
 
   EXPECT_EQ(showNarrative(session), MainScreen::MainMenu);
   EXPECT_EQ(terminal.answersLeft(), 0u);
@@ -129,7 +144,7 @@ TEST_F(NarrativeTest, DuringThePresentationItAdvancesToStepOneAndThePagesCarryIt
 
 TEST_F(NarrativeTest, StopAtTheFirstScreenLeadsStraightBackToTheMainMenu) {
   setDemonstration(true);
-  answers({"z", "unused"});
+  answerScript({{kAutoContinue, "z"}, {"(never asked)", "unused"}});
 
   EXPECT_EQ(showNarrative(session), MainScreen::MainMenu);
   EXPECT_EQ(terminal.answersLeft(), 1u);
@@ -148,7 +163,11 @@ TEST_F(NarrativeTest, StopAtTheFirstScreenLeadsStraightBackToTheMainMenu) {
 
 TEST_F(NarrativeTest, StopAtTheSecondScreenStillShowsThePagesPlain) {
   setDemonstration(true);
-  answers({"", "Z", "", "", ""});
+  answerScript({{kAutoContinue, ""},
+                {kAutoContinue, "Z"},
+                {kPlainContinue, ""},
+                {kPlainContinue, ""},
+                {kPlainContinue, ""}});
 
   EXPECT_EQ(showNarrative(session), MainScreen::MainMenu);
   EXPECT_EQ(terminal.answersLeft(), 0u);
@@ -206,7 +225,7 @@ TEST_F(NarrativeTest, HelpMenuAnswersChooseTopicUtilitiesOrTheMenuAgain) {
 
 TEST_F(NarrativeTest, HelpMenuRefusesTextWithRedoFromStart) {
   session.control.mode = 4;
-  answers({"z", "3"});
+  answerScript({{kHelpMenuAsks, "z"}, {kHelpMenuAsks, "3"}});
   EXPECT_EQ(showHelpMenu(session), MainScreen::HelpTopic);
   EXPECT_NE(terminal.transcript().find(":..... z\nRedo from start\nChoose Option Desired"), std::string::npos);
 }
@@ -253,7 +272,7 @@ TEST_F(NarrativeTest, EachTopicHasItsTitleUnderlineAndWayBack) {
 TEST_F(NarrativeTest, OverviewShowsBothHelpMenusAndKeepsTheStep) {
   setDemonstration(true);
   session.control.setStep(S::UtilitiesItem5);
-  answers({"", ""});
+  answerScript({{kOverviewGoOnAsks, ""}, {kOverviewBackAsks, ""}});
 
   EXPECT_EQ(showHelpOverview(session), MainScreen::UtilitiesMenu);
   EXPECT_EQ(session.control.presentationStep, code(S::UtilitiesItem5));
@@ -298,7 +317,7 @@ TEST_F(NarrativeTest, OverviewShowsBothHelpMenusAndKeepsTheStep) {
 TEST_F(NarrativeTest, OverviewStopAtTheFirstScreenStillShowsTheSecondPlain) {
   setDemonstration(true);
   session.control.setStep(S::UtilitiesItem5);
-  answers({"z", ""});
+  answerScript({{kOverviewGoOnAsks, "z"}, {"Press Return for UTILITIES MENU   ", ""}});
 
   EXPECT_EQ(showHelpOverview(session), MainScreen::UtilitiesMenu);
   EXPECT_EQ(terminal.answersLeft(), 0u);
@@ -315,7 +334,7 @@ TEST_F(NarrativeTest, OverviewStopAtTheFirstScreenStillShowsTheSecondPlain) {
 TEST_F(NarrativeTest, OverviewStopAtTheSecondScreenWritesTheRecord) {
   setDemonstration(true);
   session.control.setStep(S::UtilitiesItem5);
-  answers({"", "z"});
+  answerScript({{kOverviewGoOnAsks, ""}, {kOverviewBackAsks, "z"}});
   EXPECT_EQ(showHelpOverview(session), MainScreen::UtilitiesMenu);
   EXPECT_EQ(session.stoppedMark, 1);
   ControlRecord after = readControlRecord();
