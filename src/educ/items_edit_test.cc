@@ -70,7 +70,8 @@ TEST(ItemsEditTest, ReturnAtOnceShowsEveryItemAndLeavesWithoutComputing) {
 
 TEST(ItemsEditTest, ItemIsDrawnDownToItsLineThenAsked) {
   EditFixture f(true);
-  EXPECT_EQ(f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "61"}, {"New Inflation Rate is:..... 61. %", "6"}}), ModuleScreen::ItemsEdit);
+  EXPECT_EQ(f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "61"}, {"New Inflation Rate is:..... 61. %", "6"}}),
+            ModuleScreen::ItemsEdit);
   std::vector<std::string> expected(kMaryScreen.begin(), kMaryScreen.begin() + 15);
   expected.push_back(kDotted);
   expected.push_back("    (Press Return for 0)");
@@ -267,7 +268,8 @@ TEST(ItemsEditTest, HostileValuesAreKeptAndAPlanThatCannotBeComputedIsRefused) {
   };
   const Case cases[] = {
       {"2", "2.  New Current Age is:", "1E30", [](const PersonPlan& p) { return p.currentAge; }, true},
-      {"31", "New Start Age is:.......... 31.", "-1E30", [](const PersonPlan& p) { return p.college(1).startAge; }, true},
+      {"31", "New Start Age is:.......... 31.", "-1E30", [](const PersonPlan& p) { return p.college(1).startAge; },
+       true},
       {"51", "New # of Years are:........ 51.", "1E9", [](const PersonPlan& p) { return p.college(1).years; }, true},
       {"53", " 53.   ", "1E9", [](const PersonPlan& p) { return p.college(3).years; }, true},
       {"61", "New Inflation Rate is:..... 61.", "1E30", [](const PersonPlan& p) { return p.college(1).inflationRate; },

@@ -133,7 +133,8 @@ TEST(SetUpItemTest, NumberOfPersons) {
 TEST(SetUpItemTest, NumberOfPersonsScreen) {
   ModuleDriver d(false);
   d.module.setUp.item = 2;
-  EXPECT_EQ(d.showOnceScript(ModuleScreen::SetUpItem, {{kPersonsPrompt, "3"}, {kCorrect, "1"}}), ModuleScreen::InitialSetUpMenu);
+  EXPECT_EQ(d.showOnceScript(ModuleScreen::SetUpItem, {{kPersonsPrompt, "3"}, {kCorrect, "1"}}),
+            ModuleScreen::InitialSetUpMenu);
   EXPECT_EQ(d.terminal.lastScreenLines(),
             (std::vector<std::string>{
                 kDash79,
@@ -164,7 +165,8 @@ TEST(SetUpItemTest, InflationRateForAllIsCopiedAndEveryPersonRecomputed) {
   d.module.data.person(4).college(1).inflationRate = 9;  // beyond the count: untouched
   d.module.setUp.item = 3;
   EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem,
-                          {{kForAllPrompt, "1"}, {kRatePrompt, ""}, {kCorrect, ""}, {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
+                          {{kForAllPrompt, "1"}, {kRatePrompt, ""}, {kCorrect, ""}, {kSetUpPrompt, ""}}),
+            ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.economicAssumptions.inflationRateForAll, 5);
   for (int n = 1; n <= 3; ++n)
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(d.module.data.person(n).college(k).inflationRate, 5) << n << k;
@@ -205,7 +207,8 @@ TEST(SetUpItemTest, GrowthRateForAllInDemonstrationModeIsCopiedButNothingCompute
   ModuleDriver d(false);
   d.module.setUp.item = 4;
   EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem,
-                          {{kForAllPrompt, "1"}, {kRatePrompt, "-2"}, {kCorrect, ""}, {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
+                          {{kForAllPrompt, "1"}, {kRatePrompt, "-2"}, {kCorrect, ""}, {kSetUpPrompt, ""}}),
+            ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.economicAssumptions.growthRateForAll, 10);
   EXPECT_EQ(d.module.data.person(1).growthRate, 10);
   EXPECT_EQ(d.module.data.person(2).growthRate, 10);
@@ -220,7 +223,8 @@ TEST(SetUpItemTest, EachPersonDifferentlyChangesNothingAndAsksNoCorrection) {
   ModuleDriver d(true);
   twoRegularPersons(d);
   d.module.setUp.item = 4;
-  EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem, {{kForAllPrompt, ""}, {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::SetUpItem, {{kForAllPrompt, ""}, {kSetUpPrompt, ""}}),
+            ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.person(1).growthRate, 8);
   EXPECT_EQ(d.module.data.economicAssumptions.growthRateForAll, 0);
   EXPECT_EQ(d.count(kCorrect), 0);
@@ -314,7 +318,8 @@ TEST(GeneralUtilitiesMenuTest, ShowsItsItemsForTheModeAndLeadsOn) {
 TEST(GeneralUtilitiesMenuTest, EntryErrorScreenThenTheMenuAgain) {
   ModuleDriver d(true);
   EXPECT_EQ(d.driveScript(ModuleScreen::UtilitiesMenu,
-                          {{kUtilitiesPrompt, "7"}, {kEntryErrorPrompt, ""}, {kUtilitiesPrompt, ""}}), ModuleScreen::GeneralMenu);
+                          {{kUtilitiesPrompt, "7"}, {kEntryErrorPrompt, ""}, {kUtilitiesPrompt, ""}}),
+            ModuleScreen::GeneralMenu);
   const std::vector<std::string> screens = d.terminal.screens();
   ASSERT_GE(screens.size(), 5u);
   EXPECT_EQ(splitLines(screens[3]), (std::vector<std::string>{
@@ -355,7 +360,8 @@ TEST(GeneralUtilitiesEditTest, RateForAllFromTheUtilitiesMenu) {
 TEST(GeneralUtilitiesEditTest, EachPersonDifferentlyReturnsToTheUtilitiesMenu) {
   ModuleDriver d(false);
   EXPECT_EQ(d.driveScript(ModuleScreen::UtilitiesMenu,
-                          {{kUtilitiesPrompt, "1"}, {kForAllPrompt, ""}, {kUtilitiesPrompt, ""}}), ModuleScreen::GeneralMenu);
+                          {{kUtilitiesPrompt, "1"}, {kForAllPrompt, ""}, {kUtilitiesPrompt, ""}}),
+            ModuleScreen::GeneralMenu);
   EXPECT_EQ(d.count("General Utilities/Edit Menu:"), 2);
   EXPECT_EQ(d.count(kCorrect), 0);
   EXPECT_EQ(d.module.data.person(1).college(3).inflationRate, 8);
@@ -423,7 +429,8 @@ TEST(DeleteConfirmTest, AllDataInRegularModeLeavesAnEmptySummaryFileOnly) {
   d.module.setUp.deleteAll = true;
 
   // No: back to the utilities menu, nothing changed.
-  EXPECT_EQ(d.driveScript(ModuleScreen::DeleteConfirm, {{kDeletePrompt, ""}, {kUtilitiesPrompt, ""}}), ModuleScreen::GeneralMenu);
+  EXPECT_EQ(d.driveScript(ModuleScreen::DeleteConfirm, {{kDeletePrompt, ""}, {kUtilitiesPrompt, ""}}),
+            ModuleScreen::GeneralMenu);
   EXPECT_TRUE(fs::exists("EDX(N).DAT"));
   EXPECT_EQ(d.module.data.person(1).name, "Changed");
 

@@ -39,7 +39,9 @@ inline const std::string kToTheMainMenuAsks = "Just Press Return for MAIN MENU O
 inline const std::string kMainMenuAsks = "Type Number of Option Desired, Then Press Return:";
 inline const std::string kUtilitiesMenuAsks = "Just Press Return for UTILITIES MENU:";
 inline const std::string kModulesStepAsks = "Press Return for PLANNING MODULES MENU (or Type z";
-inline std::string mainOptionStep(int n) { return "Press Return for MAIN OPTION #" + std::to_string(n) + " (or Type z"; }
+inline std::string mainOptionStep(int n) {
+  return "Press Return for MAIN OPTION #" + std::to_string(n) + " (or Type z";
+}
 inline std::string utilitiesOptionStep(int n) {
   return "Press Return for UTILITIES OPTION #" + std::to_string(n) + " (or Type z";
 }

@@ -35,7 +35,8 @@ inline constexpr const char* kHelpMenuAsks = "Just Press Return for MODULES MENU
 inline constexpr const char* kHelpScreenAsks = "Press Return for MODULE HELP/TRAINING MENU:";
 inline constexpr const char* kSheetsAsks = "Just Press Return to Print Both:";
 inline constexpr const char* kContinuousAsks = "Just Press Return to Print Stopping Between Pages:";
-inline constexpr const char* kPrinterReadyAsks = " - PRINTER READY? (If Not, Type 1) - Press Return to PRINT QUESTIONNAIRE - ";
+inline constexpr const char* kPrinterReadyAsks =
+    " - PRINTER READY? (If Not, Type 1) - Press Return to PRINT QUESTIONNAIRE - ";
 
 // Thrown by the stand-in hand-over: the modules program has handed back.
 struct HandedBack {
