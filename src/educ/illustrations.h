@@ -19,13 +19,14 @@
 
 namespace morva {
 
-// The pause before a new sheet when printing stops between pages; empty when
-// printing is continuous.
+// Called where a sheet ends and the next begins: the print menus end the
+// printer's page there and, when printing stops between pages, pause for the
+// next sheet. May be empty.
 using NextSheetPause = std::function<void()>;
 
 struct IllustrationSetUp {
   bool laser = false;        // printerSetup 1
-  NextSheetPause nextSheet;  // empty: continuous
+  NextSheetPause nextSheet;
 };
 
 // Lines of a full sheet; a laser page (after the first) has 4 fewer.
