@@ -25,32 +25,10 @@
 #include <vector>
 
 #include "educ/compute.h"
+#include "educ/random_plans_for_tests.h"
 
 namespace morva {
 namespace {
-
-// The longest plan: 31 rows, three colleges, a lump sum and monthly deposits.
-PersonPlan longestPlan() {
-  PersonPlan person;
-  person.currentAge = 1;
-  person.collegeCount = 3;
-  person.college(1) = {"Local C/C", 18, 1000, 4, 5, 0};
-  person.college(2) = {"Regular U", 22, 4000, 4, 5, 0};
-  person.college(3) = {"Graduate U", 28, 6000, 4, 8, 0};
-  person.lumpSumAmount = 2000;
-  person.lumpSumYear = 3;
-  person.monthlyAmount = 100;
-  person.currentFund = 5000;
-  person.growthRate = 7;
-  return person;
-}
-
-PersonPlan demonstrationPerson(int n) {
-  PlanningData data;
-  float spareCode = 0;
-  loadDemonstrationData(data, spareCode);
-  return data.person(n);
-}
 
 float single(double value) { return static_cast<float>(value); }
 

@@ -282,30 +282,6 @@ ComputeResult referenceComputePerson(PersonPlan& person, YearTable& table) {
 
 }  // namespace reference
 
-// The longest plan (31 rows, three colleges, a lump sum in year 3, monthly
-// deposits from now): the plan of the benchmark.
-PersonPlan longestPlan() {
-  PersonPlan person;
-  person.currentAge = 1;
-  person.collegeCount = 3;
-  person.college(1) = {"Local C/C", 18, 1000, 4, 5, 0};
-  person.college(2) = {"Regular U", 22, 4000, 4, 5, 0};
-  person.college(3) = {"Graduate U", 28, 6000, 4, 8, 0};
-  person.lumpSumAmount = 2000;
-  person.lumpSumYear = 3;
-  person.monthlyAmount = 100;
-  person.currentFund = 5000;
-  person.growthRate = 7;
-  return person;
-}
-
-PersonPlan demonstrationPerson(int n) {
-  PlanningData data;
-  float spareCode = 0;
-  loadDemonstrationData(data, spareCode);
-  return data.person(n);
-}
-
 // computePerson and the reference on the same plan, from the same earlier
 // table: the same result, and every float of the person and the table the
 // same bits.

@@ -19,12 +19,6 @@ namespace {
 double dollars(float value) { return std::round(static_cast<double>(value)); }
 double cents(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
 
-PersonPlan demonstrationPerson(int n) {
-  PlanningData data;
-  float spareCode = 0;
-  loadDemonstrationData(data, spareCode);
-  return data.person(n);
-}
 PersonPlan mary() { return demonstrationPerson(1); }
 PersonPlan john() { return demonstrationPerson(2); }
 
@@ -541,17 +535,9 @@ namespace {
 // multiply and add fused into one (as -march=native would without
 // -ffp-contract=off) rounds it the other way. Every float is written out.
 TEST(ComputePersonTest, LongestPlanGivesTheseExactFloats) {
-  PersonPlan plan;
-  plan.currentAge = 1;
-  plan.collegeCount = 3;
-  plan.college(1) = {"Local C/C", 18, 1880.427f, 4, 7.75f, 0};
-  plan.college(2) = {"Regular U", 22, 4000, 4, 5, 0};
-  plan.college(3) = {"Graduate U", 28, 6000, 4, 8, 0};
-  plan.lumpSumAmount = 2000;
-  plan.lumpSumYear = 3;
-  plan.monthlyAmount = 100;
-  plan.currentFund = 5000;
-  plan.growthRate = 7;
+  PersonPlan plan = longestPlan();
+  plan.college(1).yearlyCost = 1880.427f;
+  plan.college(1).inflationRate = 7.75f;
   struct Row {
     float additions, earnings, balance, disbursement, endBalance;
   };

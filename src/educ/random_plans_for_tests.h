@@ -16,6 +16,31 @@
 
 namespace morva {
 
+// The longest plan (31 rows, three colleges, a lump sum in year 3, monthly
+// deposits from now): the plan of the benchmark.
+inline PersonPlan longestPlan() {
+  PersonPlan person;
+  person.currentAge = 1;
+  person.collegeCount = 3;
+  person.college(1) = {"Local C/C", 18, 1000, 4, 5, 0};
+  person.college(2) = {"Regular U", 22, 4000, 4, 5, 0};
+  person.college(3) = {"Graduate U", 28, 6000, 4, 8, 0};
+  person.lumpSumAmount = 2000;
+  person.lumpSumYear = 3;
+  person.monthlyAmount = 100;
+  person.currentFund = 5000;
+  person.growthRate = 7;
+  return person;
+}
+
+// Person n of the demonstration sample: 1 Mary, 2 John.
+inline PersonPlan demonstrationPerson(int n) {
+  PlanningData data;
+  float spareCode = 0;
+  loadDemonstrationData(data, spareCode);
+  return data.person(n);
+}
+
 class RandomPlans {
  public:
   explicit RandomPlans(std::uint32_t seed) : engine_(seed) {}
