@@ -26,10 +26,11 @@
 #include "console/terminal.h"
 #include "control/control_record.h"
 #include "educ/analysis_module.h"
-#include "educ/compute.h"
-#include "educ/data_files.h"
-#include "educ/planning.h"
+#include "plan/compute.h"
+#include "plan/data_files.h"
+#include "plan/planning.h"
 #include "fuzz/fuzz_support.h"
+#include "support/doubles.h"
 
 namespace {
 

@@ -34,11 +34,12 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "educ/analysis_module.h"
-#include "educ/compute.h"
-#include "educ/data_files.h"
+#include "plan/compute.h"
+#include "plan/data_files.h"
 #include "educ/illustrations.h"
-#include "educ/planning.h"
+#include "plan/planning.h"
 #include "fuzz/fuzz_support.h"
+#include "support/doubles.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "fuzz/fuzz_support.h"
+#include "support/doubles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/format.h"
-#include "educ/compute.h"
+#include "plan/compute.h"
 #include "program_runner.h"
 
 namespace morva::testing {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/format.h"
-#include "educ/compute.h"
-#include "educ/data_files.h"
+#include "plan/compute.h"
+#include "plan/data_files.h"
 #include "program_runner.h"
 
 namespace morva::testing {

@@ -1,6 +1,7 @@
 #include "program_runner.h"
 
 #include "console/terminal.h"
+#include "support/doubles.h"
 
 #include <fcntl.h>
 #include <poll.h>

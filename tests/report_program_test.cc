@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "educ/compute.h"
-#include "educ/data_files.h"
-#include "educ/planning.h"
+#include "plan/compute.h"
+#include "plan/data_files.h"
+#include "plan/planning.h"
 #include "program_runner.h"
 #include "report/report_parse_for_tests.h"
 

@@ -4,6 +4,7 @@
 
 #include "console/program_run.h"
 #include "console/stop.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

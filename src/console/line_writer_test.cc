@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

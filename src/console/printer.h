@@ -59,17 +59,6 @@ std::unique_ptr<PrintSink> openPrinterDestination(const std::string& destination
 // tests may capture the output instead.
 using PrinterOpener = std::function<std::unique_ptr<PrintSink>()>;
 
-// Collects a printout in memory (for tests).
-class StringPrintSink : public PrintSink {
- public:
-  explicit StringPrintSink(std::string& out) : out_(out) {}
-  void send(std::string_view bytes) override { out_.append(bytes); }
-  void finish() override {}
-
- private:
-  std::string& out_;
-};
-
 // The printer line: the LineWriter's column and line-room rule, its own
 // column apart from the screen's; the print names below are the writer's.
 class Printer : public LineWriter {

@@ -7,6 +7,7 @@
 
 #include "console/stop.h"
 #include "support/files.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "console/stop.h"
 #include "support/files.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

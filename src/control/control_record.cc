@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/record_file.h"
+#include "files/record_file.h"
 
 namespace morva {
 namespace {

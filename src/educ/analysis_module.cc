@@ -4,7 +4,7 @@
 
 #include "console/format.h"
 #include "console/stop.h"
-#include "educ/data_files.h"
+#include "plan/data_files.h"
 #include "educ/person_blocks.h"
 
 namespace morva {

@@ -11,9 +11,9 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "control/control_record.h"
-#include "educ/compute.h"
+#include "plan/compute.h"
 #include "educ/input_state.h"
-#include "educ/planning.h"
+#include "plan/planning.h"
 #include "educ/print_state.h"
 #include "educ/setup_state.h"
 

@@ -18,7 +18,8 @@
 #include "support/script.h"
 #include "support/files.h"
 #include "support/script.h"
-#include "educ/data_files.h"
+#include "plan/data_files.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -9,6 +9,7 @@
 #include "console/terminal.h"
 #include "support/script.h"
 #include "educ/analysis_module.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

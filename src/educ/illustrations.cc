@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/format.h"
-#include "educ/compute.h"
+#include "plan/compute.h"
 #include "educ/person_blocks.h"
 
 namespace morva {

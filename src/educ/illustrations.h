@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "console/printer.h"
-#include "educ/planning.h"
+#include "plan/planning.h"
 
 namespace morva {
 

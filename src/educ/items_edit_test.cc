@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "educ/module_driver_for_tests.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/format.h"
-#include "educ/compute.h"
+#include "plan/compute.h"
 
 namespace morva {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/line_writer.h"
-#include "educ/planning.h"
+#include "plan/planning.h"
 
 namespace morva {
 

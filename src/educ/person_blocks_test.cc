@@ -10,6 +10,7 @@
 #include "console/terminal.h"
 #include "educ/analysis_module.h"
 #include "educ/illustrations.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "console/format.h"
 #include "educ/module_driver_for_tests.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "console/terminal.h"
 #include "educ/analysis_module.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/script.h"
 #include "educ/analysis_module.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

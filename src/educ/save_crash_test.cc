@@ -13,15 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "console/file_faults_for_tests.h"
+#include "files/file_faults_for_tests.h"
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "support/files.h"
 #include "support/script.h"
 #include "control/control_record.h"
 #include "educ/analysis_module.h"
-#include "educ/compute.h"
-#include "educ/data_files.h"
+#include "plan/compute.h"
+#include "plan/data_files.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

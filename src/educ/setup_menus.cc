@@ -8,7 +8,7 @@
 
 #include "console/format.h"
 #include "educ/analysis_module.h"
-#include "educ/data_files.h"
+#include "plan/data_files.h"
 
 namespace morva {
 namespace {

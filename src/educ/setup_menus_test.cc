@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "console/format.h"
-#include "educ/data_files.h"
+#include "plan/data_files.h"
 #include "educ/module_driver_for_tests.h"
 #include "support/control_bytes.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "main/main_test_fixture.h"
+#include "support/doubles.h"
 
 namespace morva::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "main/main_test_fixture.h"
+#include "support/doubles.h"
 
 namespace morva::testing {
 namespace {

@@ -20,6 +20,7 @@
 #include "support/control_bytes.h"
 #include "support/files.h"
 #include "support/script.h"
+#include "support/doubles.h"
 
 namespace morva::testing {
 

@@ -7,6 +7,7 @@
 #include "support/script.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

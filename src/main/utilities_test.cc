@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "main/main_test_fixture.h"
+#include "support/doubles.h"
 
 namespace morva::testing {
 namespace {

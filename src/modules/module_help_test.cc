@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/modules_test_fixture.h"
+#include "support/doubles.h"
 
 namespace morva::modules_test {
 namespace {

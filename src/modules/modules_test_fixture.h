@@ -24,6 +24,7 @@
 #include "support/control_bytes.h"
 #include "support/files.h"
 #include "support/script.h"
+#include "support/doubles.h"
 
 namespace morva::modules_test {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "educ/planning.h"
+#include "plan/planning.h"
 #include "report/report_date.h"
 
 namespace morva::report {

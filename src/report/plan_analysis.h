@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "educ/compute.h"
-#include "educ/planning.h"
+#include "plan/compute.h"
+#include "plan/planning.h"
 
 namespace morva::report {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "report/atomic_file.h"
+#include "files/atomic_file.h"
 #include "report/csv_export.h"
 #include "report/report_html.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "educ/planning.h"
+#include "plan/planning.h"
 #include "report/plan_analysis.h"
 #include "report/report_date.h"
 

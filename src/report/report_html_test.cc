@@ -11,8 +11,8 @@
 #include <limits>
 #include <string>
 
-#include "educ/compute.h"
-#include "educ/random_plans_for_tests.h"
+#include "plan/compute.h"
+#include "plan/random_plans_for_tests.h"
 #include "report/report_parse_for_tests.h"
 
 namespace morva::report {

@@ -10,9 +10,9 @@
 
 #include "console/program_run.h"
 #include "console/stop.h"
-#include "educ/data_files.h"
-#include "educ/planning.h"
-#include "report/atomic_file.h"
+#include "plan/data_files.h"
+#include "plan/planning.h"
+#include "files/atomic_file.h"
 #include "report/csv_export.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
@@ -85,7 +85,7 @@ int run(const Request& r) {
 
   if (r.report) {
     const std::string html = report::reportHtml(data, *date, source);
-    if (const std::string error = report::writeWholeFile(r.file, html); !error.empty()) {
+    if (const std::string error = writeWholeFile(r.file, html); !error.empty()) {
       std::cerr << kProgram << ": the report can not be written: " << error << std::endl;
       return kExitStop;
     }

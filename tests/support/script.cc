@@ -1,4 +1,5 @@
 #include "support/script.h"
+#include "support/doubles.h"
 
 namespace morva {
 

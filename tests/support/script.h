@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "support/doubles.h"
 
 namespace morva {
 

@@ -11,6 +11,7 @@
 #include "console/stop.h"
 #include "support/files.h"
 #include "control/control_record.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

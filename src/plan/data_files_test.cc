@@ -1,4 +1,4 @@
-#include "educ/data_files.h"
+#include "plan/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "console/file_faults_for_tests.h"
-#include "console/record_file.h"
+#include "files/file_faults_for_tests.h"
+#include "files/record_file.h"
 #include "support/files.h"
 
 namespace morva {

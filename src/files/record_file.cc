@@ -1,4 +1,4 @@
-#include "console/record_file.h"
+#include "files/record_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "educ/compute.h"
+#include "plan/compute.h"
 
 #include <algorithm>
 #include <bit>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_set_commit.h"
+#include "files/file_set_commit.h"
 #include "console/stop.h"
 
 namespace morva::faults {

@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "educ/planning.h"
+#include "plan/planning.h"
 
 namespace morva {
 

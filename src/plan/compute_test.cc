@@ -1,4 +1,4 @@
-#include "educ/compute.h"
+#include "plan/compute.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "educ/random_plans_for_tests.h"
+#include "plan/random_plans_for_tests.h"
 
 namespace morva {
 namespace {

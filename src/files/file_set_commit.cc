@@ -1,4 +1,4 @@
-#include "console/file_set_commit.h"
+#include "files/file_set_commit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

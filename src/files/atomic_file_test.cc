@@ -1,4 +1,4 @@
-#include "report/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "support/files.h"
 
-namespace morva::report {
+namespace morva {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST(WholeFile, FailuresNameThePathAndTheReason) {
 }
 
 }  // namespace
-}  // namespace morva::report
+}  // namespace morva

@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "educ/compute.h"
-#include "educ/random_plans_for_tests.h"
+#include "plan/compute.h"
+#include "plan/random_plans_for_tests.h"
 
 namespace morva {
 namespace {

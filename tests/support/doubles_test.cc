@@ -5,6 +5,7 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "support/script.h"
+#include "support/doubles.h"
 
 namespace morva {
 namespace {

@@ -1,4 +1,4 @@
-#include "educ/data_files.h"
+#include "plan/data_files.h"
 
 #include <sys/stat.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/file_set_commit.h"
-#include "console/record_file.h"
+#include "files/file_set_commit.h"
+#include "files/record_file.h"
 #include "console/stop.h"
 
 namespace morva {

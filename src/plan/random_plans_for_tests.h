@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "educ/planning.h"
+#include "plan/planning.h"
 
 namespace morva {
 

@@ -1,4 +1,4 @@
-#include "console/file_set_commit.h"
+#include "files/file_set_commit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_faults_for_tests.h"
+#include "files/file_faults_for_tests.h"
 #include "console/stop.h"
 #include "support/files.h"
 

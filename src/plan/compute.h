@@ -9,7 +9,7 @@
 // out, which the same arguments give again bit for bit.
 #pragma once
 
-#include "educ/planning.h"
+#include "plan/planning.h"
 
 namespace morva {
 

@@ -1,4 +1,4 @@
-#include "console/record_file.h"
+#include "files/record_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "educ/compute.h"
-#include "educ/random_plans_for_tests.h"
+#include "plan/compute.h"
+#include "plan/random_plans_for_tests.h"
 
 namespace morva {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace morva::report {
+namespace morva {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string writeWholeFile(const std::string& path, const std::string& bytes) {
   return {};
 }
 
-}  // namespace morva::report
+}  // namespace morva

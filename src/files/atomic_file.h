@@ -7,10 +7,10 @@
 
 #include <string>
 
-namespace morva::report {
+namespace morva {
 
 // Empty on success; otherwise "<path>: <reason>" (the system's reason), and
 // no temporary file is left behind.
 std::string writeWholeFile(const std::string& path, const std::string& bytes);
 
-}  // namespace morva::report
+}  // namespace morva

@@ -1,4 +1,4 @@
-#include "educ/planning.h"
+#include "plan/planning.h"
 
 #include <gtest/gtest.h>
 
