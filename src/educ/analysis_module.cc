@@ -177,8 +177,10 @@ ModuleScreen showGeneralMenu(AnalysisModule& module) {
   Console& c = module.console;
   writeGeneralMenuTitle(module);
   const int personCount = module.data.personsInUse();
-  for (int n = 1; n <= personCount; ++n) writePersonLine(c, kGeneralMenuWords.personLead, module.data.person(n));
-  writeTotalsLines(c, module.data);
+  const ListedPersons listed = listPersons(module.data);
+  for (int n = 1; n <= personCount; ++n)
+    writePersonLine(c, kGeneralMenuWords.personLead, module.data.person(n), listed.results[n - 1]);
+  writeTotalsLines(c, listed.totals);
 
   writeModuleOptions(c, personCount);
   module.selectedPerson = 0;

@@ -78,14 +78,15 @@ void printMainIllustrationPage(Printer& printer, const PlanningData& data, bool 
   printer.rule('-', kDashLineLength);
   for (std::string_view line : kMainPageWords.headings) printer.printLine(line);
   printer.printLine();
+  const ListedPersons listed = listPersons(data);
   const int persons = data.personsInUse();
   for (int n = 1; n <= persons; ++n) {
     const std::string lead =
         formatMask("##", static_cast<float>(n)) + std::string(kMainPageWords.personLeadAfterNumber);
-    writePersonLine(printer, lead, data.person(n));
+    writePersonLine(printer, lead, data.person(n), listed.results[n - 1]);
   }
   printer.printLine();
-  writeTotalsLines(printer, data);
+  writeTotalsLines(printer, listed.totals);
   printer.rule('-', kDashLineLength);
 }
 

@@ -106,7 +106,18 @@ void writeTableEnd(LineWriter& w, bool smallBalanceNote, float fundBalance, floa
   w.writeLine(formatMask("$#,###,###", adjustedTotalCost));
 }
 
-void writePersonLine(LineWriter& w, std::string_view lead, const PersonPlan& person) {
+ListedPersons listPersons(const PlanningData& data) {
+  ListedPersons listed;
+  const int persons = data.personsInUse();
+  for (int n = 1; n <= persons; ++n) {
+    const PersonPlan& person = data.person(n);
+    listed.results.push_back(planComputability(person));
+    listed.totals.add(person, listed.results.back());
+  }
+  return listed;
+}
+
+void writePersonLine(LineWriter& w, std::string_view lead, const PersonPlan& person, ComputeResult result) {
   w.writeText(lead);
   w.writeText(person.name);
   w.tabTo(21);
@@ -115,7 +126,7 @@ void writePersonLine(LineWriter& w, std::string_view lead, const PersonPlan& per
   w.writeText(formatMask("   ##", person.totalYears));
   // Stored figures of a plan that cannot be computed would make it look
   // funded.
-  if (!isComputable(person)) {
+  if (result != ComputeResult::Computed) {
     w.writeText("   ");
     w.writeLine(kNotComputableMark);
     return;
@@ -125,27 +136,13 @@ void writePersonLine(LineWriter& w, std::string_view lead, const PersonPlan& per
   w.writeLine(formatMask("    $###.##", person.monthlyDepositNeeded));
 }
 
-void writeTotalsLines(LineWriter& w, const PlanningData& data) {
-  // Summed as singles, in the order of the persons.
-  float adjustedTotalCost = 0;
-  float currentFund = 0;
-  float lumpSumNeeded = 0;
-  float monthlyDepositNeeded = 0;
-  const int persons = data.personsInUse();
-  for (int n = 1; n <= persons; ++n) {
-    const PersonPlan& person = data.person(n);
-    if (!isComputable(person)) continue;
-    adjustedTotalCost = adjustedTotalCost + person.adjustedTotalCost;
-    currentFund = currentFund + person.currentFund;
-    lumpSumNeeded = lumpSumNeeded + person.lumpSumNeeded;
-    monthlyDepositNeeded = monthlyDepositNeeded + person.monthlyDepositNeeded;
-  }
+void writeTotalsLines(LineWriter& w, const PlanTotals& totals) {
   w.writeLine(kTotalsRule);
   w.writeText(kTotalsLabel);
-  w.writeText(formatMask("  $###,###", adjustedTotalCost));
-  w.writeText(formatMask("   $###,###", currentFund));
-  w.writeText(formatMask("   $###,###", lumpSumNeeded));
-  w.writeLine(formatMask("    $###.##", monthlyDepositNeeded));
+  w.writeText(formatMask("  $###,###", totals.adjustedTotalCost));
+  w.writeText(formatMask("   $###,###", totals.currentFund));
+  w.writeText(formatMask("   $###,###", totals.lumpSumNeeded));
+  w.writeLine(formatMask("    $###.##", totals.monthlyDepositNeeded));
 }
 
 }  // namespace morva

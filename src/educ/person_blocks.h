@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "console/line_writer.h"
+#include "plan/compute.h"
 #include "plan/planning.h"
 
 namespace morva {
@@ -47,14 +49,22 @@ void writeYearRow(LineWriter& w, int t, const YearRow& row);
 // and the total cost.
 void writeTableEnd(LineWriter& w, bool smallBalanceNote, float fundBalance, float adjustedTotalCost);
 
+// The persons listed on the GENERAL MENU and the main illustration, each
+// plan checked once for the screen or page: whether it can be computed, and
+// the totals over those that can.
+struct ListedPersons {
+  std::vector<ComputeResult> results;  // person n at n - 1
+  PlanTotals totals;
+};
+ListedPersons listPersons(const PlanningData& data);
+
 // One person's line of the GENERAL MENU and of the main illustration: the
 // lead, the name, then from column 21 age, colleges, years and the four
-// amounts; a plan that cannot be computed shows its mark in place of the
-// amounts.
-void writePersonLine(LineWriter& w, std::string_view lead, const PersonPlan& person);
+// amounts; a plan that cannot be computed (`result` a refusal) shows its
+// mark in place of the amounts.
+void writePersonLine(LineWriter& w, std::string_view lead, const PersonPlan& person, ComputeResult result);
 
-// The rule over the totals and the totals line: the sums, made afresh, over
-// the listed persons whose plans can be computed.
-void writeTotalsLines(LineWriter& w, const PlanningData& data);
+// The rule over the totals and the totals line.
+void writeTotalsLines(LineWriter& w, const PlanTotals& totals);
 
 }  // namespace morva

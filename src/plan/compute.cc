@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "plan/fund_rows.h"
+
 namespace morva {
 
 namespace {
@@ -17,12 +19,6 @@ namespace {
 // double and rounded once, where it is assigned.
 float single(double value) { return static_cast<float>(value); }
 
-// The row a fractional lump-sum year selects: nearest whole number, halves
-// to even. rint gives nearbyint's value (both round in the current mode, to
-// nearest with halves to even); it may raise the inexact flag, which nothing
-// reads, and so needs no library call.
-double rowOf(double position) { return std::rint(position); }
-
 }  // namespace
 
 // An exact half rounds up so that the years of a college starting at a
@@ -30,7 +26,14 @@ double rowOf(double position) { return std::rint(position); }
 // and none is overwritten. The first college row, the last row and the
 // discount window follow the same rule. Whole-number positions select
 // themselves either way.
-double collegeRowOf(double position) { return std::floor(position + 0.5); }
+double collegeRowHalfUp(double position) { return std::floor(position + 0.5); }
+
+// rint gives nearbyint's value (both round in the current mode, to nearest
+// with halves to even); it may raise the inexact flag, which nothing reads,
+// and so needs no library call.
+double lumpSumRowHalfEven(double year) { return std::rint(year); }
+
+double monthlyRowCeiling(double startYear) { return startYear <= 0 ? 0.0 : std::ceil(startYear); }
 
 namespace {
 
@@ -83,14 +86,14 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
   // N is the last college's start row plus its years; the last row is the
   // row of the position N - 1, as for the college years themselves.
   frame.n = single(double(frame.start[frame.colleges - 1]) + p.colleges[frame.colleges - 1].years);
-  const double rows = collegeRowOf(double(frame.n) - 1) + 1;
+  const double rows = collegeRowHalfUp(double(frame.n) - 1) + 1;
   if (!std::isfinite(frame.n) || rows > kMaxYearRows) return ComputeResult::TooManyRows;
   if (rows < 1) return ComputeResult::NoRows;
   frame.rowCount = static_cast<int>(rows);
 
   // The first college row drives the monthly deposits; it may lie just past
   // the last row only when college 1 has no year in the table.
-  const double firstRow = collegeRowOf(frame.start[0]);
+  const double firstRow = collegeRowHalfUp(frame.start[0]);
   if (firstRow > frame.rowCount) return ComputeResult::CollegeOutsideTable;
   frame.firstCollegeRow = static_cast<int>(firstRow);
 
@@ -100,28 +103,11 @@ ComputeResult frameOf(const PersonPlan& p, Frame& frame) {
     const double wholeYears = std::floor(double(p.colleges[c - 1].years));
     if (wholeYears < 1) continue;
     const float start = frame.start[c - 1];
-    if (collegeRowOf(start) < 0 || collegeRowOf(collegeYearPosition(start, wholeYears)) > frame.rowCount - 1)
+    if (collegeRowHalfUp(start) < 0 || collegeRowHalfUp(collegeYearPosition(start, wholeYears)) > frame.rowCount - 1)
       return ComputeResult::CollegeOutsideTable;
     frame.years[c - 1] = static_cast<int>(wholeYears);
   }
   return ComputeResult::Computed;
-}
-
-// The interest of a year on the monthly account carried into it, month by
-// month at the monthly rate rc: each month (carried + interest) x rc, taken
-// as carried x rc (worked out once) plus interest x rc. Both products are of
-// two singles and so exact in double (24 + 24 bits, no overflow or underflow
-// within double's range), so the fused multiply-add rounds the very sum that
-// the plain sum rounds, once; it only saves the rounding step of a product
-// that needs none.
-inline float carriedInterest(float carried, float rc) {
-  const double carriedPart = double(carried) * rc;
-  float interest = 0;
-  for (int month = 1; month <= 12; ++month) {
-    const float monthInterest = single(std::fma(double(interest), double(rc), carriedPart));
-    interest = interest + monthInterest;  // a single sum, rounded as assigned
-  }
-  return interest;
 }
 
 // A row as steps 4 and 5 make it: YearRow's fields in YearRow's layout, but
@@ -159,63 +145,34 @@ struct Items {
   int firstPayingRow;      // the first row t with H > 0 and I <= t, 31 for none
 };
 
-// The row of G is a whole number (rint of a finite G), so `lumpSumRow == t`
-// holds for one whole t at most, the one it converts to. I <= t for a whole
-// t exactly when ceil(I) <= t; ceil(I) is held within 0 to 31 first, which
-// changes no answer for t from 1 to 30. Both items are finite (frameOf).
+// The row of G is a whole number (lumpSumRowHalfEven of a finite G), so
+// `lumpSumRow == t` holds for one whole t at most, the one it converts to.
+// I <= t for a whole t exactly when monthlyRowCeiling(I) <= t; it is held
+// within 0 to 31 first, which changes no answer for t from 0 to 30. Both
+// items are finite (frameOf).
 Items itemsOf(const PersonPlan& p) {
-  Items items{p.currentFund, p.lumpSumAmount, rowOf(p.lumpSumYear), p.monthlyAmount, p.monthlyStartYear, -1,
-              kMaxYearRows};
+  Items items{p.currentFund, p.lumpSumAmount, lumpSumRowHalfEven(p.lumpSumYear), p.monthlyAmount,
+              p.monthlyStartYear, -1, kMaxYearRows};
   if (items.lumpSumAmount > 0 && items.lumpSumRow >= 0 && items.lumpSumRow < kMaxYearRows)
     items.lumpRow = static_cast<int>(items.lumpSumRow);
   if (items.monthlyAmount > 0)
-    items.firstPayingRow = static_cast<int>(std::clamp(std::ceil(double(items.monthlyStartYear)), 0.0, 31.0));
+    items.firstPayingRow = static_cast<int>(std::clamp(monthlyRowCeiling(items.monthlyStartYear), 0.0, 31.0));
   return items;
-}
-
-// pow of two doubles: the same arguments give the same bits on every call,
-// so the last powers worked out are kept (64 of them, by their arguments'
-// bits) and given again. A person computed again for each screen and page,
-// or every person at one growth rate, works each power out once; the
-// figures are the very bits a new pow would give.
-double power(double base, double exponent) {
-  struct Kept {
-    std::uint64_t base = 0, exponent = 0;
-    double value = 0;
-    bool known = false;
-  };
-  thread_local std::array<Kept, 64> kept;
-  const auto b = std::bit_cast<std::uint64_t>(base);
-  const auto e = std::bit_cast<std::uint64_t>(exponent);
-  Kept& entry = kept[((b * 0x9e3779b97f4a7c15u) ^ (e * 0xc2b2ae3d27d4eb4fu)) >> 58];
-  if (!entry.known || entry.base != b || entry.exponent != e) entry = {b, e, std::pow(base, exponent), true};
-  return entry.value;
 }
 
 // Step 1: the growth rate and the rates and factors made from it, each
 // worked out once: the monthly rate rm and (1 + rm)^12 serve the monthly
-// contributions of step 5 and the deposit of step 8 (and are kept by power
-// for the next computation at the same rate).
+// contributions of step 5 and the deposit of step 8.
 struct Rates {
-  float growthRate;     // K; a zero rate taken as 1
-  float g;              // 1 + K/100
-  float k;              // K/100
-  float rm;             // the monthly rate equivalent to K
-  float rc;             // K/1200, for the carried account
-  double twelveMonths;  // (1 + rm)^12
-  float fd;             // FD: a year's contributions of H with their earnings
+  GrowthRate rate;
+  MonthlyDeposit planned;  // H with its year's value FD, for the rows that pay it
 };
 
 Rates growthRateStep(float growthRateAsGiven, float monthlyAmount) {
   Rates r;
-  r.growthRate = growthRateAsGiven == 0 ? 1.0f : growthRateAsGiven;
-  r.g = single(1.0 + r.growthRate / 100.0);
-  r.k = single(r.growthRate / 100.0);
-  r.rm = single(power(1.0 + r.growthRate / 100.0, 1.0 / 12.0) - 1.0);
-  r.twelveMonths = power(1.0 + r.rm, 12.0);
-  r.rc = single(r.growthRate / 1200.0);
+  r.rate = growthRateOf(growthRateAsGiven);
   // FD is read only where contributions are made, that is for H > 0.
-  r.fd = monthlyAmount > 0 ? single(monthlyAmount * (r.twelveMonths - 1.0) * (1.0 + r.rm) / r.rm) : 0;
+  r.planned = monthlyDepositAt(monthlyAmount, r.rate);
   return r;
 }
 
@@ -232,7 +189,7 @@ std::array<CollegeInflation, kMaxColleges> inflationOf(const PersonPlan& p, cons
   std::array<CollegeInflation, kMaxColleges> inflation{};
   for (int c = 0; c < frame.colleges; ++c) {
     inflation[c].increase = 1.0 + p.colleges[c].inflationRate / 100.0;
-    if (frame.start[c] != 0) inflation[c].atStart = power(inflation[c].increase, double(frame.start[c]));
+    if (frame.start[c] != 0) inflation[c].atStart = std::pow(inflation[c].increase, double(frame.start[c]));
   }
   return inflation;
 }
@@ -252,7 +209,7 @@ AdjustedCosts adjustedCostStep(const PersonPlan& p, const Frame& frame,
   for (int c = 0; c < frame.colleges; ++c) {
     const CollegePlan& college = p.colleges[c];
     const double increase = inflationAt[c].increase;
-    double inflation = frame.start[c] == 0 ? power(increase, double(0.00001f)) : inflationAt[c].atStart;
+    double inflation = frame.start[c] == 0 ? std::pow(increase, double(0.00001f)) : inflationAt[c].atStart;
     float sum = 0;
     for (int i = 1; i <= frame.years[c]; ++i, inflation *= increase)
       sum = single(sum + college.yearlyCost * inflation);
@@ -269,7 +226,7 @@ AdjustedCosts adjustedCostStep(const PersonPlan& p, const Frame& frame,
 // would meet.
 using RowCosts = std::array<float, kMaxYearRows>;
 
-// collegeRowOf for a college year that frameOf has placed inside the table:
+// collegeRowHalfUp for a college year that frameOf has placed inside the table:
 // the position lies within -0.5 to 30.5, so position + 0.5 is within 0 to 31,
 // where the conversion's truncation is the floor.
 int collegeYearRow(float position) { return static_cast<int>(double(position) + 0.5); }
@@ -289,16 +246,16 @@ RowCosts tableFrameStep(const PersonPlan& p, const Frame& frame,
   return cost;
 }
 
-// The two pots carried from row to row.
+// The pots carried from row to row, and the carries (see allFinite) of
+// every row made so far.
 struct Accounts {
-  float fundBalance = 0;      // the fund after the last row's disbursement
-  float monthlyAccount = 0;   // the monthly account at the end of the last row
-  std::uint32_t carries = 0;  // amountCarries of every row made so far
+  FundAccounts pots;
+  std::uint32_t carries = 0;
 };
 
 // Whether every amount of the rows made and the closing fund are finite.
 bool rowsFinite(const Accounts& accounts) {
-  return ((accounts.carries | exponentCarry(accounts.fundBalance)) & kCarry) == 0;
+  return ((accounts.carries | exponentCarry(accounts.pots.fundBalance)) & kCarry) == 0;
 }
 
 // Step 4: row 0, the current year. A lump-sum year below 1 lands in the row
@@ -306,26 +263,12 @@ bool rowsFinite(const Accounts& accounts) {
 // contributions start in row 0 for I = 0, and for a negative I too, which
 // would otherwise skip row 0 and pay from row 1.
 Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0, RowFigures& row0) {
-  const float lumpNow = (items.lumpSumAmount > 0 && items.lumpSumRow == 0) ? items.lumpSumAmount : 0;
-  const float fundEarnings0 = single((double(items.currentFund) + lumpNow) * rates.growthRate / 100.0);
-  const float fund0 = single(double(items.currentFund) + lumpNow + fundEarnings0);
-  const bool paysNow = items.monthlyAmount > 0 && items.monthlyStartYear <= 0;
-  const float contributions0 = paysNow ? single(12.0 * items.monthlyAmount) : 0;
-  const float contributionEarnings0 = paysNow ? single(double(rates.fd) - 12.0 * items.monthlyAmount) : 0;
+  const float lumpNow = items.lumpRow == 0 ? items.lumpSumAmount : 0;
+  const MonthlyDeposit paid = items.firstPayingRow == 0 ? rates.planned : MonthlyDeposit{};
   Accounts accounts;
-  accounts.monthlyAccount = paysNow ? rates.fd : 0;
-  row0.year = 0;
-  row0.additions = single(double(contributions0) + lumpNow);
-  row0.earnings = single(double(fundEarnings0) + contributionEarnings0);
-  row0.balance = single(double(fund0) + accounts.monthlyAccount);
-  row0.disbursement = cost0;
-  row0.endBalance = single(double(row0.balance) - row0.disbursement);
+  accounts.pots.fundBalance = items.currentFund;
+  fundRowZero(accounts.pots, rates.rate, paid, lumpNow, cost0, s1 == 0, row0);
   accounts.carries = amountCarries(row0);
-  accounts.fundBalance = single(double(fund0) - row0.disbursement);
-  if (s1 == 0) {
-    accounts.fundBalance = single(double(accounts.fundBalance) + accounts.monthlyAccount);
-    accounts.monthlyAccount = 0;
-  }
   return accounts;
 }
 
@@ -335,40 +278,16 @@ Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0
 [[gnu::target_clones("fma", "default")]] void laterRowsStep(const Items& items, const Rates& rates, int s1,
                                                             int rowCount, const RowCosts& cost, Accounts& accounts,
                                                             Rows& rows) {
-  float fundBalance = accounts.fundBalance;
-  float monthlyAccount = accounts.monthlyAccount;
+  FundAccounts pots = accounts.pots;
   std::uint32_t carries = accounts.carries;
+  const MonthlyDeposit none{};
   for (int t = 1; t < rowCount; ++t) {
     const float lump = t == items.lumpRow ? items.lumpSumAmount : 0;
-    if (t == s1) {
-      fundBalance = single(double(fundBalance) + monthlyAccount);
-      monthlyAccount = 0;
-    }
-    const float fundEarnings = fundBalance >= 0 ? single((double(fundBalance) + lump) * rates.k) : 0;
-    const float fund = single(double(fundBalance) + lump + fundEarnings);
     const bool pays = t >= items.firstPayingRow && t < s1;  // H > 0 and I <= t < s1
-    float carried = 0;
-    float contributions = 0;
-    float contributionEarnings = 0;
-    if (pays) {
-      carried = carriedInterest(monthlyAccount, rates.rc);
-      contributions = single(12.0 * items.monthlyAmount);
-      contributionEarnings = single(double(rates.fd) - 12.0 * items.monthlyAmount + carried);
-      monthlyAccount = single(double(monthlyAccount) + carried + rates.fd);
-    } else {
-      monthlyAccount = 0;
-    }
-    RowFigures& row = rows[t];
-    row.year = static_cast<float>(t);
-    row.additions = single(double(contributions) + lump);
-    row.earnings = single(double(fundEarnings) + contributionEarnings);
-    row.balance = single(double(fund) + monthlyAccount);
-    row.disbursement = cost[t];
-    row.endBalance = single(double(row.balance) - row.disbursement);
-    carries |= amountCarries(row);
-    fundBalance = single(double(fund) - cost[t]);
+    fundRowLater(t, pots, rates.rate, pays ? rates.planned : none, lump, cost[t], t == s1, rows[t]);
+    carries |= amountCarries(rows[t]);
   }
-  accounts = {fundBalance, monthlyAccount, carries};
+  accounts = {pots, carries};
 }
 
 // Step 6: the closing note, for a plan that ends 1 to 5 dollars off zero.
@@ -392,12 +311,13 @@ struct DiscountFactors {
 DiscountFactors discountFactorsOf(const Frame& frame, float totalYears, const Rates& rates) {
   DiscountFactors f;
   const double windowStart =
-      std::clamp(collegeRowOf(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
+      std::clamp(collegeRowHalfUp(single(double(frame.n) - totalYears)), 0.0, double(frame.rowCount));
   f.windowStart = static_cast<int>(windowStart);
-  f.firstDiscount = power(double(rates.g), windowStart + 1);
+  f.firstDiscount = std::pow(double(rates.rate.g), windowStart + 1);
   f.depositYears = frame.firstCollegeRow == 0 ? 1.0f : static_cast<float>(frame.firstCollegeRow);
-  f.depositMonths = f.depositYears == 1 ? rates.twelveMonths : power(1.0 + rates.rm, 12.0 * f.depositYears);
-  f.growthOverYears = power(double(rates.g), double(f.depositYears));
+  f.depositMonths =
+      f.depositYears == 1 ? rates.rate.twelveMonths : std::pow(1.0 + rates.rate.rm, 12.0 * f.depositYears);
+  f.growthOverYears = std::pow(double(rates.rate.g), double(f.depositYears));
   return f;
 }
 
@@ -421,23 +341,32 @@ float lumpSumStep(const Rows& rows, int rowCount, const DiscountFactors& factors
 float monthlyDepositStep(float lumpSumNeeded, const Rates& rates, int s1, const DiscountFactors& factors) {
   float futureValue = lumpSumNeeded;
   for (int year = 1; year <= s1; ++year)
-    futureValue = single(futureValue + rates.growthRate * double(futureValue) / 100.0);
-  const float a = single((factors.depositMonths - 1.0) * (1.0 + rates.rm) / rates.rm);
+    futureValue = single(futureValue + rates.rate.percent * double(futureValue) / 100.0);
+  const float a = single((factors.depositMonths - 1.0) * (1.0 + rates.rate.rm) / rates.rate.rm);
   const float m1 = single(futureValue / double(a));
   const float m2 = single((futureValue - (factors.growthOverYears * m1 + 1.0)) / a);
   return single(((double(m2) + m1) / 2.0 + m2) / 2.0);
 }
 
 // Step 9's table: rows 0 to N - 1 as made, every row past them cleared.
-void writeTable(YearTable& table, const Items& items, int rowCount, const Rows& rows, const Accounts& accounts,
+// Where the plan's events fell stands beside the rows.
+void writeTable(YearTable& table, const Frame& frame, const Items& items, const Rows& rows, const Accounts& accounts,
                 bool smallBalanceNote) {
+  const int rowCount = frame.rowCount;
   table.begin = items.currentFund;
   table.rowCount = static_cast<float>(rowCount);
   std::memcpy(static_cast<void*>(table.rows.data()), rows.data(),
               sizeof(RowFigures) * static_cast<size_t>(rowCount));
   std::fill(table.rows.begin() + rowCount, table.rows.end(), YearRow{});
   table.smallBalanceNote = smallBalanceNote;
-  table.fundBalance = accounts.fundBalance;
+  table.fundBalance = accounts.pots.fundBalance;
+  table.firstCollegeRow = frame.firstCollegeRow;
+  for (int c = 0; c < kMaxColleges; ++c)
+    table.collegeStartRows[c] =
+        c < frame.colleges ? static_cast<int>(std::clamp(collegeRowHalfUp(frame.start[c]), -1000.0, 1000.0)) : 0;
+  table.lumpSumRow = items.lumpRow;
+  const bool paysAny = items.firstPayingRow == 0 || items.firstPayingRow < frame.firstCollegeRow;
+  table.firstMonthlyRow = paysAny ? items.firstPayingRow : kMaxYearRows;
 }
 
 }  // namespace
@@ -457,7 +386,7 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   Accounts accounts = rowZeroStep(items, rates, s1, cost[0], rows[0]);
   laterRowsStep(items, rates, s1, frame.rowCount, cost, accounts, rows);
   const bool smallBalanceNote = closingNoteStep(rows, frame.rowCount);
-  const float lumpSumNeeded = lumpSumStep(rows, frame.rowCount, factors, rates.g);
+  const float lumpSumNeeded = lumpSumStep(rows, frame.rowCount, factors, rates.rate.g);
   const float monthlyDepositNeeded = monthlyDepositStep(lumpSumNeeded, rates, s1, factors);
 
   if (!rowsFinite(accounts) || !allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2],
@@ -466,20 +395,83 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
     return ComputeResult::ResultNotFinite;
 
   // Step 9: results.
-  person.growthRate = rates.growthRate;
+  person.growthRate = rates.rate.percent;
   for (int c = 0; c < frame.colleges; ++c) person.colleges[c].adjustedCost = costs.adjustedCost[c];
   person.adjustedTotalCost = costs.adjustedTotalCost;
   person.totalYears = costs.totalYears;
   person.lumpSumNeeded = lumpSumNeeded;
   person.monthlyDepositNeeded = monthlyDepositNeeded;
-  writeTable(table, items, frame.rowCount, rows, accounts, smallBalanceNote);
+  writeTable(table, frame, items, rows, accounts, smallBalanceNote);
   return ComputeResult::Computed;
 }
 
-bool isComputable(const PersonPlan& person) {
+ComputeResult planComputability(const PersonPlan& person) {
   PersonPlan copy = person;
   YearTable table;
-  return computePerson(copy, table) == ComputeResult::Computed;
+  return computePerson(copy, table);
+}
+
+void PlanTotals::add(const PersonPlan& person, ComputeResult result) {
+  if (result != ComputeResult::Computed) {
+    ++leftOut;
+    return;
+  }
+  adjustedTotalCost = adjustedTotalCost + person.adjustedTotalCost;
+  currentFund = currentFund + person.currentFund;
+  lumpSumNeeded = lumpSumNeeded + person.lumpSumNeeded;
+  monthlyDepositNeeded = monthlyDepositNeeded + person.monthlyDepositNeeded;
+}
+
+ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan) {
+  PersonPlan computed = person;
+  YearTable table;
+  if (const ComputeResult result = computePerson(computed, table); result != ComputeResult::Computed) return result;
+  Frame frame;
+  frameOf(person, frame);
+  const Items items = itemsOf(person);
+  const std::array<CollegeInflation, kMaxColleges> inflation = inflationOf(person, frame);
+  plan.rowCount = frame.rowCount;
+  plan.firstCollegeRow = frame.firstCollegeRow;
+  plan.lumpSumRow = items.lumpRow;
+  plan.firstPayingRow = items.firstPayingRow;
+  plan.currentFund = items.currentFund;
+  plan.lumpSumAmount = items.lumpSumAmount;
+  plan.monthlyAmount = items.monthlyAmount;
+  plan.growthRate = computed.growthRate;
+  plan.costs = tableFrameStep(person, frame, inflation);
+  return ComputeResult::Computed;
+}
+
+void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, YearRow* rows) {
+  const int s1 = plan.firstCollegeRow;
+  const auto paidIn = [&](int t, const GrowthRate& rate) {
+    const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);
+    const bool extra = extraMonthly > 0 && (t == 0 || t < s1);
+    const float amount = (planned ? plan.monthlyAmount : 0.0f) + (extra ? extraMonthly : 0.0f);
+    return monthlyDepositAt(amount, rate);
+  };
+  FundAccounts pots{plan.currentFund, 0};
+  fundRowZero(pots, rates[0], paidIn(0, rates[0]), plan.lumpSumRow == 0 ? plan.lumpSumAmount : 0, plan.costs[0],
+              s1 == 0, rows[0]);
+  for (int t = 1; t < plan.rowCount; ++t)
+    fundRowLater(t, pots, rates[t], paidIn(t, rates[t]), t == plan.lumpSumRow ? plan.lumpSumAmount : 0,
+                 plan.costs[t], t == s1, rows[t]);
+}
+
+GrowthRate growthRateOf(float percentAsGiven) {
+  GrowthRate r;
+  r.percent = percentAsGiven == 0 ? 1.0f : percentAsGiven;
+  r.g = single(1.0 + r.percent / 100.0);
+  r.k = single(r.percent / 100.0);
+  r.rm = single(std::pow(1.0 + r.percent / 100.0, 1.0 / 12.0) - 1.0);
+  r.twelveMonths = std::pow(1.0 + r.rm, 12.0);
+  r.rc = single(r.percent / 1200.0);
+  return r;
+}
+
+MonthlyDeposit monthlyDepositAt(float amount, const GrowthRate& rate) {
+  if (!(amount > 0)) return {};
+  return {amount, single(amount * (rate.twelveMonths - 1.0) * (1.0 + rate.rm) / rate.rm)};
 }
 
 const char* refusalText(ComputeResult result) {

@@ -9,6 +9,7 @@
 // out, which the same arguments give again bit for bit.
 #pragma once
 
+#include "plan/fund_rows.h"
 #include "plan/planning.h"
 
 namespace morva {
@@ -30,12 +31,60 @@ enum class ComputeResult {
 ComputeResult computePerson(PersonPlan& person, YearTable& table);
 
 // The row a college year's position (its start row s_c, s_c + 1, ...)
-// selects: the nearest whole number, an exact half rounding up.
-double collegeRowOf(double position);
+// selects: the nearest whole number, an exact half rounding up. The first
+// college row s1, the last row and the discount window follow it.
+double collegeRowHalfUp(double position);
 
-// Whether computePerson computes the plan as it stands; works on a copy and
-// changes nothing.
-bool isComputable(const PersonPlan& person);
+// The row a lump-sum year G selects: the nearest whole number, halves to
+// even. The lump sum is paid there when that row is in the table.
+double lumpSumRowHalfEven(double year);
+
+// The first row t of the monthly contributions from year I, compared as
+// typed (I <= t): I rounded up, 0 for a year of 0 or less (now). Rows pay
+// from there until the row before s1, and row 0 whenever it is this row.
+double monthlyRowCeiling(double startYear);
+
+// Whether computePerson computes the plan as it stands, and if not why;
+// works on a copy and changes nothing.
+ComputeResult planComputability(const PersonPlan& person);
+
+// The totals over persons of the GENERAL MENU and the main illustration:
+// summed as singles, person by person in their order, a plan that can not be
+// computed left out.
+struct PlanTotals {
+  float adjustedTotalCost = 0;
+  float currentFund = 0;
+  float lumpSumNeeded = 0;
+  float monthlyDepositNeeded = 0;
+  int leftOut = 0;  // persons whose plan can not be computed
+  // Adds a person's figures, or counts it left out when `result` is a refusal.
+  void add(const PersonPlan& person, ComputeResult result);
+};
+
+// A computed plan's fund, laid out for running its rows again with other
+// rates or deposits: where the computation placed the college costs, the
+// planned lump sum and the planned monthly contributions.
+struct FundPlan {
+  int rowCount = 1;
+  int firstCollegeRow = 0;         // s1
+  int lumpSumRow = -1;             // the row of F, -1 for none
+  int firstPayingRow = kMaxYearRows;  // rows t with firstPayingRow <= t < s1 (and row 0 when it is 0) pay H
+  float currentFund = 0;           // J
+  float lumpSumAmount = 0;         // F
+  float monthlyAmount = 0;         // H
+  float growthRate = 1;            // K as the computation takes it
+  std::array<float, kMaxYearRows> costs{};  // each row's college cost
+};
+
+// The fund plan of a plan that computePerson computes; its refusal otherwise.
+ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan);
+
+// Runs the plan's rows 0 to rowCount - 1 into `rows` through the fund's row
+// rules, row t at the growth rate rates[t], with `extraMonthly` a month paid
+// from now until the first college year (in row 0 at least) on top of the
+// planned deposits. With the plan's own rate in every row and no extra, the
+// rows are the computation's own, bit for bit.
+void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, YearRow* rows);
 
 // Written on a person's summary line in place of its four amounts when the
 // plan cannot be computed; such a person is left out of the totals.

@@ -10,10 +10,9 @@
 //
 // BM_ComputePersonAgainstFloor runs both in turn, in the same iterations,
 // and reports their ratio as the counter "ratio" (interleaved, so that a
-// busy machine slows both alike). computePerson keeps its last powers, which
-// the same plan computed again finds; "ratio_new_rates" is the same plan at
-// a new growth rate and new inflation rates every time, so that every power
-// is worked out afresh. The other benchmarks give each alone, and the
+// busy machine slows both alike). "ratio_new_rates" is the same plan at a
+// new growth rate and new inflation rates every time: computePerson keeps
+// nothing from one call to the next, so it should read as "ratio" does. The other benchmarks give each alone, and the
 // demonstration persons Mary and John.
 #include <benchmark/benchmark.h>
 
@@ -174,7 +173,7 @@ void BM_ComputePersonAgainstFloor(benchmark::State& state) {
   if (!floorOf(in)) state.SkipWithError("the kernel does not end with computePerson's figures");
   PersonPlan person = longestPlan();
   YearTable table;
-  // 256 rates apart: more powers than computePerson keeps.
+  // 256 rates, taken in turn.
   std::vector<PersonPlan> newRates(256, longestPlan());
   for (size_t i = 0; i < newRates.size(); ++i) {
     newRates[i].growthRate = 6 + static_cast<float>(i) / 128;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -594,6 +595,106 @@ TEST(ComputePersonTest, LongestPlanGivesTheseExactFloats) {
   EXPECT_TRUE(sameBits(person.monthlyDepositNeeded, 0x1.c99096p+7f));
   EXPECT_TRUE(sameBits(table.fundBalance, -0x1.957a38p+17f));
   EXPECT_FALSE(table.smallBalanceNote);
+}
+
+// Running the fund again through the row rules with the plan's own rate and
+// nothing extra gives the computation's rows bit for bit; with a monthly
+// deposit on top of a plan that saves nothing, the rows of the same plan
+// typed with that deposit from now.
+TEST(FundRowsTest, RunningTheFundAgainGivesTheComputationsRows) {
+  RandomPlans random(20261221);
+  int checked = 0;
+  for (int i = 0; i < 20000; ++i) {
+    PersonPlan person = random.person(i % 3 == 0 ? 12 : 0);
+    YearTable table;
+    if (computePerson(person, table) != ComputeResult::Computed) continue;
+    ++checked;
+    FundPlan fund;
+    ASSERT_EQ(fundPlanOf(person, fund), ComputeResult::Computed);
+    ASSERT_EQ(fund.rowCount, table.rowsInUse());
+    std::array<GrowthRate, kMaxYearRows> rates;
+    rates.fill(growthRateOf(person.growthRate));
+    std::array<YearRow, kMaxYearRows> rows{};
+    runFund(fund, rates.data(), 0, rows.data());
+    for (int t = 0; t < fund.rowCount; ++t) {
+      const YearRow& a = rows[t];
+      const YearRow& b = table.rows[t];
+      ASSERT_TRUE(sameBits(a.year, b.year) && sameBits(a.additions, b.additions) && sameBits(a.earnings, b.earnings) &&
+                  sameBits(a.balance, b.balance) && sameBits(a.disbursement, b.disbursement) &&
+                  sameBits(a.endBalance, b.endBalance))
+          << "plan " << i << " row " << t;
+    }
+
+    // A deposit from now, on a plan with no monthly contributions of its own.
+    PersonPlan saving = person;
+    saving.monthlyAmount = 0;
+    PersonPlan typed = saving;
+    typed.monthlyAmount = 123.45f;
+    typed.monthlyStartYear = 0;
+    YearTable typedTable;
+    FundPlan savingFund;
+    if (computePerson(typed, typedTable) != ComputeResult::Computed ||
+        fundPlanOf(saving, savingFund) != ComputeResult::Computed)
+      continue;
+    runFund(savingFund, rates.data(), 123.45f, rows.data());
+    for (int t = 0; t < savingFund.rowCount; ++t)
+      ASSERT_TRUE(sameBits(rows[t].endBalance, typedTable.rows[t].endBalance) &&
+                  sameBits(rows[t].earnings, typedTable.rows[t].earnings))
+          << "plan " << i << " row " << t << " with the deposit";
+  }
+  EXPECT_GT(checked, 5000);
+}
+
+// A row at another rate moves that row's earnings alone; the rows after it
+// follow from its end balance.
+TEST(FundRowsTest, EachRowTakesItsOwnRate) {
+  PersonPlan person = mary();
+  FundPlan fund;
+  ASSERT_EQ(fundPlanOf(person, fund), ComputeResult::Computed);
+  std::array<GrowthRate, kMaxYearRows> rates;
+  rates.fill(growthRateOf(person.growthRate));
+  std::array<YearRow, kMaxYearRows> plain{}, bad{};
+  runFund(fund, rates.data(), 0, plain.data());
+  rates[3] = growthRateOf(-20);
+  runFund(fund, rates.data(), 0, bad.data());
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(bad[t].endBalance, plain[t].endBalance) << t;
+  EXPECT_LT(bad[3].earnings, 0);
+  EXPECT_EQ(bad[3].balance, static_cast<float>(double(bad[2].endBalance) + bad[3].earnings + bad[3].additions));
+  for (int t = 3; t < fund.rowCount; ++t) EXPECT_LT(bad[t].endBalance, plain[t].endBalance) << t;
+}
+
+// Where the computation placed the plan's events, as the screens and the
+// report read them: John's college starts at 18 (row 6 from 12), Mary's
+// lump sum in year 2 and contributions from year 3.
+TEST(ComputePersonTest, TheTableSaysWhereThePlanFell) {
+  struct Case {
+    const char* what;
+    float lumpSumAmount, lumpSumYear, monthlyAmount, monthlyStartYear;
+    int lumpSumRow, firstMonthlyRow;
+  };
+  const Case cases[] = {
+      {"nothing planned", 0, 0, 0, 0, -1, kMaxYearRows},
+      {"lump now, deposits now", 1000, 0, 50, 0, 0, 0},
+      {"lump in 2.5 (to even: 2), deposits from 2.5", 1000, 2.5f, 50, 2.5f, 2, 3},
+      {"lump in 3.5 (to even: 4), deposits from -1", 1000, 3.5f, 50, -1, 4, 0},
+      {"lump after the plan, deposits after college starts", 1000, 40, 50, 7, -1, kMaxYearRows},
+  };
+  for (const Case& c : cases) {
+    PersonPlan person = john();
+    person.lumpSumAmount = c.lumpSumAmount;
+    person.lumpSumYear = c.lumpSumYear;
+    person.monthlyAmount = c.monthlyAmount;
+    person.monthlyStartYear = c.monthlyStartYear;
+    YearTable table;
+    ASSERT_EQ(computePerson(person, table), ComputeResult::Computed) << c.what;
+    EXPECT_EQ(table.firstCollegeRow, 6) << c.what;
+    EXPECT_EQ(table.collegeStartRows[0], 6) << c.what;
+    EXPECT_EQ(table.lumpSumRow, c.lumpSumRow) << c.what;
+    EXPECT_EQ(table.firstMonthlyRow, c.firstMonthlyRow) << c.what;
+    if (c.lumpSumRow >= 0) {
+      EXPECT_GE(table.rows[c.lumpSumRow].additions, c.lumpSumAmount) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ struct YearTable {
   bool smallBalanceNote = false;  // the last end balance is off only by rounding
   float fundBalance = 0;          // the fund after the last row's disbursement
 
+  // Where the computation placed the plan's events, as it found them:
+  int firstCollegeRow = 0;  // s1, the row of college 1's first year; 0 for a cleared person
+  // The row of each college's first year (colleges in use); a college of no
+  // whole year may start outside the table, held within -1000 to 1000.
+  std::array<int, kMaxColleges> collegeStartRows{};
+  int lumpSumRow = -1;                 // the row the planned lump sum F is paid in; -1 for none
+  int firstMonthlyRow = kMaxYearRows;  // the first row paying the planned monthly H; 31 for none
+
   // rowCount as a loop bound, held within 0 to 31.
   int rowsInUse() const;
 };

@@ -16,6 +16,26 @@ std::optional<YearTable> recomputed(PersonPlan person) {
   return table;
 }
 
+// The plan's rows with `monthly` a month saved from now until the first
+// college year on top of what is planned, through the computation's own row
+// rules; nothing when a figure is not finite.
+std::optional<YearTable> withMonthlyDeposit(const PersonPlan& person, float monthly) {
+  FundPlan fund;
+  if (fundPlanOf(person, fund) != ComputeResult::Computed) return std::nullopt;
+  std::array<GrowthRate, kMaxYearRows> rates;
+  rates.fill(growthRateOf(fund.growthRate));
+  YearTable table;
+  table.rowCount = static_cast<float>(fund.rowCount);
+  table.begin = fund.currentFund;
+  runFund(fund, rates.data(), monthly, table.rows.data());
+  for (int t = 0; t < fund.rowCount; ++t) {
+    const YearRow& r = table.rows[t];
+    for (float v : {r.additions, r.earnings, r.balance, r.disbursement, r.endBalance})
+      if (!std::isfinite(v)) return std::nullopt;
+  }
+  return table;
+}
+
 }  // namespace
 
 std::string displayName(const PersonPlan& person, int number) {
@@ -34,27 +54,17 @@ PersonAnalysis analysePerson(const PersonPlan& person, int number) {
 
   const PersonPlan& plan = a.plan;
   a.lastRow = a.rows() - 1;
-  // College 1 starts on the row the computation places it on; a cleared
-  // person has no college and starts at row 0.
-  a.firstCollegeRow = 0;
-  if (plan.collegeCount >= 1) {
-    const float start = static_cast<float>(double(plan.college(1).startAge) - plan.currentAge);
-    a.firstCollegeRow = static_cast<int>(collegeRowOf(start));
-  }
+  a.firstCollegeRow = a.table.firstCollegeRow;
 
   if (worthAdding(plan.lumpSumNeeded, 1)) {
     PersonPlan funded = plan;
     funded.currentFund = static_cast<float>(double(funded.currentFund) + plan.lumpSumNeeded);
     a.withLumpSum = recomputed(funded);
   }
-  if (plan.monthlyAmount == 0 && worthAdding(plan.monthlyDepositNeeded, 0.01f)) {
-    PersonPlan saving = plan;
-    saving.monthlyAmount = plan.monthlyDepositNeeded;
-    saving.monthlyStartYear = 0;
-    a.withMonthly = recomputed(saving);
-  }
+  if (plan.monthlyAmount == 0 && worthAdding(plan.monthlyDepositNeeded, 0.01f))
+    a.withMonthly = withMonthlyDeposit(person, plan.monthlyDepositNeeded);
 
-  const int colleges = static_cast<int>(plan.collegeCount);
+  const int colleges = plan.collegesInUse();
   for (size_t g = 0; g < kGrowthSteps.size(); ++g) {
     for (size_t i = 0; i < kInflationSteps.size(); ++i) {
       GridCell& cell = a.grid[g][i];

@@ -57,23 +57,41 @@ Scale scaleFor(const std::vector<double>& values) {
   return s;
 }
 
-void polyline(std::string& out, const char* cls, const char* style, const YearTable& table, int rows,
-              const std::vector<double>& xs, const Scale& s) {
-  out += "<polyline class=\"";
-  out += cls;
-  out += "\" fill=\"none\" ";
-  out += style;
-  out += " points=\"";
+void polyline(HtmlWriter& w, const char* cls, const char* colour, const char* width, const char* dashes,
+              const YearTable& table, int rows, const std::vector<double>& xs, const Scale& s) {
+  std::string points;
   for (int t = 0; t < rows; ++t) {
-    if (t > 0) out += ' ';
-    out += number(xs[t]) + "," + number(s.y(table.rows[t].endBalance));
+    if (t > 0) points += ' ';
+    points += number(xs[t]) + "," + number(s.y(table.rows[t].endBalance));
   }
-  out += "\"/>\n";
+  if (dashes)
+    w.shape("polyline", {{"class", cls},
+                         {"fill", "none"},
+                         {"stroke", colour},
+                         {"stroke-width", width},
+                         {"stroke-dasharray", dashes},
+                         {"points", points}});
+  else
+    w.shape("polyline",
+            {{"class", cls}, {"fill", "none"}, {"stroke", colour}, {"stroke-width", width}, {"points", points}});
+  w.markup("\n");
+}
+
+void line(HtmlWriter& w, const char* cls, double x1, double y1, double x2, double y2, const char* colour,
+          const char* width) {
+  w.shape("line", {{"class", cls},
+                   {"x1", number(x1)},
+                   {"y1", number(y1)},
+                   {"x2", number(x2)},
+                   {"y2", number(y2)},
+                   {"stroke", colour},
+                   {"stroke-width", width}});
+  w.markup("\n");
 }
 
 }  // namespace
 
-std::string chartSvg(const PersonAnalysis& a, int firstYear) {
+void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
   const int rows = std::max(1, a.rows());
   const YearTable& plan = a.table;
 
@@ -90,21 +108,28 @@ std::string chartSvg(const PersonAnalysis& a, int firstYear) {
   std::vector<double> xs;
   for (int t = 0; t < rows; ++t) xs.push_back(plotLeft + (t + 0.5) * band);
 
-  std::string out;
-  out.reserve(8192);
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(kChartWidth) + " " +
-         number(kChartHeight) + "\" role=\"img\" aria-label=\"Fund balance at the end of each year\" " +
-         "font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
+  w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+                 {"viewBox", "0 0 " + number(kChartWidth) + " " + number(kChartHeight)},
+                 {"role", "img"},
+                 {"aria-label", "Fund balance at the end of each year"},
+                 {"font-family", "Helvetica, Arial, sans-serif"},
+                 {"font-size", "11"}});
+  w.markup("\n");
 
   // Grid lines and amounts.
   const int ticks = static_cast<int>(std::llround((s.high - s.low) / s.step));
   for (int i = 0; i <= ticks; ++i) {
     const double v = s.low + i * s.step;
     const double y = s.y(v);
-    out += "<line class=\"grid\" x1=\"" + number(plotLeft) + "\" y1=\"" + number(y) + "\" x2=\"" + number(plotRight) +
-           "\" y2=\"" + number(y) + "\" stroke=\"#d8d8d8\" stroke-width=\"0.8\"/>\n";
-    out += "<text class=\"ylabel\" x=\"" + number(plotLeft - 6) + "\" y=\"" + number(y) +
-           "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + dollars(v) + "</text>\n";
+    line(w, "grid", plotLeft, y, plotRight, y, "#d8d8d8", "0.8");
+    w.element("text",
+              {{"class", "ylabel"},
+               {"x", number(plotLeft - 6)},
+               {"y", number(y)},
+               {"text-anchor", "end"},
+               {"dominant-baseline", "middle"}},
+              dollars(v));
+    w.markup("\n");
   }
 
   // College costs as bars from the zero line.
@@ -113,31 +138,41 @@ std::string chartSvg(const PersonAnalysis& a, int firstYear) {
     const double cost = finite(plan.rows[t].disbursement);
     if (cost == 0) continue;
     const double y = s.y(cost);
-    out += "<rect class=\"cost\" x=\"" + number(xs[t] - band * 0.35) + "\" y=\"" + number(std::min(y, zeroY)) +
-           "\" width=\"" + number(band * 0.7) + "\" height=\"" + number(std::fabs(zeroY - y)) +
-           "\" fill=\"#e8a0a0\"/>\n";
+    w.shape("rect", {{"class", "cost"},
+                     {"x", number(xs[t] - band * 0.35)},
+                     {"y", number(std::min(y, zeroY))},
+                     {"width", number(band * 0.7)},
+                     {"height", number(std::fabs(zeroY - y))},
+                     {"fill", kChartColours.cost}});
+    w.markup("\n");
   }
 
-  out += "<line class=\"zero\" x1=\"" + number(plotLeft) + "\" y1=\"" + number(zeroY) + "\" x2=\"" +
-         number(plotRight) + "\" y2=\"" + number(zeroY) + "\" stroke=\"#000000\" stroke-width=\"1.4\"/>\n";
-  out += "<line class=\"axis\" x1=\"" + number(plotLeft) + "\" y1=\"" + number(s.plotTop) + "\" x2=\"" +
-         number(plotLeft) + "\" y2=\"" + number(s.plotBottom) + "\" stroke=\"#555555\" stroke-width=\"0.8\"/>\n";
+  line(w, "zero", plotLeft, zeroY, plotRight, zeroY, "#000000", "1.4");
+  line(w, "axis", plotLeft, s.plotTop, plotLeft, s.plotBottom, "#555555", "0.8");
 
-  if (a.withMonthly)
-    polyline(out, "monthly", "stroke=\"#d07a10\" stroke-width=\"2\" stroke-dasharray=\"2 3\"", *a.withMonthly, rows,
-             xs, s);
-  if (a.withLumpSum)
-    polyline(out, "lump", "stroke=\"#2e8b57\" stroke-width=\"2\" stroke-dasharray=\"7 4\"", *a.withLumpSum, rows, xs,
-             s);
-  polyline(out, "plan", "stroke=\"#1f5fa8\" stroke-width=\"2.4\"", plan, rows, xs, s);
-  for (int t = 0; t < rows; ++t)
-    out += "<circle cx=\"" + number(xs[t]) + "\" cy=\"" + number(s.y(plan.rows[t].endBalance)) +
-           "\" r=\"2.6\" fill=\"#1f5fa8\"/>\n";
+  if (a.withMonthly) polyline(w, "monthly", kChartColours.monthly, "2", "2 3", *a.withMonthly, rows, xs, s);
+  if (a.withLumpSum) polyline(w, "lump", kChartColours.lump, "2", "7 4", *a.withLumpSum, rows, xs, s);
+  polyline(w, "plan", kChartColours.plan, "2.4", nullptr, plan, rows, xs, s);
+  for (int t = 0; t < rows; ++t) {
+    w.shape("circle", {{"cx", number(xs[t])},
+                       {"cy", number(s.y(plan.rows[t].endBalance))},
+                       {"r", "2.6"},
+                       {"fill", kChartColours.plan}});
+    w.markup("\n");
+  }
 
-  out += "<text class=\"xcaption\" x=\"" + number(plotLeft - 6) + "\" y=\"" + number(s.plotBottom + 14) +
-         "\" text-anchor=\"end\">Year</text>\n";
-  out += "<text class=\"xcaption\" x=\"" + number(plotLeft - 6) + "\" y=\"" + number(s.plotBottom + 28) +
-         "\" text-anchor=\"end\" fill=\"#555555\">Age</text>\n";
+  w.element("text",
+            {{"class", "xcaption"}, {"x", number(plotLeft - 6)}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "end"}},
+            "Year");
+  w.markup("\n");
+  w.element("text",
+            {{"class", "xcaption"},
+             {"x", number(plotLeft - 6)},
+             {"y", number(s.plotBottom + 28)},
+             {"text-anchor", "end"},
+             {"fill", "#555555"}},
+            "Age");
+  w.markup("\n");
 
   // Calendar years and ages under the rows, thinned to about 16 labels.
   const int every = (rows + 15) / 16;
@@ -145,14 +180,19 @@ std::string chartSvg(const PersonAnalysis& a, int firstYear) {
     if (t % every != 0 && t != rows - 1) continue;
     if (t != rows - 1 && t % every == 0 && rows - 1 - t < every && t != 0) continue;  // room for the last one
     const std::string x = number(xs[t]);
-    out += "<text class=\"xyear\" x=\"" + x + "\" y=\"" + number(s.plotBottom + 14) + "\" text-anchor=\"middle\">" +
-           std::to_string(firstYear + t) + "</text>\n";
-    out += "<text class=\"xage\" x=\"" + x + "\" y=\"" + number(s.plotBottom + 28) +
-           "\" text-anchor=\"middle\" fill=\"#555555\">" +
-           htmlEscape(plainNumber(double(a.plan.currentAge) + t)) + "</text>\n";
+    w.element("text", {{"class", "xyear"}, {"x", x}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "middle"}},
+              std::to_string(firstYear + t));
+    w.markup("\n");
+    w.element("text",
+              {{"class", "xage"},
+               {"x", x},
+               {"y", number(s.plotBottom + 28)},
+               {"text-anchor", "middle"},
+               {"fill", "#555555"}},
+              plainNumber(double(a.plan.currentAge) + t));
+    w.markup("\n");
   }
-  out += "</svg>\n";
-  return out;
+  w.close().markup("\n");
 }
 
 }  // namespace morva::report

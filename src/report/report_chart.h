@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "report/html_writer.h"
 #include "report/plan_analysis.h"
 
 namespace morva::report {
@@ -20,7 +21,17 @@ namespace morva::report {
 inline constexpr double kChartWidth = 720;
 inline constexpr double kChartHeight = 210;
 
-// `firstYear` is the calendar year of row 0. REQUIRES: analysis.computed().
-std::string chartSvg(const PersonAnalysis& analysis, int firstYear);
+// The chart's colours, which the legend's swatches show too.
+struct ChartColours {
+  const char* plan;
+  const char* lump;
+  const char* monthly;
+  const char* cost;
+};
+inline constexpr ChartColours kChartColours = {"#1f5fa8", "#2e8b57", "#d07a10", "#e8a0a0"};
+
+// Writes the chart. `firstYear` is the calendar year of row 0.
+// REQUIRES: analysis.computed().
+void chartSvg(HtmlWriter& w, const PersonAnalysis& analysis, int firstYear);
 
 }  // namespace morva::report

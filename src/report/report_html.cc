@@ -1,7 +1,11 @@
 #include "report/report_html.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "plan/compute.h"
+#include "report/html_writer.h"
 #include "report/report_chart.h"
 #include "report/report_text.h"
 
@@ -29,11 +33,7 @@ figure.chart svg { width: 100%; height: auto; display: block; }
 p.legend { font-size: 8pt; margin: 0 0 2mm; }
 p.legend span.key { white-space: nowrap; margin-right: 4mm; }
 span.swatch { display: inline-block; width: 18px; height: 0; vertical-align: middle; margin-right: 3px; }
-span.swatch.plan { border-top: 3px solid #1f5fa8; }
-span.swatch.lump { border-top: 3px dashed #2e8b57; }
-span.swatch.monthly { border-top: 3px dotted #d07a10; }
-span.swatch.cost { height: 8px; background: #e8a0a0; }
-div.facts { display: flex; gap: 5mm; align-items: flex-start; margin-bottom: 2mm; }
+@SWATCHES@div.facts { display: flex; gap: 5mm; align-items: flex-start; margin-bottom: 2mm; }
 div.facts > div.assumptions { flex: 1.15 1 0; }
 div.facts > div.sensitivity { flex: 1 1 0; }
 td.starts, table.colleges td:first-child { white-space: nowrap; }
@@ -69,6 +69,17 @@ div.refusal p { margin: 1mm 0; }
 }
 )";
 
+// The style sheet, the legend's swatches in the chart's own colours.
+std::string styleSheet() {
+  std::string style = kStyle;
+  const std::string swatches = std::string("span.swatch.plan { border-top: 3px solid ") + kChartColours.plan +
+                               "; }\nspan.swatch.lump { border-top: 3px dashed " + kChartColours.lump +
+                               "; }\nspan.swatch.monthly { border-top: 3px dotted " + kChartColours.monthly +
+                               "; }\nspan.swatch.cost { height: 8px; background: " + kChartColours.cost + "; }\n";
+  style.replace(style.find("@SWATCHES@"), std::strlen("@SWATCHES@"), swatches);
+  return style;
+}
+
 std::string yearsText(float years) {
   const std::string n = plainNumber(years);
   return n + (n == "1" ? " year" : " years");
@@ -76,15 +87,12 @@ std::string yearsText(float years) {
 
 std::string possessive(const std::string& name) { return name + "'s"; }
 
-// The row the lump-sum year selects, as the computation picks it: the
-// nearest, halves to even.
-int rowOfYear(float year) { return std::isfinite(year) ? static_cast<int>(std::nearbyint(year)) : 0; }
-
-// The first row at or after the monthly start year, which the computation
-// compares with each row as typed (a year of 0 or less is now).
-int firstMonthlyRow(float year) {
-  if (!std::isfinite(year) || year <= 0) return 0;
-  return static_cast<int>(std::min(std::ceil(double(year)), 1000.0));
+// A row counted from the report's year, as a calendar year. A row worked
+// out from a damaged figure may lie far outside any plan; it is held within
+// reach of an int first.
+int calendarYear(const ReportDate& date, double row) {
+  if (!std::isfinite(row)) row = 0;
+  return date.year + static_cast<int>(std::clamp(row, -100000.0, 100000.0));
 }
 
 // "until August 2037": the monthly deposits run from row I to the year
@@ -93,89 +101,109 @@ std::string depositEnd(const PersonAnalysis& a, const ReportDate& date) {
   return std::string("until August ") + std::to_string(date.year + a.firstCollegeRow);
 }
 
-void cell(std::string& out, const std::string& text, const char* cls = nullptr) {
-  out += cls ? std::string("<td class=\"") + cls + "\">" : std::string("<td>");
-  out += text;
-  out += "</td>";
+void cell(HtmlWriter& w, const std::string& text, const char* cls = nullptr) {
+  if (cls)
+    w.element("td", {{"class", cls}}, text);
+  else
+    w.element("td", text);
 }
 
-void amountCell(std::string& out, double value, bool cents = false) {
+void amountCell(HtmlWriter& w, double value, bool cents = false) {
   const bool negative = std::isfinite(value) && std::round(std::fabs(value) * (cents ? 100 : 1)) > 0 && value < 0;
-  cell(out, cents ? dollarsAndCents(value) : dollars(value), negative ? "num neg" : "num");
+  cell(w, cents ? dollarsAndCents(value) : dollars(value), negative ? "num neg" : "num");
 }
 
-void writeRunner(std::string& out, const ReportDate& date, const std::string& source, const std::string& where) {
-  out += "<p class=\"runner\">MORVA Education Financial Planner &middot; plan report of " + longDate(date) +
-         " &middot; " + htmlEscape(source) + " &middot; " + where + "</p>\n";
+void writeRunner(HtmlWriter& w, const ReportDate& date, const std::string& source, const std::string& where) {
+  w.open("p", {{"class", "runner"}})
+      .text("MORVA Education Financial Planner")
+      .markup(" &middot; ")
+      .text("plan report of " + longDate(date))
+      .markup(" &middot; ")
+      .text(source)
+      .markup(" &middot; ")
+      .text(where)
+      .close()
+      .markup("\n");
 }
 
-void writeLegend(std::string& out, const PersonAnalysis& a) {
-  out += "<p class=\"legend\">End balance of each year: <span class=\"key\"><span class=\"swatch plan\"></span>the plan "
-         "as it stands</span>";
-  if (a.withLumpSum)
-    out += "<span class=\"key\"><span class=\"swatch lump\"></span>with " + dollars(a.plan.lumpSumNeeded) +
-           " added now</span>";
+void legendKey(HtmlWriter& w, const char* swatch, const std::string& text) {
+  w.open("span", {{"class", "key"}}).open("span", {{"class", swatch}}).close().text(text).close();
+}
+
+void writeLegend(HtmlWriter& w, const PersonAnalysis& a) {
+  w.open("p", {{"class", "legend"}}).text("End balance of each year: ");
+  legendKey(w, "swatch plan", "the plan as it stands");
+  if (a.withLumpSum) legendKey(w, "swatch lump", "with " + dollars(a.plan.lumpSumNeeded) + " added now");
   if (a.withMonthly)
-    out += "<span class=\"key\"><span class=\"swatch monthly\"></span>saving " +
-           dollarsAndCents(a.plan.monthlyDepositNeeded) + " a month from now</span>";
-  out += "<span class=\"key\"><span class=\"swatch cost\"></span>college cost of the year</span></p>\n";
+    legendKey(w, "swatch monthly", "saving " + dollarsAndCents(a.plan.monthlyDepositNeeded) + " a month from now");
+  legendKey(w, "swatch cost", "college cost of the year");
+  w.close().markup("\n");
 }
 
-void writeAssumptions(std::string& out, const PersonAnalysis& a, const ReportDate& date) {
+void headCell(HtmlWriter& w, const char* text, bool number = true) {
+  if (number)
+    w.element("th", {{"class", "num"}}, text);
+  else
+    w.element("th", text);
+}
+
+void writeAssumptions(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date) {
   const PersonPlan& p = a.plan;
-  const int colleges = (p.collegeCount >= 1 && p.collegeCount <= 3) ? static_cast<int>(p.collegeCount) : 0;
-  out += "<div class=\"assumptions\"><h3>Assumptions</h3>\n";
-  out += "<table class=\"colleges\"><tr><th>College</th><th>Starts</th><th class=\"num\">Years</th>"
-         "<th class=\"num\">Cost a year today</th><th class=\"num\">Inflation</th><th class=\"num\">Total cost</th></tr>\n";
+  const int colleges = p.collegesInUse();
+  w.open("div", {{"class", "assumptions"}}).element("h3", "Assumptions").markup("\n");
+  w.open("table", {{"class", "colleges"}}).open("tr");
+  headCell(w, "College", false);
+  headCell(w, "Starts", false);
+  for (const char* head : {"Years", "Cost a year today", "Inflation", "Total cost"}) headCell(w, head);
+  w.close().markup("\n");
   for (int c = 1; c <= colleges; ++c) {
     const CollegePlan& college = p.college(c);
-    out += "<tr>";
-    cell(out, std::to_string(c) + ". " + htmlEscape(college.name));
+    w.open("tr");
+    cell(w, std::to_string(c) + ". " + college.name);
     std::string starts = "age " + plainNumber(college.startAge);
-    const double startRow = double(college.startAge) - p.currentAge;
-    if (a.computed() && std::isfinite(startRow))
-      starts += ", fall " + std::to_string(date.year + static_cast<int>(collegeRowOf(startRow)));
-    cell(out, starts, "starts");
-    cell(out, plainNumber(college.years), "num");
-    amountCell(out, college.yearlyCost);
-    cell(out, percent(college.inflationRate), "num");
+    if (a.computed()) starts += ", fall " + std::to_string(date.year + a.table.collegeStartRows[c - 1]);
+    cell(w, starts, "starts");
+    cell(w, plainNumber(college.years), "num");
+    amountCell(w, college.yearlyCost);
+    cell(w, percent(college.inflationRate), "num");
     if (a.computed())
-      amountCell(out, college.adjustedCost);
+      amountCell(w, college.adjustedCost);
     else
-      cell(out, "&ndash;", "num");
-    out += "</tr>\n";
+      w.open("td", {{"class", "num"}}).markup("&ndash;").close();
+    w.close().markup("\n");
   }
-  out += "</table>\n<table class=\"assumptions\">\n";
+  w.close().markup("\n");
+  w.open("table", {{"class", "assumptions"}}).markup("\n");
   const auto line = [&](const std::string& label, const std::string& value) {
-    out += "<tr><th>" + label + "</th><td>" + value + "</td></tr>\n";
+    w.open("tr").element("th", label).element("td", value).close().markup("\n");
   };
   line("Current age", plainNumber(p.currentAge));
   line("Growth rate of the fund, after tax", percent(p.growthRate) + " a year");
   line("Current education fund", dollars(p.currentFund));
   if (p.lumpSumAmount > 0) {
-    const int row = rowOfYear(p.lumpSumYear);
-    line("Planned lump sum", dollars(p.lumpSumAmount) +
-                                 (row == 0 ? std::string(" now") : " in " + std::to_string(date.year + row)));
+    const double row = lumpSumRowHalfEven(p.lumpSumYear);
+    line("Planned lump sum",
+         dollars(p.lumpSumAmount) + (row == 0 ? std::string(" now") : " in " + std::to_string(calendarYear(date, row))));
   } else {
     line("Planned lump sum", "none");
   }
   if (p.monthlyAmount > 0) {
     std::string text = dollarsAndCents(p.monthlyAmount) + " a month";
-    const int from = firstMonthlyRow(p.monthlyStartYear);
-    text += from == 0 ? std::string(" from now") : " from " + std::to_string(date.year + from);
+    const double from = std::isfinite(p.monthlyStartYear) ? std::min(monthlyRowCeiling(p.monthlyStartYear), 1000.0) : 0;
+    text += from == 0 ? std::string(" from now") : " from " + std::to_string(calendarYear(date, from));
     if (a.computed()) text += a.firstCollegeRow > from ? " " + depositEnd(a, date) : " (none before college starts)";
     line("Planned monthly contributions", text);
   } else {
     line("Planned monthly contributions", "none");
   }
   line("Date of this report", longDate(date));
-  out += "</table></div>\n";
+  w.close().close().markup("\n");
 }
 
 // Column heads of the grid: the rates themselves when the colleges share
 // one, else the change.
 std::string inflationHead(const PersonPlan& p, float step) {
-  const int colleges = static_cast<int>(p.collegeCount);
+  const int colleges = p.collegesInUse();
   bool shared = colleges >= 1;
   for (int c = 2; c <= colleges; ++c) shared = shared && p.college(c).inflationRate == p.college(1).inflationRate;
   if (shared) return percent(double(p.college(1).inflationRate) + step);
@@ -183,140 +211,149 @@ std::string inflationHead(const PersonPlan& p, float step) {
   return step < 0 ? "1 point lower" : "1 point higher";
 }
 
-void writeGrid(std::string& out, const PersonAnalysis& a) {
-  out += "<div class=\"sensitivity\"><h3>How sure is the figure?</h3>\n"
-         "<table class=\"grid\"><tr class=\"head\"><th></th><th class=\"num\" colspan=\"3\">College inflation</th></tr>\n"
-         "<tr class=\"head\"><th>Growth</th>";
-  for (float step : kInflationSteps) out += "<th class=\"num\">" + inflationHead(a.plan, step) + "</th>";
-  out += "</tr>\n";
+void writeGrid(HtmlWriter& w, const PersonAnalysis& a) {
+  w.open("div", {{"class", "sensitivity"}}).element("h3", "How sure is the figure?").markup("\n");
+  w.open("table", {{"class", "grid"}}).open("tr", {{"class", "head"}}).element("th", "");
+  w.element("th", {{"class", "num"}, {"colspan", "3"}}, "College inflation").close().markup("\n");
+  w.open("tr", {{"class", "head"}}).element("th", "Growth");
+  for (float step : kInflationSteps) w.element("th", {{"class", "num"}}, inflationHead(a.plan, step));
+  w.close().markup("\n");
   bool replaced = false;
   for (size_t g = 0; g < kGrowthSteps.size(); ++g) {
     const bool rowReplaced = a.grid[g][0].growthReplaced || a.grid[g][1].growthReplaced || a.grid[g][2].growthReplaced;
     replaced = replaced || rowReplaced;
-    out += "<tr class=\"rate\"><th>" + percent(a.grid[g][0].growthRate) + (rowReplaced ? "*" : "") + "</th>";
+    w.open("tr", {{"class", "rate"}}).element("th", percent(a.grid[g][0].growthRate) + (rowReplaced ? "*" : ""));
     for (size_t i = 0; i < kInflationSteps.size(); ++i) {
       const GridCell& c = a.grid[g][i];
       const bool own = kGrowthSteps[g] == 0 && kInflationSteps[i] == 0;
-      out += own ? "<td class=\"cell num own\">" : "<td class=\"cell num\">";
+      w.open("td", {{"class", own ? "cell num own" : "cell num"}});
       if (c.computed) {
-        out += "<span class=\"need-lump\">" + dollars(c.lumpSumNeeded) + "</span><br><span class=\"need-monthly\">" +
-               dollarsAndCents(c.monthlyDepositNeeded) + "</span>";
+        w.element("span", {{"class", "need-lump"}}, dollars(c.lumpSumNeeded)).voidElement("br");
+        w.element("span", {{"class", "need-monthly"}}, dollarsAndCents(c.monthlyDepositNeeded));
       } else {
-        out += "<span class=\"none\">can not be computed</span>";
+        w.element("span", {{"class", "none"}}, "can not be computed");
       }
-      if (own) out += "<span class=\"mark\">this plan</span>";
-      out += "</td>";
+      if (own) w.element("span", {{"class", "mark"}}, "this plan");
+      w.close();
     }
-    out += "</tr>\n";
+    w.close().markup("\n");
   }
-  out += "</table>\n<p class=\"note\">Each cell: the lump sum needed now, and below it the monthly deposit needed, "
-         "computed again with that growth rate and college inflation.";
-  if (replaced) out += " * A growth rate of 0 is computed as 1%.";
-  out += "</p></div>\n";
+  w.close().markup("\n");
+  w.open("p", {{"class", "note"}})
+      .text("Each cell: the lump sum needed now, and below it the monthly deposit needed, computed again with that "
+            "growth rate and college inflation.");
+  if (replaced) w.text(" * A growth rate of 0 is computed as 1%.");
+  w.close().close().markup("\n");
 }
 
-void writeYearTable(std::string& out, const PersonAnalysis& a, const ReportDate& date) {
+void writeYearTable(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date) {
   const YearTable& table = a.table;
-  out += "<table class=\"years\"><tr><th>Year</th><th class=\"num\">Age</th><th class=\"num\">Additions</th>"
-         "<th class=\"num\">Earnings</th><th class=\"num\">Balance</th><th class=\"num\">Disbursement</th>"
-         "<th class=\"num\">Balance after</th></tr>\n";
-  out += "<tr class=\"begin\"><td>Begin</td><td></td><td></td><td></td>";
-  amountCell(out, a.plan.currentFund);
-  out += "<td></td>";
-  amountCell(out, a.plan.currentFund);
-  out += "</tr>\n";
+  w.open("table", {{"class", "years"}}).open("tr");
+  headCell(w, "Year", false);
+  for (const char* head : {"Age", "Additions", "Earnings", "Balance", "Disbursement", "Balance after"})
+    headCell(w, head);
+  w.close().markup("\n");
+  w.open("tr", {{"class", "begin"}}).element("td", "Begin").element("td", "").element("td", "").element("td", "");
+  amountCell(w, a.plan.currentFund);
+  w.element("td", "");
+  amountCell(w, a.plan.currentFund);
+  w.close().markup("\n");
   for (int t = 0; t < a.rows(); ++t) {
     const YearRow& row = table.rows[t];
-    out += row.disbursement != 0 ? "<tr class=\"row college\">" : "<tr class=\"row\">";
-    cell(out, std::to_string(date.year + t));
-    cell(out, plainNumber(double(a.plan.currentAge) + t), "num");
-    amountCell(out, row.additions);
-    amountCell(out, row.earnings);
-    amountCell(out, row.balance);
-    amountCell(out, row.disbursement);
-    amountCell(out, row.endBalance);
-    out += "</tr>\n";
+    w.open("tr", {{"class", row.disbursement != 0 ? "row college" : "row"}});
+    cell(w, std::to_string(date.year + t));
+    cell(w, plainNumber(double(a.plan.currentAge) + t), "num");
+    amountCell(w, row.additions);
+    amountCell(w, row.earnings);
+    amountCell(w, row.balance);
+    amountCell(w, row.disbursement);
+    amountCell(w, row.endBalance);
+    w.close().markup("\n");
   }
-  out += std::string("<tr class=\"end\"><td colspan=\"4\">") +
-         (table.smallBalanceNote ? "End (small balance due to rounding)" : "End") + "</td>";
-  amountCell(out, table.rows[a.lastRow].endBalance);
-  amountCell(out, a.plan.adjustedTotalCost);
-  out += "<td></td></tr>\n</table>\n";
+  w.open("tr", {{"class", "end"}});
+  w.element("td", {{"colspan", "4"}}, table.smallBalanceNote ? "End (small balance due to rounding)" : "End");
+  amountCell(w, table.rows[a.lastRow].endBalance);
+  amountCell(w, a.plan.adjustedTotalCost);
+  w.element("td", "").close().markup("\n").close().markup("\n");
 }
 
-void writePerson(std::string& out, const PersonAnalysis& a, const ReportDate& date, const std::string& source,
+void writePerson(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date, const std::string& source,
                  int persons) {
-  const std::string name = htmlEscape(displayName(a.plan, a.number));
-  out += "<section class=\"page person\" id=\"person-" + std::to_string(a.number) + "\">\n";
-  writeRunner(out, date, source, "person " + std::to_string(a.number) + " of " + std::to_string(persons));
-  out += "<h2>" + std::to_string(a.number) + ". " + name + "</h2>\n";
+  const std::string id = "person-" + std::to_string(a.number);
+  w.open("section", {{"class", "page person"}, {"id", id}}).markup("\n");
+  writeRunner(w, date, source, "person " + std::to_string(a.number) + " of " + std::to_string(persons));
+  w.element("h2", std::to_string(a.number) + ". " + displayName(a.plan, a.number)).markup("\n");
   if (!a.computed()) {
-    out += std::string("<div class=\"refusal\"><p class=\"refusal-title\">") + kRefusalTitle + "</p><p>" +
-           htmlEscape(refusalText(a.result)) + "</p><p>" + kRefusalAdvice + "</p></div>\n";
-    out += "<div class=\"facts\">";
-    writeAssumptions(out, a, date);
-    out += "</div>\n</section>\n";
+    w.open("div", {{"class", "refusal"}}).element("p", {{"class", "refusal-title"}}, kRefusalTitle);
+    w.element("p", refusalText(a.result)).element("p", kRefusalAdvice).close().markup("\n");
+    w.open("div", {{"class", "facts"}});
+    writeAssumptions(w, a, date);
+    w.close().markup("\n").close().markup("\n");
     return;
   }
-  out += "<p class=\"summary\">" + htmlEscape(summarySentence(a, date)) + "</p>\n";
-  out += "<figure class=\"chart\">\n" + chartSvg(a, date.year) + "</figure>\n";
-  writeLegend(out, a);
-  out += "<div class=\"facts\">";
-  writeAssumptions(out, a, date);
-  writeGrid(out, a);
-  out += "</div>\n";
-  writeYearTable(out, a, date);
-  out += "</section>\n";
+  w.element("p", {{"class", "summary"}}, summarySentence(a, date)).markup("\n");
+  w.open("figure", {{"class", "chart"}}).markup("\n");
+  chartSvg(w, a, date.year);
+  w.close().markup("\n");
+  writeLegend(w, a);
+  w.open("div", {{"class", "facts"}});
+  writeAssumptions(w, a, date);
+  writeGrid(w, a);
+  w.close().markup("\n");
+  writeYearTable(w, a, date);
+  w.close().markup("\n");
 }
 
-void writeTotals(std::string& out, const std::vector<PersonAnalysis>& all, const ReportDate& date,
+void writeTotals(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const ReportDate& date,
                  const std::string& source) {
-  out += "<section class=\"page totals\" id=\"totals\">\n";
-  writeRunner(out, date, source, "totals");
-  out += "<h2>Totals</h2>\n";
-  out += "<table class=\"totals\"><tr><th class=\"num\">#</th><th>Name</th><th class=\"num\">Age</th>"
-         "<th class=\"num\">Col</th><th class=\"num\">Yrs</th><th class=\"num\">Adjusted total cost</th>"
-         "<th class=\"num\">Current college fund</th><th class=\"num\">Lump sum or to fund now</th>"
-         "<th class=\"num\">Monthly deposit</th></tr>\n";
-  // Summed as the GENERAL MENU sums them: singles, person by person.
-  float cost = 0, fund = 0, lump = 0, monthly = 0;
-  int refused = 0;
+  w.open("section", {{"class", "page totals"}, {"id", "totals"}}).markup("\n");
+  writeRunner(w, date, source, "totals");
+  w.element("h2", "Totals").markup("\n");
+  w.open("table", {{"class", "totals"}}).open("tr");
+  headCell(w, "#");
+  headCell(w, "Name", false);
+  for (const char* head : {"Age", "Col", "Yrs", "Adjusted total cost", "Current college fund",
+                           "Lump sum or to fund now", "Monthly deposit"})
+    headCell(w, head);
+  w.close().markup("\n");
+  PlanTotals totals;
   for (const PersonAnalysis& a : all) {
     const PersonPlan& p = a.plan;
-    out += a.computed() ? "<tr class=\"person\">" : "<tr class=\"person refused\">";
-    cell(out, std::to_string(a.number), "num");
-    cell(out, htmlEscape(displayName(p, a.number)));
-    cell(out, plainNumber(p.currentAge), "num");
-    cell(out, plainNumber(p.collegeCount), "num");
+    totals.add(p, a.result);
+    w.open("tr", {{"class", a.computed() ? "person" : "person refused"}});
+    cell(w, std::to_string(a.number), "num");
+    cell(w, displayName(p, a.number));
+    cell(w, plainNumber(p.currentAge), "num");
+    cell(w, plainNumber(p.collegeCount), "num");
     if (!a.computed()) {
-      ++refused;
-      out += std::string("<td colspan=\"5\" class=\"refused\">") + kRefusalTitle + "</td></tr>\n";
+      w.element("td", {{"colspan", "5"}, {"class", "refused"}}, kRefusalTitle).close().markup("\n");
       continue;
     }
-    cell(out, plainNumber(p.totalYears), "num");
-    amountCell(out, p.adjustedTotalCost);
-    amountCell(out, p.currentFund);
-    amountCell(out, p.lumpSumNeeded);
-    amountCell(out, p.monthlyDepositNeeded, true);
-    out += "</tr>\n";
-    cost = cost + p.adjustedTotalCost;
-    fund = fund + p.currentFund;
-    lump = lump + p.lumpSumNeeded;
-    monthly = monthly + p.monthlyDepositNeeded;
+    cell(w, plainNumber(p.totalYears), "num");
+    amountCell(w, p.adjustedTotalCost);
+    amountCell(w, p.currentFund);
+    amountCell(w, p.lumpSumNeeded);
+    amountCell(w, p.monthlyDepositNeeded, true);
+    w.close().markup("\n");
   }
-  if (all.empty()) out += "<tr class=\"empty\"><td colspan=\"9\">No persons are set up.</td></tr>\n";
-  out += "<tr class=\"sum\"><th colspan=\"5\">Totals</th>";
-  amountCell(out, cost);
-  amountCell(out, fund);
-  amountCell(out, lump);
-  amountCell(out, monthly, true);
-  out += "</tr>\n</table>\n";
+  if (all.empty())
+    w.open("tr", {{"class", "empty"}}).element("td", {{"colspan", "9"}}, "No persons are set up.").close().markup("\n");
+  w.open("tr", {{"class", "sum"}}).element("th", {{"colspan", "5"}}, "Totals");
+  amountCell(w, totals.adjustedTotalCost);
+  amountCell(w, totals.currentFund);
+  amountCell(w, totals.lumpSumNeeded);
+  amountCell(w, totals.monthlyDepositNeeded, true);
+  w.close().markup("\n").close().markup("\n");
+  const int refused = totals.leftOut;
   if (refused > 0)
-    out += "<p class=\"note\">" + std::to_string(refused) +
-           (refused == 1 ? " plan can not be computed and is" : " plans can not be computed and are") +
-           " left out of the totals.</p>\n";
-  out += "<p class=\"note\">Every figure is computed afresh for this report from the data as it stands.</p>\n";
-  out += "</section>\n";
+    w.element("p", {{"class", "note"}},
+              std::to_string(refused) +
+                  (refused == 1 ? " plan can not be computed and is" : " plans can not be computed and are") +
+                  " left out of the totals.")
+        .markup("\n");
+  w.element("p", {{"class", "note"}}, "Every figure is computed afresh for this report from the data as it stands.")
+      .markup("\n");
+  w.close().markup("\n");
 }
 
 }  // namespace
@@ -349,13 +386,15 @@ std::string reportHtml(const PlanningData& data, const ReportDate& date, const s
   const std::vector<PersonAnalysis> all = analyseAll(data);
   std::string out;
   out.reserve(16384 + all.size() * 24576);
-  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<title>MORVA Education Plan Report, " + longDate(date) + "</title>\n<style>" + kStyle + "</style>\n"
-         "</head>\n<body>\n";
-  for (const PersonAnalysis& a : all) writePerson(out, a, date, source, static_cast<int>(all.size()));
-  writeTotals(out, all, date, source);
-  out += "</body>\n</html>\n";
+  HtmlWriter w(out);
+  w.markup("<!DOCTYPE html>\n").open("html", {{"lang", "en"}}).markup("\n").open("head").markup("\n");
+  w.voidElement("meta", {{"charset", "utf-8"}}).markup("\n");
+  w.voidElement("meta", {{"name", "viewport"}, {"content", "width=device-width, initial-scale=1"}}).markup("\n");
+  w.element("title", "MORVA Education Plan Report, " + longDate(date)).markup("\n");
+  w.open("style").markup(styleSheet()).close().markup("\n").close().markup("\n").open("body").markup("\n");
+  for (const PersonAnalysis& a : all) writePerson(w, a, date, source, static_cast<int>(all.size()));
+  writeTotals(w, all, date, source);
+  w.close().markup("\n").close().markup("\n");
   return out;
 }
 
