@@ -105,28 +105,30 @@ void expectFiguresOfComputation(const PlanningData& data, const std::string& htm
       expectAmount(r[6], row.endBalance, false, at);
     }
 
-    // The grid: each cell computed here again on its own copy.
+    // The grid: each cell as the analysis found it, the plan's own cell
+    // with the plan's own figures.
+    const PersonAnalysis analysis = analysePerson(data.person(n), n);
     const auto grid = tableRows(page, "grid", "rate");
     ASSERT_EQ(grid.size(), kGrowthSteps.size()) << where;
     for (size_t g = 0; g < kGrowthSteps.size(); ++g) {
       for (size_t i = 0; i < kInflationSteps.size(); ++i) {
-        PersonPlan variant = person;
-        variant.growthRate = static_cast<float>(double(person.growthRate) + kGrowthSteps[g]);
-        for (int c = 1; c <= static_cast<int>(person.collegeCount); ++c)
-          variant.college(c).inflationRate =
-              static_cast<float>(double(variant.college(c).inflationRate) + kInflationSteps[i]);
-        YearTable ignored;
+        const GridCell& found = analysis.grid[g][i];
         const std::string text = grid[g][1 + i];
         const std::string at = where + " grid " + std::to_string(g) + "," + std::to_string(i);
-        if (computePerson(variant, ignored) != ComputeResult::Computed) {
+        const bool own = kGrowthSteps[g] == 0 && kInflationSteps[i] == 0;
+        EXPECT_EQ(text.find("this plan") != std::string::npos, own) << at;
+        if (own) {
+          ASSERT_TRUE(found.computed) << at;
+          EXPECT_EQ(found.lumpSumNeeded, person.lumpSumNeeded) << at;
+          EXPECT_EQ(found.monthlyDepositNeeded, person.monthlyDepositNeeded) << at;
+        }
+        if (!found.computed) {
           EXPECT_NE(text.find("can not be computed"), std::string::npos) << at;
           continue;
         }
-        expectAmount(between(text, "<span class=\"need-lump\">", "</span>"), variant.lumpSumNeeded, false, at);
-        expectAmount(between(text, "<span class=\"need-monthly\">", "</span>"), variant.monthlyDepositNeeded, true,
+        expectAmount(between(text, "<span class=\"need-lump\">", "</span>"), found.lumpSumNeeded, false, at);
+        expectAmount(between(text, "<span class=\"need-monthly\">", "</span>"), found.monthlyDepositNeeded, true,
                      at);
-        EXPECT_EQ(text.find("this plan") != std::string::npos, kGrowthSteps[g] == 0 && kInflationSteps[i] == 0)
-            << at;
       }
     }
 
@@ -163,6 +165,42 @@ TEST(ReportHtml, DemonstrationFiguresAreTheComputation) {
   EXPECT_EQ(sums[0][3], "$12,790");
   EXPECT_EQ(sums[0][4], "$177.92");
   EXPECT_NE(all[0].find("<td class=\"num neg\">-$27,269</td>"), std::string::npos);
+}
+
+// A cell of the grid is the plan typed with the rates of its row and
+// column: John grows at 10% with college inflation 5%, so his corners are
+// John at 8% and 4%, and at 12% and 6%. John at 2% shows 0% as 1%.
+TEST(PlanAnalysis, GridCellsAreThePlanTypedWithTheirRates) {
+  struct Case {
+    float growthRate, inflationRate;  // the plan's own
+    size_t g, i;                      // the cell
+    float cellGrowth, cellInflation;  // the plan typed for that cell
+    bool replaced;
+  };
+  const Case cases[] = {
+      {10, 5, 0, 0, 8, 4, false},
+      {10, 5, 4, 2, 12, 6, false},
+      {10, 5, 3, 1, 11, 5, false},
+      {2, 5, 0, 1, 1, 5, true},
+  };
+  for (const Case& c : cases) {
+    PersonPlan john = demo().person(2);
+    john.growthRate = c.growthRate;
+    john.college(1).inflationRate = c.inflationRate;
+    const PersonAnalysis a = analysePerson(john, 2);
+    PersonPlan typed = demo().person(2);
+    typed.growthRate = c.cellGrowth;
+    typed.college(1).inflationRate = c.cellInflation;
+    YearTable table;
+    ASSERT_EQ(computePerson(typed, table), ComputeResult::Computed);
+    const GridCell& cell = a.grid[c.g][c.i];
+    const std::string at = "cell " + std::to_string(c.g) + "," + std::to_string(c.i) + " of K " +
+                           std::to_string(c.growthRate);
+    ASSERT_TRUE(cell.computed) << at;
+    EXPECT_EQ(cell.lumpSumNeeded, typed.lumpSumNeeded) << at;
+    EXPECT_EQ(cell.monthlyDepositNeeded, typed.monthlyDepositNeeded) << at;
+    EXPECT_EQ(cell.growthReplaced, c.replaced) << at;
+  }
 }
 
 TEST(ReportHtml, RandomPlansFiguresAreTheComputation) {
