@@ -48,8 +48,8 @@ enum class MainScreen {
 };
 
 struct MainSession {
-  MainSession(Console& c, PrinterOpener printer, HandOverFunction handOver)
-      : console(c), openPrinter(std::move(printer)), handOver(std::move(handOver)) {}
+  MainSession(Console& c, PrinterOpener printer, HandOverFunction handOverTo)
+      : console(c), openPrinter(std::move(printer)), handOver(std::move(handOverTo)) {}
 
   Console& console;
   PrinterOpener openPrinter;
