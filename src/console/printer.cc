@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/stop.h"
 #include "console/terminal.h"
+#include "console/write_all.h"
 
 extern char** environ;
 
@@ -26,20 +27,6 @@ namespace {
 [[noreturn]] void printerStop(std::string_view errorText, const std::string& destination,
                               const std::string& reason) {
   fatalStop(errorText, "printer \"" + destination + "\": " + reason);
-}
-
-// Sends all bytes; 0 when done, else the errno value of the failed write.
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
 }
 
 // The page held by a device sink: the bytes taken since the last write, to

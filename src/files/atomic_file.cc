@@ -8,7 +8,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#include "console/write_all.h"
+#include "files/synced_file.h"
 
 namespace morva {
 
@@ -16,33 +20,12 @@ namespace {
 
 std::string failure(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
-// Writes all bytes to fd; 0 or the errno of the failed write.
-int writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 std::string writeInPlace(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return failure(path, errno);
   int error = writeAll(fd, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
   return error == 0 ? std::string() : failure(path, error);
-}
-
-mode_t creationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -56,9 +39,13 @@ std::string writeWholeFile(const std::string& path, const std::string& bytes) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
   }
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  // The new file keeps the mode of the one it replaces; a new name gets the
+  // mode a file created there would get.
+  mode_t mode = newFileMode();
+  if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return failure(path, EISDIR);
-    return writeInPlace(path, bytes);
+    if (!S_ISREG(st.st_mode)) return writeInPlace(path, bytes);
+    mode = st.st_mode & 07777;
   }
 
   const size_t slash = target.rfind('/');
@@ -67,25 +54,21 @@ std::string writeWholeFile(const std::string& path, const std::string& bytes) {
   std::string pattern = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
-  const int fd = ::mkstemp(temp.data());
+  if (const int e = faultAt(FileStep::Create, pattern)) return failure(path, e);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return failure(path, errno);
   const std::string tempName = temp.data();
 
-  int error = ::fchmod(fd, creationMode()) == 0 ? 0 : errno;
-  if (error == 0) error = writeAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  int error = fillSyncedFile(fd, tempName, bytes, mode, EIO);
+  if (error == 0) error = faultAt(FileStep::Rename, target);
   if (error == 0 && ::rename(tempName.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(tempName.c_str());
     return failure(path, error);
   }
-  // The rename itself lasts once the directory is synced.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  // The rename itself lasts once the directory is synced. The file is in
+  // place by now, whole, so a failure here is not told as one of the write.
+  syncDirectory(dir);
   return {};
 }
 

@@ -1,12 +1,18 @@
 #include "files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "files/file_faults_for_tests.h"
 #include "support/files.h"
 
 namespace morva {
@@ -73,6 +79,82 @@ TEST(WholeFile, FailuresNameThePathAndTheReason) {
   struct stat st {};
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));  // a device is written in place, never replaced
+}
+
+// A report the user keeps private (0600) stays private when it is written
+// again, through a link too; so does any other mode.
+TEST(WholeFile, KeepsTheModeOfTheFileItReplaces) {
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444), fs::perms(0755)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Scratch s;
+    const fs::path path = s.dir / "report.html";
+    EXPECT_EQ(writeWholeFile(path.string(), "old"), "");
+    fs::permissions(path, mode);
+    EXPECT_EQ(writeWholeFile(path.string(), "new"), "");
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    fs::create_symlink(path, s.dir / "link.html");
+    EXPECT_EQ(writeWholeFile((s.dir / "link.html").string(), "newer"), "");
+    EXPECT_EQ(contents(path), "newer");
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(entries(s.dir), 2u);
+  }
+}
+
+// A failure at any step up to the rename leaves the old file, bytes and
+// mode, and no temporary beside it; once the file is renamed into place, a
+// failed sync of the directory does not undo it.
+TEST(WholeFile, AFailedStepLeavesTheOldFileAndNoTemporary) {
+  Scratch s;
+  const std::string path = (s.dir / "report.html").string();
+  const std::string bigger(100000, 'n');
+  EXPECT_EQ(writeWholeFile(path, "old"), "");
+  fs::permissions(path, fs::perms(0600));
+  const std::vector<faults::Step> steps = faults::stepsOf([&] { EXPECT_EQ(writeWholeFile(path, "old"), ""); });
+  std::vector<FileStep> kinds;
+  for (const faults::Step& step : steps) kinds.push_back(step.kind);
+  ASSERT_EQ(kinds, (std::vector<FileStep>{FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Rename,
+                                          FileStep::SyncDirectory}));
+  const int errors[] = {ENOSPC, EIO, EDQUOT, EACCES, EIO};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1) + " on " + steps[i].name);
+    const bool replaced = steps[i].kind == FileStep::SyncDirectory;
+    std::string result;
+    {
+      faults::FailingStep failing(static_cast<int>(i + 1), errors[i]);
+      result = writeWholeFile(path, bigger);
+    }
+    EXPECT_EQ(result, replaced ? "" : path + ": " + std::strerror(errors[i]));
+    EXPECT_EQ(contents(path), replaced ? bigger : "old");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+    EXPECT_EQ(entries(s.dir), 1u);
+    if (replaced) {
+      EXPECT_EQ(writeWholeFile(path, "old"), "");
+    }
+  }
+}
+
+// A real failure in the middle of the bytes (the file-size limit, as EFBIG)
+// takes the half-written temporary away with it.
+TEST(WholeFile, AWriteCutByTheFileSizeLimitLeavesNoTemporary) {
+  Scratch s;
+  const std::string path = (s.dir / "report.html").string();
+  EXPECT_EQ(writeWholeFile(path, "old"), "");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    const std::string error = writeWholeFile(path, std::string(10000, 'n'));
+    ::_exit(error == path + ": " + std::strerror(EFBIG) ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(contents(path), "old");
+  EXPECT_EQ(entries(s.dir), 1u);
 }
 
 }  // namespace

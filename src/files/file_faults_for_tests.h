@@ -1,5 +1,6 @@
 // Test support: cutting off or failing the file layer's disk-changing steps
-// (file_set_commit.h) at a chosen step, counted from 1 in the order taken.
+// (the fault points of synced_file.h, taken by the set commit and the
+// whole-file write) at a chosen step, counted from 1 in the order taken.
 #pragma once
 
 #include <grp.h>
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_set_commit.h"
 #include "console/stop.h"
+#include "files/synced_file.h"
 
 namespace morva::faults {
 

@@ -11,14 +11,10 @@
 #include <string_view>
 
 #include "console/stop.h"
+#include "files/synced_file.h"
 
 namespace morva {
 namespace {
-
-FileFaultHook faultHook = nullptr;
-
-// 0, or the errno value the test hook wants this step to fail with.
-int faultAt(FileStep step, const std::string& name) { return faultHook ? faultHook(step, name) : 0; }
 
 const char* const kMarkFirstLine = "FILE SET COMMIT";
 const char* const kMarkLastLine = "END";
@@ -49,14 +45,9 @@ std::string workingDirectoryName() {
   return ::getcwd(path, sizeof path) ? std::string(path) : std::string(".");
 }
 
-// Makes the directory's entries (created, renamed, removed files) durable.
-// A file system that cannot sync a directory says EINVAL; its entries are
-// then as durable as it makes them.
-void syncDirectory() {
-  if (const int e = faultAt(FileStep::SyncDirectory, ".")) fileStop(workingDirectoryName(), e);
-  Descriptor dir(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) fileStop(workingDirectoryName(), errno);
-  if (::fsync(dir.get()) != 0 && errno != EINVAL) fileStop(workingDirectoryName(), errno);
+// Makes the working directory's entries durable (see syncDirectory).
+void syncWorkingDirectory() {
+  if (const int e = syncDirectory(".")) fileStop(workingDirectoryName(), e);
 }
 
 bool exists(const std::string& name) {
@@ -82,23 +73,11 @@ void renameFile(const std::string& from, const std::string& to) {
 void writeSyncedFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
                      std::optional<mode_t> mode, const std::string& shown) {
   if (const int e = faultAt(FileStep::Create, name)) fileStop(shown, e);
-  Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (file.get() < 0) fileStop(shown, errno);
-  if (mode && ::fchmod(file.get(), *mode) != 0) fileStop(shown, errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    if (const int e = faultAt(FileStep::Write, name)) fileStop(shown, e);
-    const ssize_t put = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      fileStop(shown, errno);
-    }
-    if (put == 0) fileStop(shown, ENOSPC);
-    done += static_cast<size_t>(put);
-  }
-  if (const int e = faultAt(FileStep::Sync, name)) fileStop(shown, e);
-  if (::fsync(file.get()) != 0) fileStop(shown, errno);
-  file.closeChecked(shown);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fileStop(shown, errno);
+  // A write that takes nothing is a full disk.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const int e = fillSyncedFile(fd, name, text, mode, ENOSPC)) fileStop(shown, e);
 }
 
 std::vector<std::uint8_t> markText(const std::vector<FileImage>& images) {
@@ -161,8 +140,6 @@ class UnfinishedCommit {
 
 std::string temporaryName(const std::string& name) { return "." + name + ".TMP"; }
 
-void setFileFaultHook(FileFaultHook hook) { faultHook = hook; }
-
 std::vector<std::uint8_t> readWholeFile(const std::string& name) {
   Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
@@ -195,11 +172,11 @@ void finishFileSet(const FileSet& set) {
         renameFile(temporary, name);
         renamed = true;
       }
-      if (renamed) syncDirectory();
+      if (renamed) syncWorkingDirectory();
     }
     // A torn mark was written before any rename: the old set holds.
     removeFile(set.markName);
-    syncDirectory();
+    syncWorkingDirectory();
   }
   bool removed = false;
   for (const std::string& name : set.names) {
@@ -208,7 +185,7 @@ void finishFileSet(const FileSet& set) {
     removeFile(temporary);
     removed = true;
   }
-  if (removed) syncDirectory();
+  if (removed) syncWorkingDirectory();
 }
 
 void commitFileSet(const FileSet& set, const std::vector<FileImage>& images) {
@@ -233,16 +210,25 @@ void commitFileSet(const FileSet& set, const std::vector<FileImage>& images) {
   UnfinishedCommit unfinished(set, images);
   for (size_t i = 0; i < images.size(); ++i)
     writeSyncedFile(temporaryName(images[i].name), images[i].bytes, modes[i], images[i].name);
-  syncDirectory();
+  syncWorkingDirectory();
   writeSyncedFile(set.markName, markText(images), std::nullopt, set.markName);
-  syncDirectory();
+  syncWorkingDirectory();
   unfinished.dismiss();
 
   // Committed: a failure from here on leaves the rest to the next finishFileSet.
   for (const FileImage& image : images) renameFile(temporaryName(image.name), image.name);
-  syncDirectory();
+  syncWorkingDirectory();
   removeFile(set.markName);
-  syncDirectory();
+  // The finishing at the next start does not make this sync needless. A mark
+  // that comes back alone after a power loss would do no harm: its
+  // temporaries are renamed, durably, so the finishing renames nothing and
+  // removes it. But the next commit, in this run or another, sees no mark
+  // and writes its temporaries under the same names; nothing orders a
+  // removal not yet synced before those later creations, and a mark of this
+  // commit that came back beside them would have the finishing rename them,
+  // whole or cut, over the files. Synced here, the mark is gone on the disk
+  // before any later temporary exists.
+  syncWorkingDirectory();
 }
 
 }  // namespace morva

@@ -21,6 +21,10 @@
 // Failures are the stop message (fileStop, naming the file). A failure before
 // the mark is whole leaves the old set and removes what was written; a
 // failure after it leaves the new set for the next finishFileSet.
+//
+// The temporaries are written and synced, and the directory synced, by the
+// pieces of synced_file.h, whose test fault points come before each step
+// that changes the disk (Create, Write, Sync, SyncDirectory, Rename, Remove).
 #pragma once
 
 #include <cstdint>
@@ -54,12 +58,5 @@ void commitFileSet(const FileSet& set, const std::vector<FileImage>& images);
 
 // The file's bytes; a missing file gives none.
 std::vector<std::uint8_t> readWholeFile(const std::string& name);
-
-// Test support: a fault point before each step of finishFileSet and
-// commitFileSet that changes the disk. A hook returning an errno value makes
-// that step fail with it; 0 lets it run. No hook is set in the programs.
-enum class FileStep { Create, Write, Sync, SyncDirectory, Rename, Remove };
-using FileFaultHook = int (*)(FileStep step, const std::string& name);
-void setFileFaultHook(FileFaultHook hook);
 
 }  // namespace morva
