@@ -458,9 +458,11 @@ void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, 
                  plan.costs[t], t == s1, rows[t]);
 }
 
-GrowthRate growthRateOf(float percentAsGiven) {
+GrowthRate growthRateOf(float percentAsGiven) { return growthRateAt(percentAsGiven == 0 ? 1.0f : percentAsGiven); }
+
+GrowthRate growthRateAt(float percent) {
   GrowthRate r;
-  r.percent = percentAsGiven == 0 ? 1.0f : percentAsGiven;
+  r.percent = percent;
   r.g = single(1.0 + r.percent / 100.0);
   r.k = single(r.percent / 100.0);
   r.rm = single(std::pow(1.0 + r.percent / 100.0, 1.0 / 12.0) - 1.0);

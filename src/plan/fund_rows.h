@@ -28,8 +28,11 @@ struct GrowthRate {
   double twelveMonths = 1;  // (1 + rm)^12
 };
 
-// The rates of a growth rate of `percentAsGiven` (0 is taken as 1).
+// The rates of a plan's growth rate of `percentAsGiven` (0 is taken as 1).
 GrowthRate growthRateOf(float percentAsGiven);
+// The rates of a row's growth rate of `percent` as it stands (a market path's
+// year may grow by 0 or less).
+GrowthRate growthRateAt(float percent);
 
 // A monthly deposit paid for a year at a growth rate: the amount and the
 // year's deposits with their earnings at the end of the year (FD).
