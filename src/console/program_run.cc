@@ -247,12 +247,23 @@ int runProgram(const ProgramInfo& info, int argc, char** argv, const std::functi
   }
   if (work) return runCaught(info.name, nullptr, work);
 
-  if (auto size = StandardTerminal::screenSize()) {
-    if (auto warning = terminalSizeWarning(info.name, size->first, size->second)) std::cerr << *warning << std::endl;
+  // The first screen clears the size warning away: it is said again as the
+  // program ends, however it ends (a signal's handler writes it too).
+  std::optional<std::string> sizeWarning;
+  if (auto size = StandardTerminal::screenSize())
+    sizeWarning = terminalSizeWarning(info.name, size->first, size->second);
+  if (sizeWarning) {
+    std::cerr << *sizeWarning << std::endl;
+    setLineForSignals(*sizeWarning + "\n");
   }
   StandardTerminal terminal;
   Console console(terminal);
-  return runScreens(info.name, console, screens);
+  const int status = runScreens(info.name, console, screens);
+  if (sizeWarning) {
+    setLineForSignals("");
+    std::cerr << *sizeWarning << std::endl;
+  }
+  return status;
 }
 
 }  // namespace morva

@@ -95,7 +95,8 @@ inline constexpr int kExitScreenGone = 141;
 // or a UsageError of the program is one line on standard error, status 64,
 // and nothing is touched. With the extra options, their work runs instead
 // of the screens. With none, it warns on standard error when the terminal
-// is smaller than 80x25 and runs the program's screens on the standard
+// is smaller than 80x25 (and again as the program ends, since the first
+// screen clears it away) and runs the program's screens on the standard
 // terminal. Returns the exit status. It may be called again (the parser's
 // state is reset each time).
 int runProgram(const ProgramInfo& info, int argc, char** argv, const std::function<void(Console&)>& screens);
