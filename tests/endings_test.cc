@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "support/script.h"
 
 namespace morva::testing {
 namespace {
@@ -378,7 +380,14 @@ TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
   }
 }
 
-// Smaller than 80x25: one line on standard error, then the screens as ever.
+// The line a terminal of that size is told on standard error.
+std::string sizeWarning(const std::string& name, int columns, int rows) {
+  return name + ": this terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+         "; the screens need 80x25\r\n";
+}
+
+// Smaller than 80x25: one line on standard error, then the screens as ever,
+// and the line again as the program ends (here by a signal).
 TEST(TerminalSize, ASmallTerminalIsToldTheSizeTheScreensNeed) {
   struct Case {
     const char* program;
@@ -392,22 +401,81 @@ TEST(TerminalSize, ASmallTerminalIsToldTheSizeTheScreensNeed) {
       {TOLVERM_PATH, "TOLVERM", 132, 43, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     ScratchDirectory dir{ScratchDirectory::Enter::No};
     TerminalProgram program(c.program, dir.path(), c.columns, c.rows);
     const std::string prompt = c.program == std::string(TOLVER_PATH)
                                    ? "Just Press Return for REGULAR Program:....  "
                                    : "(Just Press Return for MAIN MENU):.. ";
-    ASSERT_TRUE(program.waitForOutput(prompt)) << c.columns << "x" << c.rows << program.shown();
+    ASSERT_TRUE(program.waitForOutput(prompt)) << program.shown();
     program.signal(SIGTERM);
     ProgramRun run = program.finish(20);
-    const std::string warning = std::string(c.name) + ": this terminal is " + std::to_string(c.columns) + "x" +
-                                std::to_string(c.rows) + "; the screens need 80x25\r\n";
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+    const std::string warning = sizeWarning(c.name, c.columns, c.rows);
     if (c.warned) {
-      // Before the first screen.
+      // Before the first screen, and after the last one on a fresh line.
       EXPECT_EQ(run.out.find(warning), 0u) << run.out.substr(0, 200);
+      EXPECT_EQ(run.out.substr(run.out.rfind(prompt) + prompt.size()), "\r\n" + warning);
     } else {
-      EXPECT_EQ(run.out.find("this terminal is"), std::string::npos) << run.out.substr(0, 200);
+      EXPECT_EQ(run.out.find("this terminal is"), std::string::npos) << run.out;
     }
+  }
+}
+
+// The warning is said again at every ending, after what the ending itself
+// says: the main menu's exit, the end of input, a stop, Ctrl-C.
+TEST(TerminalSize, TheWarningIsSaidAgainAtEveryEnding) {
+  struct Step {
+    const char* prompt;
+    const char* typed;
+  };
+  struct Case {
+    const char* what;
+    const char* program;
+    const char* name;
+    std::vector<Step> dialogue;  // the last step's answer ends the program
+    int status;
+    std::string before;  // what the terminal shows between the last answer and the warning
+  };
+  const char* const regularAsks = "Just Press Return for REGULAR Program:....  ";
+  const std::vector<Step> printing = {
+      {"(Just Press Return for MAIN MENU):.. ", "2\r"},
+      {"Just Press Return to Print Both:.....  ", "\r"},
+      {"Just Press Return to Print Stopping Between Pages:....  ", "1\r"},
+      {" - PRINTER READY? (If Not, Type 1) - Press Return to PRINT QUESTIONNAIRE - ", "\r"},
+      {"Hit any key to return to system", "x"},
+  };
+  const Case cases[] = {
+      {"exit",
+       TOLVER_PATH,
+       "TOLVER",
+       {{regularAsks, "\r"}, {"Type Number of Option Desired, Then Press Return:  ", "5\r"}},
+       0,
+       " You may turn off your system. Thank You.\r\n"},
+      {"end of input", TOLVER_PATH, "TOLVER", {{regularAsks, "\x04"}}, 1, "\r\nTOLVER: end of input\r\n"},
+      {"stop", TOLVERM_PATH, "TOLVERM", printing, 2,
+       "\r\nTOLVERM: printer \"missing/printer.txt\": No such file or directory\r\n"},
+      {"Ctrl-C", TOLVER_PATH, "TOLVER", {{regularAsks, "\x03"}}, 128 + SIGINT, "^C\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    TerminalProgram program(c.program, dir.path(), 60, 20, {{"TOLVER_PRINTER", "missing/printer.txt"}});
+    for (const Step& step : c.dialogue) {
+      ASSERT_TRUE(program.waitForOutput(step.prompt)) << program.shown();
+      program.type(step.typed);
+    }
+    ProgramRun run = program.finish(20);
+    EXPECT_EQ(run.status, c.status);
+    const std::string warning = sizeWarning(c.name, 60, 20);
+    EXPECT_EQ(run.out.find(warning), 0u) << run.out.substr(0, 200);
+    const size_t last = run.out.rfind(c.dialogue.back().prompt);
+    ASSERT_NE(last, std::string::npos);
+    const std::string after = run.out.substr(last + std::strlen(c.dialogue.back().prompt));
+    const std::string ending = c.before + warning;
+    ASSERT_GE(after.size(), ending.size()) << after;
+    EXPECT_EQ(after.substr(after.size() - ending.size()), ending) << after;
+    EXPECT_EQ(occurrences(run.out, warning), 2) << run.out;
   }
 }
 

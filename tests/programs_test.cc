@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "program_runner.h"
 
@@ -23,6 +26,61 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
     EXPECT_EQ(bad.status, 64);
     EXPECT_NE(bad.err.find("usage"), std::string::npos);
   }
+}
+
+// The common options in any order and in either form; a wrong command line
+// is one usage line on standard error, status 64, and no file is touched.
+TEST(CommandLine, OneGrammarForBothPrograms) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    int status;  // 0: an answer on standard output; 64: the usage line
+  };
+  const Case both[] = {
+      {{"--data-dir", "d", "--help"}, 0},
+      {{"--help", "--data-dir=d"}, 0},
+      {{"--version", "-h"}, 0},
+      {{"--bogus"}, 64},
+      {{"-x"}, 64},
+      {{"-help"}, 64},
+      {{"--he"}, 64},
+      {{"--help=yes"}, 64},
+      {{"--data-dir"}, 64},
+      {{"--data-dir="}, 64},
+      {{"--data-dir=d", "--data-dir=d"}, 64},
+      {{"--data-dir", "d", "--bogus", "--help"}, 64},
+      {{"extra", "--help"}, 0},  // the help first, whatever the rest asks
+  };
+  const Case tolver[] = {
+      {{"--report"}, 64},
+      {{"--demo"}, 64},
+      {{"--export", "csv"}, 64},
+      {{"--", "extra"}, 64},
+      {{"--data-dir", "d", "extra"}, 64},
+  };
+  const std::map<std::string, std::string> usage = {
+      {TOLVER_PATH, "usage: TOLVER [--data-dir DIR] [-h | --help | --version]\n"},
+      {TOLVERM_PATH,
+       "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] [--demo] | --export "
+       "csv [--demo]]\n"}};
+  auto check = [&](const std::string& program, const Case& c) {
+    SCOPED_TRACE(program + " " + ::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    ProgramRun run = runProgram(program, dir.path(), "", c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (c.status == 0) {
+      EXPECT_FALSE(run.out.empty());
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, usage.at(program));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  };
+  for (const char* program : {TOLVER_PATH, TOLVERM_PATH}) {
+    for (const Case& c : both) check(program, c);
+  }
+  for (const Case& c : tolver) check(TOLVER_PATH, c);
 }
 
 TEST(CommandLine, EndOfInputEndsWithStatusOne) {

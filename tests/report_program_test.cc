@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,7 +159,8 @@ TEST(ReportProgram, UnwritableReportIsAMessageAndStatusTwo) {
 TEST(ReportProgram, FullDiskKeepsTheOldReport) {
   ScratchDirectory dir{ScratchDirectory::Enter::No};
   dir.write("r.html", "old report");
-  const std::string script = std::string("trap '' XFSZ; ulimit -f 8; exec '") + TOLVERM_PATH + "' --report --demo r.html";
+  const std::string script =
+      std::string("trap '' XFSZ; ulimit -f 8; exec '") + TOLVERM_PATH + "' --report --demo r.html";
   const ProgramRun run = runProgram("/bin/sh", dir.path(), "", {"-c", script}, kEpoch);
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_EQ(run.out, "");
@@ -186,22 +188,139 @@ TEST(ReportProgram, CsvOnStandardOutput) {
   EXPECT_EQ(full.err, "TOLVERM: standard output: No space left on device\n");
 }
 
-TEST(ReportProgram, MisspeltFormsAreAUsageLine) {
-  ScratchDirectory dir{ScratchDirectory::Enter::No};
-  const std::vector<std::vector<std::string>> forms = {
-      {"--report", "a.html", "b.html"}, {"--report", "--bogus"}, {"--report", "x.html", "--demo"},
-      {"--export"},                     {"--export", "xls"},     {"--export", "csv", "file.csv"}};
-  for (const auto& form : forms) {
-    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", form, kEpoch);
-    EXPECT_EQ(run.status, 64) << form[0] << " " << form[1 % form.size()];
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "usage: TOLVERM --report [--demo] [FILE] | --export csv [--demo]\n");
+// Every file and directory under `dir`, as paths relative to it.
+std::vector<std::string> tree(const ScratchDirectory& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    out.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The options in any order, FILE as --report=FILE or as an argument of its
+// own, before or after --data-dir: the same report, under the name asked for.
+TEST(ReportProgram, TheOptionsInAnyOrderMakeTheSameReport) {
+  ScratchDirectory reference{ScratchDirectory::Enter::No};
+  ASSERT_EQ(runProgram(TOLVERM_PATH, reference.path(), "", {"--report", "--demo"}, kEpoch).status, 0);
+  const std::string html = reference.read("education-report.html");
+  ASSERT_FALSE(html.empty());
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // where the report goes, relative to the scratch directory
+  };
+  const Case cases[] = {
+      {{"--demo", "--report"}, "education-report.html"},
+      {{"--report", "r.html", "--demo"}, "r.html"},
+      {{"--demo", "--report", "r.html"}, "r.html"},
+      {{"--report", "--demo", "r.html"}, "r.html"},
+      {{"r.html", "--demo", "--report"}, "r.html"},
+      {{"--report=r.html", "--demo"}, "r.html"},
+      {{"--demo", "--report", "--", "-r.html"}, "-r.html"},
+      {{"--demo", "--report", "--data-dir", "sub", "r.html"}, "sub/r.html"},
+      {{"--data-dir=sub", "--report=r.html", "--demo"}, "sub/r.html"},
+      {{"--report", "--demo", "--data-dir=sub"}, "sub/education-report.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, dir.file(c.file) + "\n");
+    EXPECT_EQ(dir.read(c.file), html);
+    std::vector<std::string> expected = {c.file};
+    if (c.file.rfind("sub/", 0) == 0) expected.insert(expected.begin(), "sub");
+    EXPECT_EQ(tree(dir), expected);
   }
-  const ProgramRun epoch = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo"},
-                                      {{"SOURCE_DATE_EPOCH", "yesterday"}});
+
+  const ProgramRun csv = runProgram(TOLVERM_PATH, reference.path(), "", {"--export", "csv", "--demo"}, kEpoch);
+  ASSERT_EQ(csv.status, 0);
+  using Args = std::vector<std::string>;
+  for (const Args& args : {Args{"--demo", "--export", "csv"}, Args{"--export=csv", "--demo"},
+                           Args{"--demo", "--data-dir", "sub", "--export=csv"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", args, kEpoch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, csv.out);
+  }
+}
+
+// A form outside the grammar is the usage line alone, or for a value out of
+// its range one line naming the option; status 64, nothing read or written,
+// not even the data directory made.
+TEST(ReportProgram, AWrongFormIsOneLineAndStatus64TouchingNothing) {
+  const std::string usage =
+      "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] [--demo] | --export csv [--demo]]\n";
+  const std::string badFormat = "TOLVERM: --export xls: the format must be csv\n";
+  struct Case {
+    std::vector<std::string> args;
+    const std::string& err;
+  };
+  const Case cases[] = {
+      {{"--demo"}, usage},
+      {{"--demo", "x.html"}, usage},
+      {{"x.html"}, usage},
+      {{"--report", "a.html", "b.html"}, usage},
+      {{"--report=a.html", "b.html"}, usage},
+      {{"--report", "--demo", "a.html", "--", "b.html"}, usage},
+      {{"--report="}, usage},
+      {{"--report", "--report"}, usage},
+      {{"--report", "--demo", "--demo"}, usage},
+      {{"--report", "--bogus"}, usage},
+      {{"--report", "--demo=yes"}, usage},
+      {{"--rep", "--demo"}, usage},
+      {{"--report", "--export", "csv"}, usage},
+      {{"--export"}, usage},
+      {{"--export="}, usage},
+      {{"--export", "csv", "file.csv"}, usage},
+      {{"--demo", "--export"}, usage},
+      {{"--data-dir", "new", "--demo"}, usage},
+      {{"--export", "xls"}, badFormat},
+      {{"--data-dir", "new", "--export=xls", "--demo"}, badFormat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(names(dir).empty());
+  }
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const ProgramRun epoch =
+      runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo"}, {{"SOURCE_DATE_EPOCH", "yesterday"}});
   EXPECT_EQ(epoch.status, 2);
   EXPECT_EQ(epoch.err, "TOLVERM: SOURCE_DATE_EPOCH is not a whole number of seconds\n");
   EXPECT_TRUE(names(dir).empty());
+}
+
+// A data file that can not be read stops the report and the export: its
+// name and the reason on standard error, status 2, no report written.
+TEST(ReportProgram, AnUnreadableDataFileIsTheStopsLineAndStatusTwo) {
+  struct Case {
+    const char* directory;  // a directory in the place of this file
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"EDD1.DAT", {"--report"}},
+      {"EDD1.DAT", {"--export", "csv"}},
+      {"EDX(N).DAT", {"r.html", "--report"}},
+      {".EDSAVE.TMP", {"--export=csv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    std::filesystem::create_directory(dir.file(c.directory));
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("TOLVERM: ") + c.directory + ": Is a directory\n");
+    EXPECT_FALSE(dir.exists("education-report.html"));
+    EXPECT_FALSE(dir.exists("r.html"));
+  }
 }
 
 }  // namespace

@@ -183,11 +183,8 @@ TEST(PrinterPagesTest, APageReachesTheDeviceWholeAtItsEnd) {
   }
 }
 
-// Run only from OneWritePerPage, under strace: three pages into the file
-// named by MORVA_PAGES_FILE.
-TEST(PrinterPagesTest, DISABLED_ThreePagesForTheTrace) {
-  const char* file = std::getenv("MORVA_PAGES_FILE");
-  ASSERT_NE(file, nullptr);
+// Three pages into the file, as the traced run prints them.
+void printThreePages(const std::string& file) {
   std::unique_ptr<PrintSink> sink = openPrinterDestination(file);
   PrintSink& sheets = *sink;
   Printer printer(std::move(sink));
@@ -199,8 +196,14 @@ TEST(PrinterPagesTest, DISABLED_ThreePagesForTheTrace) {
 }
 
 // The system calls themselves: a three-page printout is three write() calls
-// to the device, one a page (where a line a write made 198).
+// to the device, one a page (where a line a write made 198). The test binary
+// runs this test again under strace with MORVA_PAGES_FILE set; that run only
+// prints the three pages into the file it names.
 TEST(PrinterPagesTest, OneWritePerPage) {
+  if (const char* traced = std::getenv("MORVA_PAGES_FILE")) {
+    printThreePages(traced);
+    return;
+  }
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   ScratchDirectory dir;
   const std::string file = dir.path() + "/traced.prn";
@@ -208,8 +211,7 @@ TEST(PrinterPagesTest, OneWritePerPage) {
   // The leak check of a sanitized build cannot run traced.
   const std::string command = "MORVA_PAGES_FILE='" + file + "' ASAN_OPTIONS=detect_leaks=0" +
                               " strace -f -y -e trace=write -o '" + dir.path() + "/trace.txt' '" + self +
-                              "' --gtest_also_run_disabled_tests"
-                              " --gtest_filter=PrinterPagesTest.DISABLED_ThreePagesForTheTrace >/dev/null 2>&1";
+                              "' --gtest_filter=PrinterPagesTest.OneWritePerPage >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string trace = fileBytes(dir.path() + "/trace.txt");
   const std::regex write("write\\([0-9]+<" + file + ">");

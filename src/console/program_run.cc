@@ -1,5 +1,6 @@
 #include "console/program_run.h"
 
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,11 +8,43 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <string_view>
 
 #include "console/stop.h"
 
 namespace morva {
+
+std::optional<std::string> GivenOptions::value(const std::string& name) const {
+  const auto found = options.find(name);
+  return found == options.end() ? std::nullopt : found->second;
+}
+
 namespace {
+
+// The help column of the extra options' table.
+constexpr size_t kExtraHelpColumn = 26;
+
+std::string extraHelp(const ExtraOptions& extra) {
+  if (extra.table.empty()) return "";
+  std::string text = "\n" + extra.heading + ":\n";
+  for (const OptionSpec& spec : extra.table) {
+    std::string form = "  --" + spec.name;
+    if (spec.value == OptionValue::kRequired) form += " " + spec.valueName;
+    if (spec.value == OptionValue::kOptional) form += " [" + spec.valueName + "]";
+    const std::string indent(kExtraHelpColumn, ' ');
+    text += form.size() + 2 <= kExtraHelpColumn ? form + std::string(kExtraHelpColumn - form.size(), ' ')
+                                                : form + "\n" + indent;
+    if (spec.help.empty()) text += "\n";
+    for (size_t at = 0; at < spec.help.size();) {
+      size_t end = spec.help.find('\n', at);
+      end = end == std::string::npos ? spec.help.size() : end + 1;
+      if (at > 0) text += indent;
+      text += spec.help.substr(at, end - at);
+      at = end;
+    }
+  }
+  return text + extra.note;
+}
 
 void writeHelp(const ProgramInfo& info) {
   std::cout << "Usage: " << info.name << " [--data-dir DIR]\n"
@@ -23,7 +56,7 @@ void writeHelp(const ProgramInfo& info) {
             << "                  mode 0700 if missing; its parent must exist)\n"
             << "  -h, --help      show this help and exit\n"
             << "  --version       show the version and exit\n"
-            << info.extraHelp << "\n"
+            << extraHelp(info.extra) << "\n"
             << "Without --data-dir it works in the current directory: it keeps OPNS.CTR,\n"
             << "EDD1.DAT, EDW(N).DAT and EDX(N).DAT there. Printouts go to TOLVER_PRINTER\n"
             << "(a file, or |command), by default to the file TOLVER.PRN.\n"
@@ -33,9 +66,13 @@ void writeHelp(const ProgramInfo& info) {
             << "141 when the screen goes away.\n";
 }
 
-int usageError(const ProgramInfo& info) {
-  std::cerr << "usage: " << info.name << " [--data-dir DIR] [-h | --help | --version]"
-            << (info.extraOptions ? " [OPTION...] (see --help)" : "") << "\n";
+// The usage line, or the program's own line for a value it does not take.
+int usageError(const ProgramInfo& info, const std::string& text = {}) {
+  if (!text.empty())
+    std::cerr << info.name << ": " << text << "\n";
+  else
+    std::cerr << "usage: " << info.name << " [--data-dir DIR] [-h | --help | --version]"
+              << (info.extra.usage.empty() ? "" : " ") << info.extra.usage << "\n";
   return kExitUsage;
 }
 
@@ -49,60 +86,128 @@ int enterDataDirectory(const std::string& dir) {
   return 0;
 }
 
-// Runs the program's own options; a stop inside ends as the screens' stop
-// does, told on standard error only (no screen is up to show it).
-int runExtraOptions(const ProgramInfo& info, const std::vector<std::string>& args) {
-  ModuleScope scope(info.name);
-  try {
-    std::optional<int> status;
-    try {
-      status = info.extraOptions(args);
-    } catch (const std::bad_alloc&) {
-      fatalStop("Out of memory");
-    }
-    return status ? *status : usageError(info);
-  } catch (const FatalStop& stop) {
-    std::cout.flush();
-    std::cerr << info.name << ": " << (stop.cause().empty() ? stop.errorText() : stop.cause()) << std::endl;
-    return kExitStop;
-  } catch (const EndOfInput&) {
-    std::cout.flush();
-    std::cerr << info.name << ": end of input" << std::endl;
-    return kExitEndOfInput;
-  }
-}
-
-}  // namespace
-
-int runScreens(const std::string& programName, Console& console,
-               const std::function<void(Console&)>& screens) {
+// The one place where a stop and the end of input are caught: runs the work
+// and maps the way it ends to an exit status. With a console, the stop
+// message is shown there and its key awaited; without one (the extra
+// options' work) the line on standard error tells it alone.
+int runCaught(const std::string& programName, Console* console, const std::function<int()>& work) {
   ModuleScope scope(programName);
   try {
     try {
-      screens(console);
+      return work();
     } catch (const std::bad_alloc&) {
       fatalStop("Out of memory");
     }
-    console.flush();
-    return kExitNormal;
   } catch (const FatalStop& stop) {
-    try {
-      console.writeLine(stop.stopLine());
-      console.writeText("Hit any key to return to system");
-      console.flush();
-      console.terminal().waitForKey();
-      console.endLine();
-      console.flush();
-    } catch (const EndOfInput&) {
+    if (console) {
+      try {
+        console->writeLine(stop.stopLine());
+        console->writeText("Hit any key to return to system");
+        console->flush();
+        console->terminal().waitForKey();
+        console->endLine();
+        console->flush();
+      } catch (const EndOfInput&) {
+      }
+    } else {
+      std::cout.flush();
     }
     std::cerr << programName << ": " << (stop.cause().empty() ? stop.errorText() : stop.cause()) << std::endl;
     return kExitStop;
   } catch (const EndOfInput&) {
-    console.flush();
-    console.terminal().moveToFreshLine();
+    if (console) {
+      console->flush();
+      console->terminal().moveToFreshLine();
+    } else {
+      std::cout.flush();
+    }
     std::cerr << programName << ": end of input" << std::endl;
     return kExitEndOfInput;
   }
+}
+
+// The command line, read in one pass.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> dataDir;
+  GivenOptions given;
+};
+
+// getopt_long's codes for the long options without a short form; the
+// extra options follow from kFirstExtra on, in the table's order.
+enum : int { kVersion = 256, kDataDir, kFirstExtra };
+
+// Nothing for a command line that is not in the grammar.
+std::optional<CommandLine> parseCommandLine(const ProgramInfo& info, int argc, char** argv) {
+  std::vector<option> longOptions = {
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {"data-dir", required_argument, nullptr, kDataDir},
+  };
+  for (size_t i = 0; i < info.extra.table.size(); ++i) {
+    const OptionSpec& spec = info.extra.table[i];
+    const int has = spec.value == OptionValue::kNone       ? no_argument
+                    : spec.value == OptionValue::kRequired ? required_argument
+                                                           : optional_argument;
+    longOptions.push_back({spec.name.c_str(), has, nullptr, kFirstExtra + static_cast<int>(i)});
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+
+  // "-": the arguments that are no option come back in place (code 1), so
+  // they may stand anywhere whatever POSIXLY_CORRECT says, and argv is left
+  // as it is; ":": getopt writes no message of its own. optind 0 starts the
+  // parser afresh for each call.
+  const char* const shortOptions = "-:h";
+  optind = 0;
+  opterr = 0;
+  CommandLine line;
+  for (;;) {
+    const int at = optind == 0 ? 1 : optind;  // the argument this call reads, when it reads a new one
+    int index = -1;
+    const int code = getopt_long(argc, argv, shortOptions, longOptions.data(), &index);
+    if (code == -1) break;
+    // getopt_long takes any unambiguous abbreviation; the names stand in
+    // full, so that a new option can never change what a command line means.
+    if (index >= 0) {
+      std::string_view written = argv[at];
+      written.remove_prefix(2);  // "--"
+      if (written.substr(0, written.find('=')) != longOptions[index].name) return std::nullopt;
+    }
+    switch (code) {
+      case 1:
+        line.given.arguments.push_back(optarg);
+        break;
+      case 'h':
+        line.help = true;
+        break;
+      case kVersion:
+        line.version = true;
+        break;
+      case kDataDir:
+        if (line.dataDir || *optarg == '\0') return std::nullopt;
+        line.dataDir = optarg;
+        break;
+      default: {
+        if (code < kFirstExtra) return std::nullopt;  // '?' (unknown) or ':' (a value missing)
+        const std::string& name = info.extra.table[code - kFirstExtra].name;
+        const std::optional<std::string> value = optarg ? std::optional<std::string>(optarg) : std::nullopt;
+        if (!line.given.options.emplace(name, value).second) return std::nullopt;  // given twice
+      }
+    }
+  }
+  for (int i = optind; i < argc; ++i) line.given.arguments.push_back(argv[i]);  // after "--"
+  return line;
+}
+
+}  // namespace
+
+int runScreens(const std::string& programName, Console& console, const std::function<void(Console&)>& screens) {
+  return runCaught(programName, &console, [&] {
+    screens(console);
+    console.flush();
+    return kExitNormal;
+  });
 }
 
 std::optional<std::string> terminalSizeWarning(const std::string& programName, int columns, int rows) {
@@ -111,57 +216,54 @@ std::optional<std::string> terminalSizeWarning(const std::string& programName, i
          "; the screens need 80x25";
 }
 
-int runProgram(const ProgramInfo& info, int argc, char** argv,
-               const std::function<void(Console&)>& screens) {
+int runProgram(const ProgramInfo& info, int argc, char** argv, const std::function<void(Console&)>& screens) {
   // Set again here for callers whose main did not; the mains set them first.
   StandardTerminal::installSignalHandlers();
 
-  bool help = false, version = false;
-  std::optional<std::string> dataDir;
-  std::vector<std::string> rest;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
-      if (dataDir) return usageError(info);
-      if (arg == "--data-dir") {
-        if (i + 1 >= argc) return usageError(info);
-        dataDir = argv[++i];
-      } else {
-        dataDir = arg.substr(std::strlen("--data-dir="));
-      }
-      if (dataDir->empty()) return usageError(info);
-    } else {
-      rest.push_back(arg);
-    }
-  }
-  if (help || version) {
-    if (help)
+  const std::optional<CommandLine> line = parseCommandLine(info, argc, argv);
+  if (!line) return usageError(info);
+  if (line->help || line->version) {
+    if (line->help)
       writeHelp(info);
     else
       std::cout << info.name << " (MORVA Education Financial Planner) 3.0\n";
     // Its reader gone, the answer ends as the screens do then.
     return std::cout.flush() ? kExitNormal : kExitScreenGone;
   }
-  if (!rest.empty() && !info.extraOptions) return usageError(info);
-  if (dataDir) {
-    if (int e = enterDataDirectory(*dataDir)) {
-      std::cerr << info.name << ": --data-dir " << *dataDir << ": " << std::strerror(e) << "\n";
+  OptionWork work;
+  if (!line->given.options.empty() || !line->given.arguments.empty()) {
+    if (!info.extra.take) return usageError(info);
+    try {
+      work = info.extra.take(line->given);
+    } catch (const UsageError& error) {
+      return usageError(info, error.what());
+    }
+  }
+  if (line->dataDir) {
+    if (int e = enterDataDirectory(*line->dataDir)) {
+      std::cerr << info.name << ": --data-dir " << *line->dataDir << ": " << std::strerror(e) << "\n";
       return kExitUsage;
     }
   }
-  if (!rest.empty()) return runExtraOptions(info, rest);
+  if (work) return runCaught(info.name, nullptr, work);
 
-  if (auto size = StandardTerminal::screenSize()) {
-    if (auto warning = terminalSizeWarning(info.name, size->first, size->second))
-      std::cerr << *warning << std::endl;
+  // The first screen clears the size warning away: it is said again as the
+  // program ends, however it ends (a signal's handler writes it too).
+  std::optional<std::string> sizeWarning;
+  if (auto size = StandardTerminal::screenSize())
+    sizeWarning = terminalSizeWarning(info.name, size->first, size->second);
+  if (sizeWarning) {
+    std::cerr << *sizeWarning << std::endl;
+    setLineForSignals(*sizeWarning + "\n");
   }
   StandardTerminal terminal;
   Console console(terminal);
-  return runScreens(info.name, console, screens);
+  const int status = runScreens(info.name, console, screens);
+  if (sizeWarning) {
+    setLineForSignals("");
+    std::cerr << *sizeWarning << std::endl;
+  }
+  return status;
 }
 
 }  // namespace morva

@@ -4,25 +4,77 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 
 namespace morva {
 
+// How an option of a program's own takes its value.
+enum class OptionValue {
+  kNone,      // --demo
+  kRequired,  // --export csv, --export=csv
+  kOptional,  // --report=FILE only; --report FILE gives FILE as an argument of its own
+};
+
+// One long option of a program's own, as --help lists it.
+struct OptionSpec {
+  std::string name;  // without the leading "--"
+  OptionValue value;
+  std::string valueName;  // "FILE", "csv": the value in --help; empty for kNone
+  std::string help;       // lines of the option's help, each ending in "\n"
+};
+
+// What the command line gave beyond the common options: each of the
+// program's options by name, with its value (none for a kNone option or a
+// kOptional one given without "="), and the arguments that are no option,
+// in order (all of them after "--").
+struct GivenOptions {
+  std::map<std::string, std::optional<std::string>> options;
+  std::vector<std::string> arguments;
+
+  bool has(const std::string& name) const { return options.count(name) != 0; }
+  // The option's value; nothing when it was not given or given without one.
+  std::optional<std::string> value(const std::string& name) const;
+};
+
+// A combination of options or a value the program does not take. Without a
+// text it is told by the usage line; with one, by the line "<name>: <text>"
+// (say the option and the values it takes). Either ends with status 64.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(std::string text = {}) : std::runtime_error(std::move(text)) {}
+};
+
+// The work the program's own options ask for, run in the data directory in
+// place of the screens; returns the exit status. A stop raised inside is one
+// line on standard error and status 2, the end of input status 1, as the
+// screens' are, but no stop message is shown (there is no screen).
+using OptionWork = std::function<int()>;
+
+// The options of a program's own beyond the common ones.
+struct ExtraOptions {
+  std::vector<OptionSpec> table;
+  // Their forms for the usage line ("[--report [FILE] [--demo] | ...]").
+  std::string usage;
+  // --help lists the table under "<heading>:", then the note's lines.
+  std::string heading;
+  std::string note;
+  // Called when the command line holds any of the options or an argument
+  // that is no option, before the data directory is entered or anything is
+  // touched: the work they ask for, or UsageError.
+  std::function<OptionWork(const GivenOptions&)> take;
+};
+
 struct ProgramInfo {
   std::string name;     // "TOLVER" or "TOLVERM"
   std::string purpose;  // one line for --help
-  // Options of the program's own beyond the common ones. Called with the
-  // arguments left after --data-dir, in the data directory; a value is the
-  // exit status and the screens do not run; nothing means the arguments are
-  // not its own (the usage line, status 64). A stop raised inside is told on
-  // standard error with status 2.
-  std::function<std::optional<int>(const std::vector<std::string>& args)> extraOptions = {};
-  // Lines appended to --help for those options.
-  std::string extraHelp = {};
+  ExtraOptions extra = {};
 };
 
 // Exit statuses of the programs.
@@ -33,23 +85,28 @@ inline constexpr int kExitUsage = 64;
 // The screen went away (a write to standard output failed): as by SIGPIPE.
 inline constexpr int kExitScreenGone = 141;
 
-// The command line: -h or --help, --version (answered without touching any
-// file), --data-dir DIR (made the working directory first, created with mode
-// 0700 if missing; an error there is one line on standard error, status 64),
-// then the program's extra options; anything else is the usage line on
-// standard error, status 64. With no options left it warns on standard error
-// when the terminal is smaller than 80x25 and runs the program's screens on
-// the standard terminal. Returns the exit status.
-int runProgram(const ProgramInfo& info, int argc, char** argv,
-               const std::function<void(Console&)>& screens);
+// The command line, parsed in one pass by getopt_long: -h or --help,
+// --version (answered without touching any file), --data-dir DIR or
+// --data-dir=DIR (made the working directory first, created with mode 0700
+// if missing; an error there is one line on standard error, status 64), and
+// the program's extra options, in any order; "--" ends the options. Long
+// options are written in full. A wrong option, a missing value, an option
+// given twice, an argument that is no option where the program takes none,
+// or a UsageError of the program is one line on standard error, status 64,
+// and nothing is touched. With the extra options, their work runs instead
+// of the screens. With none, it warns on standard error when the terminal
+// is smaller than 80x25 (and again as the program ends, since the first
+// screen clears it away) and runs the program's screens on the standard
+// terminal. Returns the exit status. It may be called again (the parser's
+// state is reset each time).
+int runProgram(const ProgramInfo& info, int argc, char** argv, const std::function<void(Console&)>& screens);
 
 // Runs the screens on the given console and maps the way they end to an exit
 // status: the stop message is written with "Hit any key to return to
 // system" and its key, then "<name>: <cause>" on standard error (2); the end
 // of input moves to a fresh line on a terminal and writes "<name>: end of
 // input" on standard error (1). Used by runProgram and by tests.
-int runScreens(const std::string& programName, Console& console,
-               const std::function<void(Console&)>& screens);
+int runScreens(const std::string& programName, Console& console, const std::function<void(Console&)>& screens);
 
 // The one line for standard error when the terminal (columns, rows) is
 // smaller than the screens need; nothing when it is big enough.

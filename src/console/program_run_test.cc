@@ -6,11 +6,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <new>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "console/stop.h"
-#include "support/files.h"
 #include "support/doubles.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {
@@ -91,59 +96,235 @@ TEST(TerminalSizeWarning, OnlyBelowEightyByTwentyFive) {
   }
 }
 
-std::vector<char*> argvOf(std::vector<std::string>& args) {
+// Runs the program on the arguments after its name, as its main would.
+int runOn(const ProgramInfo& info, std::vector<std::string> args, const std::function<void(Console&)>& screens) {
+  args.insert(args.begin(), info.name);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return argv;
+  return runProgram(info, static_cast<int>(args.size()), argv.data(), screens);
 }
 
-// A program's own options get the arguments left after --data-dir, in the
-// data directory; their answer is the exit status and no screen runs.
-TEST(RunProgram, ExtraOptionsRunInTheDataDirectoryInPlaceOfTheScreens) {
-  ScratchDirectory dir;
-  std::vector<std::string> seen;
-  std::string seenDirectory;
+// A program with options of each kind, which records what its options were
+// given and where their work ran.
+struct OptionsProgram {
+  std::optional<GivenOptions> given;
+  std::string workDirectory;
+  std::function<int()> work = [] { return 0; };
   ProgramInfo info{"TOLVERM", "purpose"};
-  info.extraOptions = [&](const std::vector<std::string>& args) -> std::optional<int> {
-    seen = args;
-    seenDirectory = std::filesystem::current_path().string();
-    if (args.size() == 2 && args[0] == "--report") return 0;
-    if (args.size() == 1 && args[0] == "--broken") fileStop("EDD1.DAT", EIO);
-    return std::nullopt;
-  };
-  info.extraHelp = "  --report FILE   write the report\n";
   bool screensRan = false;
-  auto screens = [&](Console&) { screensRan = true; };
+  std::function<void(Console&)> screens = [this](Console&) { screensRan = true; };
 
-  std::vector<std::string> args = {"TOLVERM", "--report", "--data-dir", "college", "out.txt"};
-  EXPECT_EQ(runProgram(info, static_cast<int>(args.size()), argvOf(args).data(), screens), 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"--report", "out.txt"}));
-  EXPECT_EQ(seenDirectory, dir.path() + "/college");
-  EXPECT_FALSE(screensRan);
-  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  OptionsProgram() {
+    info.extra.table = {
+        {"report", OptionValue::kOptional, "FILE", "write the report to FILE,\nby default r.html\n"},
+        {"export", OptionValue::kRequired, "csv", "the CSV\n"},
+        {"demo", OptionValue::kNone, "", "the sample\n"},
+        {"a-very-long-option", OptionValue::kRequired, "VALUE", "help under it\n"},
+    };
+    info.extra.usage = "[--report [FILE] | --export csv] [--demo]";
+    info.extra.heading = "Own options";
+    info.extra.note = "A note.\n";
+    info.extra.take = [this](const GivenOptions& g) -> OptionWork {
+      given = g;
+      if (g.has("a-very-long-option"))
+        throw UsageError("--a-very-long-option " + *g.value("a-very-long-option") + ": VALUE is a number from 1 to 9");
+      return [this] {
+        workDirectory = std::filesystem::current_path().string();
+        return work();
+      };
+    };
+  }
+  int run(const std::vector<std::string>& args) {
+    given.reset();
+    workDirectory.clear();
+    return runOn(info, args, screens);
+  }
+};
 
-  {
-    Captured err(std::cerr);
-    std::vector<std::string> bogus = {"TOLVERM", "--bogus"};
-    EXPECT_EQ(runProgram(info, 2, argvOf(bogus).data(), screens), kExitUsage);
-    EXPECT_EQ(err.text(), "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [OPTION...] (see --help)\n");
+constexpr const char* kOwnUsage =
+    "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] | --export csv] [--demo]\n";
+
+// One pass over the command line, in any order: each option by name with its
+// value, the other arguments in order. The cases run one after another in
+// this process, so each also shows that the parser starts afresh.
+TEST(RunProgram, TheOptionsInAnyOrderReachTheProgram) {
+  ScratchDirectory dir;
+  using Options = std::map<std::string, std::optional<std::string>>;
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    Options options;
+    Args arguments;
+  };
+  const std::optional<std::string> none;
+  const Case cases[] = {
+      {{"--report"}, {{"report", none}}, {}},
+      {{"--report", "f.html"}, {{"report", none}}, {"f.html"}},
+      {{"--report=f.html"}, {{"report", "f.html"}}, {}},
+      {{"--report="}, {{"report", ""}}, {}},
+      {{"--demo", "--report", "f.html"}, {{"report", none}, {"demo", none}}, {"f.html"}},
+      {{"--report", "f.html", "--demo"}, {{"report", none}, {"demo", none}}, {"f.html"}},
+      {{"f.html", "--report", "g.html"}, {{"report", none}}, {"f.html", "g.html"}},
+      {{"--export", "csv", "--demo"}, {{"export", "csv"}, {"demo", none}}, {}},
+      {{"--demo", "--export=csv"}, {{"export", "csv"}, {"demo", none}}, {}},
+      {{"--export", "--demo"}, {{"export", "--demo"}}, {}},  // a required value is the next argument
+      {{"--demo"}, {{"demo", none}}, {}},
+      {{"--", "--demo"}, {}, {"--demo"}},
+      {{"--report", "--", "-f.html", "--demo", "--"}, {{"report", none}}, {"-f.html", "--demo", "--"}},
+      {{"-"}, {}, {"-"}},
+  };
+  OptionsProgram program;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(program.run(c.args), 0);
+    ASSERT_TRUE(program.given);
+    EXPECT_EQ(program.given->options, c.options);
+    EXPECT_EQ(program.given->arguments, c.arguments);
+    EXPECT_EQ(program.workDirectory, dir.path());
   }
-  {
-    Captured err(std::cerr);
-    std::vector<std::string> broken = {"TOLVERM", "--broken"};
-    EXPECT_EQ(runProgram(info, 2, argvOf(broken).data(), screens), kExitStop);
-    EXPECT_EQ(err.text(), "TOLVERM: EDD1.DAT: Input/output error\n");
+  EXPECT_FALSE(program.screensRan);
+  // Nothing of the program's own: the screens, even after "--".
+  for (const Args& args : {Args{}, Args{"--"}}) {
+    program.screensRan = false;
+    EXPECT_EQ(program.run(args), 0);
+    EXPECT_FALSE(program.given);
+    EXPECT_TRUE(program.screensRan);
   }
-  {
+}
+
+// --data-dir before or after the program's options, "=" form or not: the
+// work runs in the data directory, made first. The options are taken before
+// it is: an option the program refuses leaves no directory behind.
+TEST(RunProgram, TheWorkRunsInTheDataDirectoryMadeAfterTheOptionsAreTaken) {
+  ScratchDirectory dir;
+  OptionsProgram program;
+  using Args = std::vector<std::string>;
+  for (const Args& args : {Args{"--report", "--data-dir", "college", "out.txt"}, Args{"--data-dir=college", "--demo"},
+                           Args{"--demo", "--data-dir", "college"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    EXPECT_EQ(program.run(args), 0);
+    EXPECT_EQ(program.workDirectory, dir.path() + "/college");
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  }
+  Captured err(std::cerr);
+  EXPECT_EQ(program.run({"--data-dir", "new", "--a-very-long-option", "12"}), kExitUsage);
+  EXPECT_EQ(err.text(), "TOLVERM: --a-very-long-option 12: VALUE is a number from 1 to 9\n");
+  EXPECT_TRUE(program.workDirectory.empty());
+  EXPECT_FALSE(dir.exists("new"));
+  EXPECT_FALSE(program.screensRan);
+}
+
+// Anything outside the grammar is the usage line alone, status 64, before
+// the program sees its options; getopt says nothing of its own.
+TEST(RunProgram, AWrongCommandLineIsTheUsageLineAlone) {
+  ScratchDirectory dir;
+  using Args = std::vector<std::string>;
+  const Args cases[] = {
+      {"--bogus"},
+      {"--report", "--bogus"},
+      {"-x"},
+      {"-xh"},  // the parser left inside "-xh"; the next case starts afresh
+      {"-report"},
+      {"--export"},  // its value missing
+      {"--demo=yes"},
+      {"--rep"},  // abbreviations are not taken, not even unambiguous ones
+      {"--data", "d"},
+      {"--vers"},
+      {"--demo", "--demo"},
+      {"--report=a", "--report=b"},
+      {"--data-dir"},
+      {"--data-dir="},
+      {"--data-dir", ""},
+      {"--data-dir", "a", "--data-dir", "b"},
+  };
+  OptionsProgram program;
+  for (const Args& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    Captured err(std::cerr);
     Captured out(std::cout);
-    std::vector<std::string> help = {"TOLVERM", "-h"};
-    EXPECT_EQ(runProgram(info, 2, argvOf(help).data(), screens), 0);
-    EXPECT_NE(out.text().find("\n  --version       show the version and exit\n  --report FILE   write the report\n"),
+    EXPECT_EQ(program.run(args), kExitUsage);
+    EXPECT_EQ(err.text(), kOwnUsage);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_FALSE(program.given);
+    // A good line right after the wrong one is read as it stands.
+    EXPECT_EQ(program.run({"--demo"}), 0);
+    EXPECT_EQ(program.given->options.size(), 1u);
+  }
+  EXPECT_FALSE(program.screensRan);
+  EXPECT_FALSE(dir.exists("a"));
+  EXPECT_FALSE(dir.exists("d"));
+
+  // Without options of its own, a program takes no argument.
+  ProgramInfo plain{"TOLVER", "purpose"};
+  for (const Args& args : {Args{"extra"}, Args{"--", "extra"}, Args{"--demo"}}) {
+    Captured err(std::cerr);
+    EXPECT_EQ(runOn(plain, args, program.screens), kExitUsage);
+    EXPECT_EQ(err.text(), "usage: TOLVER [--data-dir DIR] [-h | --help | --version]\n");
+  }
+  EXPECT_FALSE(program.screensRan);
+}
+
+// The work's stop, its lack of memory and the end of input reach the one
+// handler: one line on standard error and the screens' statuses, no stop
+// message (no screen is up).
+TEST(RunProgram, TheWorksStopsEndAsTheScreensDoWithoutAStopMessage) {
+  ScratchDirectory dir;
+  struct Case {
+    std::function<int()> work;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {[]() -> int { fileStop("EDD1.DAT", EISDIR); }, kExitStop, "TOLVERM: EDD1.DAT: Is a directory\n"},
+      {[]() -> int { fatalStop("Division by zero"); }, kExitStop, "TOLVERM: Division by zero\n"},
+      {[]() -> int { throw std::bad_alloc(); }, kExitStop, "TOLVERM: Out of memory\n"},
+      {[]() -> int { throw EndOfInput(); }, kExitEndOfInput, "TOLVERM: end of input\n"},
+      {[] { return 66; }, 66, ""},
+  };
+  OptionsProgram program;
+  for (const Case& c : cases) {
+    program.work = c.work;
+    Captured err(std::cerr);
+    Captured out(std::cout);
+    EXPECT_EQ(program.run({"--report"}), c.status);
+    EXPECT_EQ(err.text(), c.err);
+    EXPECT_EQ(out.text(), "");
+  }
+}
+
+// --help and --version answer before anything else, wherever they stand;
+// the help lists the program's own options from its table.
+TEST(RunProgram, HelpListsTheProgramsOwnOptions) {
+  ScratchDirectory dir;
+  OptionsProgram program;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-h"}, {"--report", "x", "--help", "--data-dir", "college"}}) {
+    Captured out(std::cout);
+    EXPECT_EQ(program.run(args), 0);
+    EXPECT_NE(out.text().find("  --version       show the version and exit\n"
+                              "\n"
+                              "Own options:\n"
+                              "  --report [FILE]         write the report to FILE,\n"
+                              "                          by default r.html\n"
+                              "  --export csv            the CSV\n"
+                              "  --demo                  the sample\n"
+                              "  --a-very-long-option VALUE\n"
+                              "                          help under it\n"
+                              "A note.\n"
+                              "\n"
+                              "Without --data-dir"),
               std::string::npos)
         << out.text();
   }
-  EXPECT_FALSE(screensRan);
+  {
+    Captured out(std::cout);
+    EXPECT_EQ(program.run({"--demo", "--version"}), 0);
+    EXPECT_EQ(out.text(), "TOLVERM (MORVA Education Financial Planner) 3.0\n");
+  }
+  EXPECT_FALSE(program.given);
+  EXPECT_FALSE(program.screensRan);
+  EXPECT_FALSE(dir.exists("college"));
 }
 
 TEST(ErrorTexts, FileAndPrinterFailuresMapToTheStopTexts) {

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -26,6 +28,11 @@ volatile sig_atomic_t cursorAtLineStart = 1;
 // The printer job's process group, ended with the program.
 volatile sig_atomic_t jobGroup = 0;
 
+// The line for standard error at a signal: its first lineForSignalsLength
+// bytes, the length set only once the bytes are in place.
+char lineForSignals[255];
+volatile sig_atomic_t lineForSignalsLength = 0;
+
 void restoreMode() {
   if (modeSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
@@ -45,6 +52,10 @@ void onSignal(int sig, siginfo_t* info, void*) {
     }
   } else {
     restoreMode();
+  }
+  if (lineForSignalsLength > 0) {
+    ssize_t ignored = ::write(STDERR_FILENO, lineForSignals, static_cast<size_t>(lineForSignalsLength));
+    (void)ignored;
   }
   _exit(128 + sig);
 }
@@ -76,6 +87,15 @@ void noteCursor(std::string_view sent) {
 }  // namespace
 
 void setJobForSignals(int processGroup) { jobGroup = processGroup; }
+
+void setLineForSignals(std::string_view line) {
+  lineForSignalsLength = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const size_t length = std::min(line.size(), sizeof lineForSignals);
+  std::memcpy(lineForSignals, line.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  lineForSignalsLength = static_cast<sig_atomic_t>(length);
+}
 
 StandardTerminal::StandardTerminal()
     : screenIsTerminal_(isatty(STDOUT_FILENO) == 1), inputIsTerminal_(isatty(STDIN_FILENO) == 1) {}

@@ -72,4 +72,8 @@ class StandardTerminal : public Terminal {
 // terminal (the job runs in a session of its own).
 void setJobForSignals(int processGroup);
 
+// A line the signal handlers write on standard error as they end the program,
+// after the fresh line ("" for none; up to 255 bytes are kept).
+void setLineForSignals(std::string_view line);
+
 }  // namespace morva

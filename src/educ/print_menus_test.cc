@@ -24,6 +24,30 @@ const char* const kOptionsPrompt = "Just Press Return to Print Just Main Illustr
 const char* const kContinuousPrompt = "Just Press Return to Print Stopping Between Pages:";
 const char* const kSetUpMenuPrompt = "Press Return for SET-UP MENU:";
 
+// The ITEMS screen before the sample's main illustration (two persons, one
+// page, the regular printer). The other cases differ from it only in the
+// lines that name the printer, what is printed and the pages.
+const std::vector<std::string> kItemsScreen = {
+    kDashes79,
+    "MORVA - Basic Analysis Module - Demonstration Mode",
+    kDashes79,
+    "Module PRINT ILLUSTRATION Items:",
+    "--------------------------------",
+    "",
+    "            Printer Set-Up for: Regular Printer",
+    "            (Can Change at MAIN UTILITIES MENU Option #3)",
+    "",
+    "            Will PRINT Just Main Illustration",
+    "",
+    "            This Illustration is One Page",
+    "",
+    "            (To CANCEL this PRINT - Type 1 & Press Return)",
+    "",
+    kDashes79,
+    kPrinterReady,
+};
+constexpr long kItemsPrinterLine = 6, kItemsWhatLine = 9, kItemsPagesLine = 11;
+
 size_t lineCount(const std::string& out) {
   size_t n = 0;
   for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) ++n;
@@ -140,26 +164,7 @@ TEST_F(PrintMenusTest, SampleMainIllustrationIsOnePageWithoutTheContinuousQuesti
       "                  Just Press Return to Print Just Main Illustration:.....  ",
   };
   EXPECT_EQ(screens[1], options);
-  const std::vector<std::string> items = {
-      kDashes79,
-      "MORVA - Basic Analysis Module - Demonstration Mode",
-      kDashes79,
-      "Module PRINT ILLUSTRATION Items:",
-      "--------------------------------",
-      "",
-      "            Printer Set-Up for: Regular Printer",
-      "            (Can Change at MAIN UTILITIES MENU Option #3)",
-      "",
-      "            Will PRINT Just Main Illustration",
-      "",
-      "            This Illustration is One Page",
-      "",
-      "            (To CANCEL this PRINT - Type 1 & Press Return)",
-      "",
-      kDashes79,
-      kPrinterReady,
-  };
-  EXPECT_EQ(screens[2], items);
+  EXPECT_EQ(screens[2], kItemsScreen);
   EXPECT_EQ(screens[3], (std::vector<std::string>{"", "", "", kPrinting}));
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(lineCount(printed), 66u);
@@ -192,26 +197,9 @@ TEST_F(PrintMenusTest, ThreePersonsMainOnlyStopsOnceBeforePersonThree) {
       "                    Just Press Return to Print Stopping Between Pages:....  ",
   };
   EXPECT_EQ(screens[2], continuous);
-  const std::vector<std::string> items = {
-      kDashes79,
-      "MORVA - Basic Analysis Module - Demonstration Mode",
-      kDashes79,
-      "Module PRINT ILLUSTRATION Items:",
-      "--------------------------------",
-      "",
-      "            Printer Set-Up for: Regular Printer",
-      "            (Can Change at MAIN UTILITIES MENU Option #3)",
-      "",
-      "            Will PRINT Just Main Illustration",
-      "",
-      "            This Illustration will be 2 Pages",
-      "            and Printing Will Stop Between Pages.",
-      "",
-      "            (To CANCEL this PRINT - Type 1 & Press Return)",
-      "",
-      kDashes79,
-      kPrinterReady,
-  };
+  std::vector<std::string> items = kItemsScreen;
+  items[kItemsPagesLine] = "            This Illustration will be 2 Pages";
+  items.insert(items.begin() + kItemsPagesLine + 1, "            and Printing Will Stop Between Pages.");
   EXPECT_EQ(screens[3], items);
   EXPECT_EQ(screens[5], (std::vector<std::string>{"", "", "", kNextSheet}));
   EXPECT_EQ(screens[6], (std::vector<std::string>{"", "", "", kPrinting}));
@@ -281,25 +269,10 @@ TEST_F(PrintMenusTest, SelectedPersonGoesStraightToItemsAndPrintsOneSheet) {
 
   const auto screens = screenLines();
   ASSERT_EQ(screens.size(), 3u);  // entry, ITEMS, printing: no options, no pause
-  const std::vector<std::string> items = {
-      kDashes79,
-      "MORVA - Basic Analysis Module - Demonstration Mode",
-      kDashes79,
-      "Module PRINT ILLUSTRATION Items:",
-      "--------------------------------",
-      "",
-      "            Printer Set-Up for: Laser Printer",
-      "            (Can Change at MAIN UTILITIES MENU Option #3)",
-      "",
-      "            Will PRINT Detailed Illustration for:. John",
-      "",
-      "            This Illustration is One Page",
-      "",
-      "            (To CANCEL this PRINT - Type 1 & Press Return)",
-      "",
-      kDashes79,
-      kPrinterReady + std::string("2"),
-  };
+  std::vector<std::string> items = kItemsScreen;
+  items[kItemsPrinterLine] = "            Printer Set-Up for: Laser Printer";
+  items[kItemsWhatLine] = "            Will PRINT Detailed Illustration for:. John";
+  items.back() += "2";  // the answer typed at the question
   EXPECT_EQ(screens[1], items);
   EXPECT_EQ(module.currentPerson, 2);
   EXPECT_EQ(lineCount(printed), 66u);

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,20 +23,6 @@
 
 namespace morva {
 namespace {
-
-namespace fs = std::filesystem;
-
-using Files = std::map<std::string, std::string>;
-
-// Every entry of the working directory with its bytes.
-Files directoryNow() {
-  Files files;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  return files;
-}
 
 // Ten computed persons of one, two and three colleges, in Regular mode, and
 // an old twelfth record in each person file beyond them.
@@ -93,7 +76,9 @@ void inflationSevenAndSave() {
 }
 
 // The whole directory (the control file and the three data files) is one of the two sets.
-bool isOneOf(const Files& now, const Files& a, const Files& b) { return now == a || now == b; }
+bool isOneOf(const DirectoryFiles& now, const DirectoryFiles& a, const DirectoryFiles& b) {
+  return now == a || now == b;
+}
 
 class SaveCrashTest : public ::testing::Test {
  protected:
@@ -115,7 +100,7 @@ class SaveCrashTest : public ::testing::Test {
     ASSERT_EQ(newSet_.at(kNamesFileName).size(), 11u * 74);
   }
 
-  Files oldSet_, newSet_;
+  DirectoryFiles oldSet_, newSet_;
   std::vector<faults::Step> steps_;
 };
 
@@ -138,7 +123,7 @@ TEST_F(SaveCrashTest, CutAtEveryStepTheNextLoadFindsTheOldSetOrTheNew) {
       ASSERT_NE(load, faults::CutResult::Failed);
       PlanningData loaded;
       loadAllData(loaded);
-      const Files now = directoryNow();
+      const DirectoryFiles now = directoryNow();
       ASSERT_TRUE(isOneOf(now, oldSet_, newSet_)) << ::testing::PrintToString(now);
       EXPECT_EQ(loaded.personCount, 10);
       EXPECT_EQ(loaded.economicAssumptions.inflationRateForAll, now == newSet_ ? 7 : 0);

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,26 +23,14 @@ namespace fs = std::filesystem;
 
 const FileSet kSet{".MARK.TMP", {"A.DAT", "B(N).DAT", "C.DAT"}};
 
-// What the directory holds: each file's bytes by name.
-using Directory = std::map<std::string, std::string>;
-
-Directory directoryNow() {
-  Directory files;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  return files;
-}
-
 void put(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 FileImage image(const std::string& name, const std::string& bytes) { return {name, {bytes.begin(), bytes.end()}}; }
 
-const Directory kOld = {{"A.DAT", "old a"}, {"B(N).DAT", "old b"}, {"C.DAT", "old c"}, {"OTHER", "x"}};
-const Directory kNew = {{"A.DAT", "new a, longer"}, {"B(N).DAT", ""}, {"C.DAT", "old c"}, {"OTHER", "x"}};
+const DirectoryFiles kOld = {{"A.DAT", "old a"}, {"B(N).DAT", "old b"}, {"C.DAT", "old c"}, {"OTHER", "x"}};
+const DirectoryFiles kNew = {{"A.DAT", "new a, longer"}, {"B(N).DAT", ""}, {"C.DAT", "old c"}, {"OTHER", "x"}};
 const std::vector<FileImage> kImages = {image("A.DAT", "new a, longer"), image("B(N).DAT", "")};
 
 void putOld() {
@@ -73,7 +59,7 @@ TEST(FileSetCommitTest, CreatesMissingFilesAndKeepsTheModeOfPresentOnes) {
   put("A.DAT", "old");
   ::chmod("A.DAT", 0604);
   commitFileSet(kSet, {image("A.DAT", "new"), image("C.DAT", "c")});
-  EXPECT_EQ(directoryNow(), (Directory{{"A.DAT", "new"}, {"C.DAT", "c"}}));
+  EXPECT_EQ(directoryNow(), (DirectoryFiles{{"A.DAT", "new"}, {"C.DAT", "c"}}));
   EXPECT_EQ(fs::status("A.DAT").permissions(), fs::perms(0604));
 }
 
@@ -124,7 +110,7 @@ TEST(FileSetCommitTest, ACommitFirstFinishesTheOneBefore) {
   put(".C.DAT.TMP", "new c");
   put(kSet.markName, "FILE SET COMMIT\nC.DAT\nEND\n");
   commitFileSet(kSet, kImages);
-  Directory expected = kNew;
+  DirectoryFiles expected = kNew;
   expected["C.DAT"] = "new c";
   EXPECT_EQ(directoryNow(), expected);
 }
@@ -152,7 +138,7 @@ TEST(FileSetCommitTest, CutAtEveryStepLeavesTheOldSetOrTheNew) {
       const faults::CutResult finishing = faults::runCutAt(finishCut, [] { finishFileSet(kSet); });
       ASSERT_NE(finishing, faults::CutResult::Failed);
       finishFileSet(kSet);
-      const Directory now = directoryNow();
+      const DirectoryFiles now = directoryNow();
       EXPECT_TRUE(now == kOld || now == kNew) << ::testing::PrintToString(now);
       if (finishCut == 1) {
         if (sawNew) {

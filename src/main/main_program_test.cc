@@ -73,10 +73,17 @@ TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1})));
 }
 
-// The presentation with Return at every prompt: the main program's part up
-// to the modules program, then, after the modules program has handed back,
-// the rest of the path to its end.
-TEST_F(MainProgramTest, FullPresentationPass) {
+// What the main program leaves in OPNS.CTR when the automatic presentation
+// takes it to the modules program.
+constexpr ControlRecord kPresentationToTheModules{.writeStamp = 2,
+                                                  .presentationFlag = 1,
+                                                  .spareCode = 1,
+                                                  .presentationStep = code(PresentationStep::ModulesProgram),
+                                                  .resumeCode = code(ResumeCode::MainMenu)};
+
+// The presentation with Return at every prompt, the main program's part: from
+// the start up to the modules program.
+TEST_F(MainProgramTest, PresentationFromTheStartToTheModulesProgram) {
   answerScript({
       {kModeAsks, "1"},
       {kInstructionsAsks, ""},
@@ -92,7 +99,7 @@ TEST_F(MainProgramTest, FullPresentationPass) {
   });
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_EQ(terminal.answersLeft(), 0u);
-  ASSERT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
+  EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
   expectInOrder({
       "(In the Demonstration Mode, Each Menu will be preceded by an explanation screen)",
       "\n             >>>>> 1 = Program Narrative Presentation.\n",
@@ -107,23 +114,21 @@ TEST_F(MainProgramTest, FullPresentationPass) {
       "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): \n",
       "\f\n\n\n------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n",
   });
-  // The instructions come before the offer; every screen after it carries
-  // the presentation's title.
-  std::vector<std::string> before = titles();
-  ASSERT_GE(before.size(), 5u);
-  EXPECT_EQ(before[0], kDemoTitle);
-  for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i], kPresentationTitle) << i;
-  ControlRecord written = readControlRecord();
-  EXPECT_EQ(written.presentationFlag, 1.0f);
-  EXPECT_EQ(written.presentationStep, code(PresentationStep::ModulesProgram));
-  EXPECT_EQ(written.resumeCode, code(ResumeCode::MainMenu));
-  EXPECT_EQ(written.mode, 0.0f);
+  // The instructions come before the offer; the five titled screens after it
+  // carry the presentation's title.
+  std::vector<std::string> expected(6, kPresentationTitle);
+  expected.front() = kDemoTitle;
+  EXPECT_EQ(titles(), expected);
+  EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes(kPresentationToTheModules)));
+}
 
-  // What the modules program leaves behind when it hands back.
-  written.setActivity(ActivityCode::EducationModule);
-  writeControlRecord(written);
-  terminal.clearTranscript();
-  MainSession back(console, session.openPrinter, session.handOver);
+// The rest of the presentation with Return at every prompt: from the modules
+// program's hand-back (the record above, with the module it entered) to the
+// main menu after the presentation's end.
+TEST_F(MainProgramTest, PresentationFromTheModulesProgramToItsEnd) {
+  ControlRecord handedBack = kPresentationToTheModules;
+  handedBack.setActivity(ActivityCode::EducationModule);
+  writeControlRecord(handedBack);
   answerScript({
       {mainOptionStep(3), ""},
       {kGoOnOrStopAsks, ""},  // the utilities explanation
@@ -146,12 +151,9 @@ TEST_F(MainProgramTest, FullPresentationPass) {
       {"you may proceed at your choice - Press Return for Main Menu:", ""},
       {kMainMenuAsks, ""},
   });
-  try {
-    MainScreen screen = MainScreen::Start;
-    for (;;) screen = show(back, screen);
-  } catch (const EndOfInput&) {
-  }
-  EXPECT_EQ(handedOver.size(), 1u);
+  EXPECT_FALSE(runFrom(MainScreen::Start));  // the input ends at the main menu
+  EXPECT_EQ(terminal.answersLeft(), 0u);
+  EXPECT_TRUE(handedOver.empty());
   expectInOrder({
       "\n             >>>>> 3 = Main Utilities Options Menu.\n",
       "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... \n",
@@ -186,17 +188,15 @@ TEST_F(MainProgramTest, FullPresentationPass) {
   ASSERT_LT(lastUtilities, toMainMenu);
   EXPECT_EQ(transcript.substr(lastUtilities, toMainMenu - lastUtilities).find(" >>>>> "), std::string::npos);
 
-  // The presentation title up to its end, the plain title after it.
-  std::vector<std::string> shown = titles();
-  auto firstPlain = std::find(shown.begin(), shown.end(), kDemoTitle);
-  ASSERT_NE(firstPlain, shown.end());
-  EXPECT_GT(firstPlain - shown.begin(), 10);
-  for (auto it = shown.begin(); it != firstPlain; ++it) EXPECT_EQ(*it, kPresentationTitle);
-  for (auto it = firstPlain; it != shown.end(); ++it) EXPECT_EQ(*it, kDemoTitle);
-  ControlRecord ended = readControlRecord();
-  EXPECT_EQ(ended.presentationFlag, 0.0f);
-  EXPECT_EQ(ended.presentationStep, code(PresentationStep::Beginning));
-  EXPECT_EQ(ended.resumeCode, code(ResumeCode::Nothing));
+  // The presentation's title on the fifteen titled screens up to its end, the
+  // plain title on the two after it: the main menu, and the main menu again
+  // after the Return typed at it.
+  std::vector<std::string> expected(15, kPresentationTitle);
+  expected.insert(expected.end(), 2, kDemoTitle);
+  EXPECT_EQ(titles(), expected);
+  EXPECT_EQ(hexBytes(controlFile()),
+            hexBytes(controlRecordBytes(
+                {.writeStamp = 2, .activityCode = code(ActivityCode::EducationModule), .spareCode = 1})));
 }
 
 TEST_F(MainProgramTest, ARunCutShortInsideTheAnalysisModuleGoesBackThere) {

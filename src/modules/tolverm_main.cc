@@ -1,7 +1,3 @@
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "console/program_run.h"
 #include "modules/modules_program.h"
 #include "report/report_options.h"
@@ -9,8 +5,7 @@
 int main(int argc, char** argv) {
   // Before anything else, so that no signal finds the default action.
   morva::StandardTerminal::installSignalHandlers();
-  morva::ProgramInfo info{"TOLVERM", "The MORVA Education Financial Planner: modules program (started by TOLVER)."};
-  info.extraOptions = morva::runReportOptions;
-  info.extraHelp = morva::reportOptionsHelp();
+  morva::ProgramInfo info{"TOLVERM", "The MORVA Education Financial Planner: modules program (started by TOLVER).",
+                          morva::reportOptions()};
   return morva::runProgram(info, argc, argv, [](morva::Console& console) { morva::runModulesProgram(console); });
 }

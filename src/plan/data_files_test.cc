@@ -8,10 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
 #include <limits>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -361,18 +359,6 @@ TEST_F(DataFilesTest, EveryFieldLiesAtItsOffset) {
   for (const Field& f : costs) EXPECT_EQ(f.item(loaded.person(1)), f.item(p)) << "field at " << f.offset;
 }
 
-
-// The three files' bytes by name ("" for a missing file), and every other
-// entry of the directory under its name.
-std::map<std::string, std::vector<std::uint8_t>> directoryNow() {
-  std::map<std::string, std::vector<std::uint8_t>> files;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    const std::string name = entry.path().filename().string();
-    files[name] = bytesOf(name.c_str());
-  }
-  return files;
-}
-
 std::vector<std::uint8_t> someBytes(size_t count, std::uint8_t seed) {
   std::vector<std::uint8_t> bytes(count);
   for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
@@ -418,7 +404,7 @@ TEST_F(DataFilesTest, ASaveKeepsEveryByteBeyondTheRecordsItWrites) {
   saveAllData(namedPersons(2));
 
   const auto expect = [&](const char* name, const std::vector<std::uint8_t>& before, size_t written) {
-    std::vector<std::uint8_t> expected = saved.at(name);
+    std::vector<std::uint8_t> expected(saved.at(name).begin(), saved.at(name).end());
     ASSERT_EQ(expected.size(), written);
     expected.insert(expected.end(), before.begin() + static_cast<long>(written), before.end());
     EXPECT_EQ(bytesOf(name), expected) << name;
@@ -496,7 +482,7 @@ TEST_F(DataFilesTest, AFreshDirectoryStaysWithoutPersons) {
   PlanningData data;
   loadAllData(data);
   EXPECT_EQ(data.personCount, 0);
-  EXPECT_EQ(directoryNow(), (std::map<std::string, std::vector<std::uint8_t>>{{kSummaryFileName, {}}}));
+  EXPECT_EQ(directoryNow(), (DirectoryFiles{{kSummaryFileName, ""}}));
 }
 
 // A save that cannot write "EDX(N).DAT" stops with "Permission denied" before
@@ -553,7 +539,7 @@ TEST_F(DataFilesTest, LoadSaveAndDeleteFinishOrTakeBackACutOffSave) {
       if (marked) std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n" << kSummaryFileName << "\nEND\n";
       PlanningData data = namedPersons(2);
       deleteDataFiles(data);
-      EXPECT_EQ(directoryNow(), (std::map<std::string, std::vector<std::uint8_t>>{{kSummaryFileName, {}}}));
+      EXPECT_EQ(directoryNow(), (DirectoryFiles{{kSummaryFileName, ""}}));
     }
   }
 }

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <new>
+#include <optional>
+#include <string>
 
 #include "console/program_run.h"
-#include "console/stop.h"
+#include "files/atomic_file.h"
 #include "plan/data_files.h"
 #include "plan/planning.h"
-#include "files/atomic_file.h"
 #include "report/csv_export.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
@@ -29,22 +29,25 @@ struct Request {
   std::string file = report::kDefaultReportName;
 };
 
-bool isOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
-
-// nullopt when the arguments are a misspelt form of ours.
-std::optional<Request> parse(const std::vector<std::string>& args) {
+// What the options ask for: --report or --export (not both, nor --demo
+// alone); the report's FILE from --report=FILE or the one argument that is
+// no option; the export's format csv and no argument beside it.
+Request requestOf(const GivenOptions& given) {
   Request r;
-  size_t i = 1;
-  if (args[0] == "--report") {
-    r.report = true;
-    if (i < args.size() && args[i] == "--demo") r.demo = true, ++i;
-    if (i < args.size() && !isOption(args[i])) r.file = args[i++];
+  r.report = given.has("report");
+  r.demo = given.has("demo");
+  if (r.report == given.has("export")) throw UsageError();
+  if (r.report) {
+    const std::optional<std::string> value = given.value("report");
+    if (given.arguments.size() > (value ? 0u : 1u)) throw UsageError();
+    if (value) r.file = *value;
+    if (!given.arguments.empty()) r.file = given.arguments[0];
+    if (r.file.empty()) throw UsageError();
   } else {
-    if (i >= args.size() || args[i] != "csv") return std::nullopt;
-    ++i;
-    if (i < args.size() && args[i] == "--demo") r.demo = true, ++i;
+    const std::string format = given.value("export").value_or("");
+    if (format.empty() || !given.arguments.empty()) throw UsageError();
+    if (format != "csv") throw UsageError("--export " + format + ": the format must be csv");
   }
-  if (i != args.size()) return std::nullopt;
   return r;
 }
 
@@ -56,20 +59,13 @@ std::string absolutePath(const std::string& path) {
 }
 
 // The planning data the request names; a data file that can not be read is
-// the stop, told here on standard error as the programs' main tells it.
-bool loadData(const Request& r, PlanningData& data) {
+// the stop, which ends the program.
+void loadData(const Request& r, PlanningData& data) {
   if (r.demo) {
     float spareCode = 0;
     loadDemonstrationData(data, spareCode);
-    return true;
-  }
-  ModuleScope scope("EDUC");
-  try {
+  } else {
     loadAllData(data);
-    return true;
-  } catch (const FatalStop& stop) {
-    std::cerr << kProgram << ": " << (stop.cause().empty() ? stop.errorText() : stop.cause()) << std::endl;
-    return false;
   }
 }
 
@@ -80,7 +76,7 @@ int run(const Request& r) {
     return kExitStop;
   }
   PlanningData data;
-  if (!loadData(r, data)) return kExitStop;
+  loadData(r, data);
   const std::string source = r.demo ? "the demonstration sample" : "the data files";
 
   if (r.report) {
@@ -106,28 +102,27 @@ int run(const Request& r) {
 
 }  // namespace
 
-std::optional<int> runReportOptions(const std::vector<std::string>& args) {
-  if (args.empty() || (args[0] != "--report" && args[0] != "--export")) return std::nullopt;
-  const std::optional<Request> request = parse(args);
-  if (!request) {
-    std::cerr << "usage: " << kProgram << " --report [--demo] [FILE] | --export csv [--demo]\n";
-    return kExitUsage;
-  }
-  try {
-    return run(*request);
-  } catch (const std::bad_alloc&) {
-    std::cerr << kProgram << ": Out of memory" << std::endl;
-    return kExitStop;
-  }
-}
-
-std::string reportOptionsHelp() {
-  return std::string("\nReport and export (each may follow --data-dir DIR):\n") +
-         "  --report [FILE]         write the plan report (HTML) of the data files to FILE,\n"
-         "                          by default " + report::kDefaultReportName +
-         ", and print its path\n"
-         "  --report --demo [FILE]  the same for the demonstration sample\n"
-         "  --export csv [--demo]   every person's year table as CSV on standard output\n";
+ExtraOptions reportOptions() {
+  ExtraOptions options;
+  const std::string reportHelp = std::string("write the plan report (HTML) of the data files to FILE,\nby default ") +
+                                 report::kDefaultReportName + ", and print its path\n";
+  options.table = {
+      {"report", OptionValue::kOptional, "FILE", reportHelp},
+      {"export", OptionValue::kRequired, "csv", "every person's year table as CSV on standard output\n"},
+      {"demo", OptionValue::kNone, "",
+       "with --report or --export: the demonstration sample\ninstead of the data files\n"},
+  };
+  options.usage = "[--report [FILE] [--demo] | --export csv [--demo]]";
+  options.heading = "Report and export";
+  options.note =
+      "The options go in any order. FILE is --report=FILE or the one argument that\n"
+      "is no option, wherever it stands (--report FILE --demo, --demo --report FILE);\n"
+      "after -- it may begin with -, as in --report -- -plan.html.\n";
+  options.take = [](const GivenOptions& given) -> OptionWork {
+    const Request request = requestOf(given);
+    return [request] { return run(request); };
+  };
+  return options;
 }
 
 }  // namespace morva

@@ -20,6 +20,15 @@ void writeFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+DirectoryFiles directoryNow() {
+  DirectoryFiles files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    files[name] = fileBytes(name);
+  }
+  return files;
+}
+
 ScratchDirectory::ScratchDirectory(Enter enter) : entered_(enter == Enter::Yes) {
   char pattern[] = "/tmp/morva-test-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace morva {
@@ -9,6 +10,11 @@ namespace morva {
 // The bytes of the file ("" when it is missing or cannot be read).
 std::string fileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
+
+// Every entry of the working directory, by name, with its bytes ("" for one
+// that cannot be read as a file).
+using DirectoryFiles = std::map<std::string, std::string>;
+DirectoryFiles directoryNow();
 
 // A fresh directory under /tmp, removed with everything in it when the object
 // goes. Made the working directory while the object lives unless asked not
