@@ -1,0 +1,200 @@
+#include "plan/market_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "plan/random_plans_for_tests.h"
+
+namespace morva {
+namespace {
+
+MarketModel model(float volatility, int paths, std::uint64_t seed = kDefaultMarketSeed) {
+  MarketModel m;
+  m.volatility = volatility;
+  m.paths = paths;
+  m.seed = seed;
+  return m;
+}
+
+// With no volatility every path is the plan itself: the amounts are the
+// exact ones the plan needs (the screens' lump sum where its rule is exact,
+// and within 1% of the screens' monthly figure for the sample) and the
+// chance is all or nothing.
+TEST(MarketPaths, NoVolatilityIsThePlanItself) {
+  const MarketShocks shocks(model(0, 200));
+  struct Case {
+    int person;
+    double lumpSum, screensMonthly;
+  };
+  for (const Case& c : {Case{1, 7515.23, 83.41}, Case{2, 5275.17, 94.51}}) {
+    const PersonPlan person = demonstrationPerson(c.person);
+    const PersonRisk risk = personRisk(person, shocks);
+    ASSERT_TRUE(risk.computed);
+    for (double q : {0.1, 0.5, 0.75, 0.9, 1.0}) {
+      EXPECT_NEAR(risk.lumpSumFor(q), c.lumpSum, 0.005) << c.person << " q " << q;
+      EXPECT_NEAR(risk.monthlyFor(q), c.screensMonthly, c.screensMonthly / 100) << c.person << " q " << q;
+    }
+    EXPECT_EQ(risk.chanceAsPlanned, 0) << c.person;
+    EXPECT_EQ(risk.chanceWithLumpSum(c.lumpSum + 0.01), 1) << c.person;
+    EXPECT_EQ(risk.chanceWithLumpSum(c.lumpSum - 0.01), 0) << c.person;
+  }
+}
+
+// No volatility gives the plan's own rows to the cent, with the lump sum
+// needed added now (the band's three lines are the one plan).
+TEST(MarketPaths, NoVolatilityBandIsThePlansRows) {
+  const MarketShocks shocks(model(0, 100));
+  PersonPlan person = demonstrationPerson(1);
+  YearTable table;
+  ASSERT_EQ(computePerson(person, table), ComputeResult::Computed);
+  PersonPlan funded = person;
+  funded.currentFund = static_cast<float>(double(person.currentFund) + person.lumpSumNeeded);
+  YearTable fundedTable;
+  ASSERT_EQ(computePerson(funded, fundedTable), ComputeResult::Computed);
+  const PersonRisk risk = personRisk(demonstrationPerson(1), shocks);
+  ASSERT_EQ(risk.rows, table.rowsInUse());
+  for (int t = 0; t < risk.rows; ++t) {
+    EXPECT_NEAR(risk.endBalanceP10[t], fundedTable.rows[t].endBalance, 0.005) << t;
+    EXPECT_EQ(risk.endBalanceP10[t], risk.endBalanceP90[t]) << t;
+  }
+}
+
+// On the same paths: the 90% lump sum added gives at least 0.9, 3% less
+// gives less; the chance grows with the amount; the 90% lump sum grows with
+// the volatility.
+TEST(MarketPaths, TheAmountsForAChanceHoldOnTheirPaths) {
+  const MarketShocks shocks(model(12, 4000));
+  for (int n : {1, 2}) {
+    const PersonRisk risk = personRisk(demonstrationPerson(n), shocks);
+    const double l90 = risk.lumpSumFor90;
+    EXPECT_GE(risk.chanceWithLumpSum(l90), 0.9) << n;
+    EXPECT_LT(risk.chanceWithLumpSum(l90 * 0.97), 0.9) << n;
+    EXPECT_GE(risk.chanceWithLumpSum(risk.lumpSumFor75), 0.75) << n;
+    double previous = -1;
+    for (double amount = 0; amount <= 40000; amount += 2500) {
+      const double chance = risk.chanceWithLumpSum(amount);
+      EXPECT_GE(chance, previous) << n << " at " << amount;
+      previous = chance;
+    }
+    EXPECT_GT(risk.monthlyFor90, risk.monthlyFor75) << n;
+  }
+  double previous = 0;
+  for (float volatility : {0.0f, 5.0f, 12.0f, 20.0f, 30.0f}) {
+    const PersonRisk risk = personRisk(demonstrationPerson(1), MarketShocks(model(volatility, 4000)));
+    EXPECT_GT(risk.lumpSumFor90, previous) << volatility;
+    previous = risk.lumpSumFor90;
+  }
+}
+
+// A path's lump sum is the smallest that pays it: with it every row is
+// paid, with a dollar less some row is not (checked by running the rows).
+TEST(MarketPaths, EachPathsLumpSumIsTheSmallestThatPaysIt) {
+  const MarketShocks shocks(model(15, 300, 77));
+  RandomPlans random(515);
+  int checked = 0;
+  for (int k = 0; k < 30; ++k) {
+    const PersonPlan person = k < 2 ? demonstrationPerson(k + 1) : random.person(0);
+    const PersonRisk risk = personRisk(person, shocks);
+    if (!risk.computed) continue;
+    FundPlan plan;
+    ASSERT_EQ(fundPlanOf(person, plan), ComputeResult::Computed);
+    for (int i = 0; i < shocks.paths(); i += 7) {
+      std::array<GrowthRate, kMaxYearRows> rates;
+      for (int t = 0; t < plan.rowCount; ++t)
+        rates[t] = growthRateAt(pathGrowthPercent(plan.growthRate, 15, shocks.path(i)[t]));
+      const auto paid = [&](double added) {
+        FundPlan run = plan;
+        run.currentFund = static_cast<float>(double(plan.currentFund) + added);
+        std::array<YearRow, kMaxYearRows> rows;
+        runFund(run, rates.data(), 0, rows.data());
+        for (int t = 0; t < plan.rowCount; ++t)
+          if (rows[t].endBalance < -0.005) return false;
+        return true;
+      };
+      const double need = risk.lumpSumNeeded[i];
+      if (!std::isfinite(need) || need < -plan.currentFund) continue;
+      ++checked;
+      // To the rounding of singles of the size of the fund.
+      EXPECT_TRUE(paid(need + 0.05 + std::fabs(need) * 1e-6)) << "plan " << k << " path " << i << " need " << need;
+      EXPECT_FALSE(paid(need - 1)) << "plan " << k << " path " << i << " need " << need;
+    }
+  }
+  EXPECT_GT(checked, 300);
+}
+
+// The paths against a plain reading of the model: a fund of $10,000 at 8%
+// with one bill of $21,000 at the end of row 9 (nothing else) is paid when
+// 10,000 x the product of the ten factors, less the bill, is not below zero.
+// The chance of that, drawn independently here with the normal distribution
+// of the standard library, agrees with the paths within four standard
+// errors.
+TEST(MarketPaths, ThePathsFollowTheModel) {
+  PersonPlan p;
+  p.name = "Plain";
+  p.currentAge = 8;
+  p.collegeCount = 1;
+  p.college(1) = CollegePlan{"U", 17, 21000, 1, 0, 0};
+  p.currentFund = 10000;
+  p.growthRate = 8;
+  constexpr int kPaths = 100000;
+  const PersonRisk risk = personRisk(p, MarketShocks(model(12, kPaths)));
+  ASSERT_TRUE(risk.computed);
+  ASSERT_EQ(risk.rows, 10);
+
+  std::mt19937_64 engine(4242);
+  std::normal_distribution<double> normal;
+  const double s = 0.12, mu = std::log(1.08) - s * s / 2;
+  int paid = 0;
+  for (int i = 0; i < kPaths; ++i) {
+    double fund = 10000;
+    for (int t = 0; t < 10; ++t) fund *= std::exp(mu + s * normal(engine));
+    if (fund - 21000 >= 0) ++paid;
+  }
+  const double expected = double(paid) / kPaths;
+  const double standardError = std::sqrt(2 * expected * (1 - expected) / kPaths);
+  EXPECT_NEAR(risk.chanceAsPlanned, expected, 4 * standardError);
+  EXPECT_GT(risk.chanceAsPlanned, 0.3);
+  EXPECT_LT(risk.chanceAsPlanned, 0.7);
+}
+
+// One market for the family: with each person's 90% lump sum the family is
+// paid on fewer paths than either alone, but on at least as many as if the
+// two markets were independent would suggest, since the paths are shared.
+TEST(MarketPaths, TheFamilyIsPaidOnTheSamePaths) {
+  const MarketShocks shocks(model(12, 4000));
+  const std::vector<PersonRisk> risks = {personRisk(demonstrationPerson(1), shocks),
+                                         personRisk(demonstrationPerson(2), shocks)};
+  const double both = familyChance(risks, {risks[0].lumpSumFor90, risks[1].lumpSumFor90});
+  EXPECT_LE(both, 0.9 + 1e-9);
+  EXPECT_GE(both, 0.81);
+  EXPECT_EQ(familyChance(risks, {1e12, 1e12}), 1.0);
+  EXPECT_LE(familyChance(risks, {0, 0}), std::min(risks[0].chanceAsPlanned, risks[1].chanceAsPlanned));
+}
+
+// The shocks are standard normal, the same for one seed and path count,
+// and depend on the seed.
+TEST(MarketPaths, ShocksAreStandardNormalAndRepeat) {
+  const MarketShocks a(model(12, 20000, 5)), b(model(12, 20000, 5)), c(model(12, 20000, 6));
+  double sum = 0, squares = 0;
+  bool same = true, differ = false;
+  for (int i = 0; i < a.paths(); ++i) {
+    for (int t = 0; t < kMaxYearRows; ++t) {
+      const double z = a.path(i)[t];
+      sum += z;
+      squares += z * z;
+      same = same && a.path(i)[t] == b.path(i)[t];
+      differ = differ || a.path(i)[t] != c.path(i)[t];
+    }
+  }
+  const double n = 20000.0 * kMaxYearRows;
+  EXPECT_NEAR(sum / n, 0, 4 / std::sqrt(n));
+  EXPECT_NEAR(squares / n, 1, 4 * std::sqrt(2 / n));
+  EXPECT_TRUE(same);
+  EXPECT_TRUE(differ);
+}
+
+}  // namespace
+}  // namespace morva
