@@ -92,7 +92,7 @@ std::string possessive(const std::string& name) { return name + "'s"; }
 // reach of an int first.
 int calendarYear(const ReportDate& date, double row) {
   if (!std::isfinite(row)) row = 0;
-  return date.year + static_cast<int>(std::clamp(row, -100000.0, 100000.0));
+  return date.year + static_cast<int>(std::clamp(row, -1e9, 1e9));
 }
 
 // "until August 2037": the monthly deposits run from row I to the year
@@ -181,7 +181,7 @@ void writeAssumptions(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& 
   line("Growth rate of the fund, after tax", percent(p.growthRate) + " a year");
   line("Current education fund", dollars(p.currentFund));
   if (p.lumpSumAmount > 0) {
-    const double row = lumpSumRowHalfEven(p.lumpSumYear);
+    const double row = std::isfinite(p.lumpSumYear) ? lumpSumRowHalfEven(p.lumpSumYear) : 0;
     line("Planned lump sum",
          dollars(p.lumpSumAmount) + (row == 0 ? std::string(" now") : " in " + std::to_string(calendarYear(date, row))));
   } else {
