@@ -29,7 +29,6 @@
 //    apostrophe that keeps a spreadsheet from taking it for a formula), the
 //    figures as plain decimals; each person either has rows or is refused.
 //
-// Two known faults are left out until they are mended (see openFault).
 // MORVA_FUZZ_SHOW=1 writes the report and the CSV of each input to standard
 // error.
 #include <algorithm>
@@ -70,9 +69,6 @@ constexpr unsigned kAbsent = 0xFFFF;
 // name (15 digits of seconds: a year of eight digits).
 const report::ReportDate kDates[4] = {
     {2026, 12, 21}, {1970, 1, 1}, {2000, 2, 29}, report::utcDate(static_cast<std::time_t>(999999999999999LL))};
-
-// Set to 1, the inputs of the open faults are fuzzed too (to see one again).
-constexpr const char* kOpenFaultsVariable = "MORVA_FUZZ_OPEN_FAULTS";
 
 void writeFile(const char* name, const uint8_t* bytes, size_t size) {
   std::ofstream out(name, std::ios::binary);
@@ -543,44 +539,10 @@ void checkCsv(const report::CsvExport& out, const PlanningData& data, const repo
   }
 }
 
-bool outsideInt(double v) { return v < -2147483648.0 || v > 2147483647.0; }
-
-// The open faults, both in the calendar years of the assumptions, which are
-// worked out in int from a row that may lie far outside the table:
-//  - a planned lump sum in a year beyond the range of an int (1e30 from a
-//    damaged file) is undefined in the conversion, and a year just within it
-//    (2147483520) overflows when the report's year is added;
-//  - so is the start of a college of no years (which the computation leaves
-//    out of the table) at an age far beyond the others (1e30, 2147483520),
-//    in a plan that computes.
-// Returns the fault the data would run into, or nullptr.
-const char* openFault(const PlanningData& data, const report::ReportDate& date) {
-  const auto yearOutsideInt = [&](double row) { return outsideInt(row) || outsideInt(double(date.year) + row); };
-  for (int n = 1; n <= data.personsInUse(); ++n) {
-    const PersonPlan& p = data.person(n);
-    if (p.lumpSumAmount > 0 && std::isfinite(p.lumpSumYear) && yearOutsideInt(std::nearbyint(p.lumpSumYear)))
-      return "the year of the lump sum";
-    // The start years of the colleges are shown for a plan that computes.
-    PersonPlan computed = p;
-    YearTable table;
-    if (computePerson(computed, table) != ComputeResult::Computed) continue;
-    const int colleges = p.collegeCount >= 1 && p.collegeCount <= 3 ? static_cast<int>(p.collegeCount) : 0;
-    for (int c = 1; c <= colleges; ++c) {
-      const double startRow = double(p.college(c).startAge) - p.currentAge;
-      if (std::isfinite(startRow) && yearOutsideInt(std::floor(startRow + 0.5))) return "the start of a college";
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   static fuzz::ScratchDir dir;
-  static const bool openFaults = [] {
-    const char* v = std::getenv(kOpenFaultsVariable);
-    return v != nullptr && std::strcmp(v, "1") == 0;
-  }();
   if (size < kHeader) return 0;
   fuzz::ScratchDir::Inside inside(dir);
 
@@ -610,10 +572,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   checkCsv(csv, data, date);
 
-  if (const char* fault = openFault(data, date); fault != nullptr && !openFaults) {
-    if (std::getenv("MORVA_FUZZ_SHOW")) std::fprintf(stderr, "no report: the open fault of %s\n", fault);
-    return 0;
-  }
   const std::string html = report::reportHtml(data, date, source);
   if (std::getenv("MORVA_FUZZ_SHOW")) std::fwrite(html.data(), 1, html.size(), stderr);
   checkHtml(html, data);
