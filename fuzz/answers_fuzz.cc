@@ -26,10 +26,10 @@
 #include "console/terminal.h"
 #include "control/control_record.h"
 #include "educ/analysis_module.h"
+#include "fuzz/fuzz_support.h"
 #include "plan/compute.h"
 #include "plan/data_files.h"
 #include "plan/planning.h"
-#include "fuzz/fuzz_support.h"
 #include "support/doubles.h"
 
 namespace {

@@ -34,11 +34,11 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "educ/analysis_module.h"
+#include "educ/illustrations.h"
+#include "fuzz/fuzz_support.h"
 #include "plan/compute.h"
 #include "plan/data_files.h"
-#include "educ/illustrations.h"
 #include "plan/planning.h"
-#include "fuzz/fuzz_support.h"
 #include "support/doubles.h"
 
 namespace {
@@ -164,8 +164,8 @@ class Screens {
 // True when the value fills exactly its mask, with no "%" of a value too wide.
 bool fits(const char* mask, float value) {
   const std::string text = formatMask(mask, value);
-  return text.size() == std::strlen(mask) && std::count(text.begin(), text.end(), '%') ==
-                                                    std::count(mask, mask + std::strlen(mask), '%');
+  return text.size() == std::strlen(mask) &&
+         std::count(text.begin(), text.end(), '%') == std::count(mask, mask + std::strlen(mask), '%');
 }
 
 bool personFits(const PersonPlan& p) {
@@ -212,9 +212,9 @@ void printAll(PlanningData& data, bool laser, bool pauses) {
   // With figures beyond their masks the sheets may only grow.
   const bool exact = printsWithinMasks(data);
   auto checkLines = [exact](size_t lines, size_t expected, const std::string& what) {
-    check(exact ? lines == expected : lines >= expected,
-          what + ": " + std::to_string(lines) + " lines, " + (exact ? "" : "at least ") + std::to_string(expected) +
-              " expected");
+    check(exact ? lines == expected : lines >= expected, what + ": " + std::to_string(lines) + " lines, " +
+                                                             (exact ? "" : "at least ") + std::to_string(expected) +
+                                                             " expected");
   };
   const int persons = data.personsInUse();
   YearTable table;

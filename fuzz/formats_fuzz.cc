@@ -38,10 +38,33 @@ using fuzz::visible;
 
 // Every mask the screens and printouts use.
 const char* const kSystemMasks[] = {
-    "#", "##", " ##", "   ##", "              ##", "###", "####", "#####", "/#", "##.##", "   ##.##",
-    "##.##%", " ##.##%", "$###,###", " $###,###", "  $###,###", "   $###,###", "     $###,###",
-    "$#,###,###", "    $#,###,###", "     $#,###,###", "        $#,###,###", "$######", "$######.##",
-    "    $###.##", " $####.##", "     $####.##",
+    "#",
+    "##",
+    " ##",
+    "   ##",
+    "              ##",
+    "###",
+    "####",
+    "#####",
+    "/#",
+    "##.##",
+    "   ##.##",
+    "##.##%",
+    " ##.##%",
+    "$###,###",
+    " $###,###",
+    "  $###,###",
+    "   $###,###",
+    "     $###,###",
+    "$#,###,###",
+    "    $#,###,###",
+    "     $#,###,###",
+    "        $#,###,###",
+    "$######",
+    "$######.##",
+    "    $###.##",
+    " $####.##",
+    "     $####.##",
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -124,7 +147,8 @@ void checkTextAnswer(const std::string& answer) {
       check(u >= 0x20 && u != 0x7F, "a text answer keeps a control byte: [" + visible(answer) + "]");
     }
     check(text.size() <= s.size(), "a text answer grew: [" + visible(answer) + "]");
-    if (!quoted) check(text.find(',') == std::string::npos, "an unquoted text answer keeps a comma: [" + visible(answer) + "]");
+    if (!quoted)
+      check(text.find(',') == std::string::npos, "an unquoted text answer keeps a comma: [" + visible(answer) + "]");
   }
   if (s.find(',') == std::string_view::npos && s.find('"') == std::string_view::npos) {
     std::string shown(s);
@@ -140,7 +164,8 @@ void checkTextAnswer(const std::string& answer) {
   ScriptTerminal terminal({answer, "after"});
   Console console(terminal);
   const std::string asked = console.askText("T? ");
-  check(asked == (accepted ? text : std::string("after")), "askText and parseText disagree on [" + visible(answer) + "]");
+  check(asked == (accepted ? text : std::string("after")),
+        "askText and parseText disagree on [" + visible(answer) + "]");
   fuzz::checkScreen(terminal.transcript());
 }
 
@@ -249,7 +274,8 @@ std::vector<MaskField> maskFields(std::string_view mask) {
 // commas, or after a "%" when it does not fit.
 void checkMaskedValue(std::string_view mask, const MaskField& field, float value) {
   const std::string text = formatMask(mask, value);
-  const std::string what = "formatMask(\"" + std::string(mask) + "\", " + std::to_string(value) + ") = [" + visible(text) + "]";
+  const std::string what =
+      "formatMask(\"" + std::string(mask) + "\", " + std::to_string(value) + ") = [" + visible(text) + "]";
   check(text.compare(0, field.start, mask.substr(0, field.start)) == 0, what + ": leading literals moved");
   const std::string_view tail = mask.substr(field.end);
   check(text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0,
@@ -276,8 +302,9 @@ void checkMaskedValue(std::string_view mask, const MaskField& field, float value
   const std::string integerPart = exponentForm ? "" : number.substr(0, point);
   if (!exponentForm) {
     // Sign, digits and commas before the point; exactly the field's decimals after it.
-    check(field.decimals == 0 ? point == std::string::npos
-                              : point != std::string::npos && number.size() - point - 1 == static_cast<size_t>(field.decimals),
+    check(field.decimals == 0
+              ? point == std::string::npos
+              : point != std::string::npos && number.size() - point - 1 == static_cast<size_t>(field.decimals),
           what + ": decimals");
     std::string digits = integerPart;
     if (!digits.empty() && digits[0] == '-') digits.erase(0, 1);
@@ -293,7 +320,8 @@ void checkMaskedValue(std::string_view mask, const MaskField& field, float value
     check(digits.size() <= 1 || digits[0] != '0', what + ": leading zero");
     if (overflow) {
       check(integerPart.size() > static_cast<size_t>(field.integerPositions), what + ": % although it fits");
-      check(integerPart.size() <= static_cast<size_t>(field.integerPositions) + 4, what + ": far too wide without the exponent form");
+      check(integerPart.size() <= static_cast<size_t>(field.integerPositions) + 4,
+            what + ": far too wide without the exponent form");
     }
   } else {
     check(overflow, what + ": exponent form inside the field");
@@ -338,12 +366,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t restSize = size - 1;
   const std::string answer(reinterpret_cast<const char*>(rest), restSize);
   switch (which) {
-    case 0:
-      checkNumberAnswer(answer);
-      break;
-    case 1:
-      checkTextAnswer(answer);
-      break;
+    case 0: checkNumberAnswer(answer); break;
+    case 1: checkTextAnswer(answer); break;
     case 2:
       for (float v : singles(rest, restSize)) checkFree(v);
       break;

@@ -134,7 +134,8 @@ inline size_t checkPrintout(const std::string& printed) {
   for (size_t i = 0; i < printed.size(); ++i) {
     const auto u = static_cast<unsigned char>(printed[i]);
     if (u == '\r') {
-      if (i + 1 >= printed.size() || printed[i + 1] != '\n') fail("CR without LF in the printout at " + std::to_string(i));
+      if (i + 1 >= printed.size() || printed[i + 1] != '\n')
+        fail("CR without LF in the printout at " + std::to_string(i));
       if (i - lineStart > 80) fail("printed line longer than 80: " + visible(printed.substr(lineStart, i - lineStart)));
       ++lines;
       ++i;

@@ -5,17 +5,18 @@
 #
 # Usage: fuzz/run.sh [seconds per target]   (default 30, or MORVA_FUZZ_SECONDS)
 #
-# Each target starts from its seed corpus in fuzz/corpus/<target>/ and keeps
-# what it finds in build-fuzz/fuzz-work/<target>/; the inputs of findings go
-# to build-fuzz/fuzz-findings/<target>/. Nothing is written into the
+# Each target starts from its seed corpus in fuzz/corpus/<target>/ (with the
+# dictionary fuzz/<target>.dict when there is one) and keeps what it finds in
+# build-fuzz/fuzz-work/<target>/; the inputs of findings go to
+# build-fuzz/fuzz-findings/<target>/. Nothing is written into the
 # repository. Inputs in fuzz/regressions/<target>/ are run once first; those
 # named in fuzz/regressions/open (a known fault not yet mended) are left out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-${MORVA_FUZZ_SECONDS:-30}}"
 build="$root/build-fuzz"
-targets=(answers formats data_files)
-declare -A max_len=([answers]=8192 [formats]=512 [data_files]=4096)
+targets=(answers formats data_files report)
+declare -A max_len=([answers]=8192 [formats]=512 [data_files]=4096 [report]=4096)
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMORVA_FUZZ=ON -DMORVA_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -53,8 +54,10 @@ for t in "${targets[@]}"; do
   findings="$build/fuzz-findings/$t"
   rm -rf "$work" "$findings"
   mkdir -p "$work" "$findings"
+  dict=()
+  [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   timeout $((seconds + 120)) "$build/fuzz/fuzz_$t" "$work" "$root/fuzz/corpus/$t" \
-    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len="${max_len[$t]}" \
+    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len="${max_len[$t]}" "${dict[@]}" \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$build/fuzz-$t.log" 2>&1 &
   pids[$t]=$!
 done

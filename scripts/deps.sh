@@ -9,6 +9,8 @@ command -v g++ >/dev/null 2>&1 || need+=(g++)
 command -v make >/dev/null 2>&1 || need+=(make)
 if [ "${1:-}" = tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  # The check of the sources' format.
+  command -v clang-format >/dev/null 2>&1 || need+=(clang-format)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
   # The manual pages' lint, the Debian package and the CUPS queue tests.
   command -v mandoc >/dev/null 2>&1 || lean+=(mandoc)

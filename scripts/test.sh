@@ -5,6 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" tests
+# Every C++ file follows .clang-format.
+"$root/scripts/format.sh"
 jobs="$(nproc)"
 cmake -S "$root" -B "$root/build" -DMORVA_TESTS=ON
 cmake --build "$root/build" -j"$jobs"

@@ -77,16 +77,12 @@ TEST(AnalysisProgram, TwoPersonsEnteredSavedAndFoundAgain) {
   const std::vector<std::string> setUp = {"1",           // MODULES MENU: the analysis module
                                           "2", "2", "",  // set-up item 2: two persons, CORRECT
                                           "5"};          // input of all persons
-  const std::vector<std::string> ann = {"Ann", "7", "3", "",
-                                        "Local C/C", "", "1000", "",  "2", "", "",
-                                        "Regular U", "", "4000", "",  "2", "", "",
-                                        "Graduate U", "", "6000", "",  "2", "8", "",
-                                        "", "", "", "", "",
-                                        "10000", "8", ""};
-  const std::vector<std::string> ben = {"Ben", "12", "", "",
-                                        "Regular U", "", "", "",  "", "", "",
-                                        "", "", "", "", "",
-                                        "5000", "", ""};
+  const std::vector<std::string> ann = {"Ann",        "7", "3",         "",      "Local C/C", "",  "1000", "", "2",
+                                        "",           "",  "Regular U", "",      "4000",      "",  "2",    "", "",
+                                        "Graduate U", "",  "6000",      "",      "2",         "8", "",     "", "",
+                                        "",           "",  "",          "10000", "8",         ""};
+  const std::vector<std::string> ben = {"Ben", "12", "", "", "Regular U", "", "",     "", "", "",
+                                        "",    "",   "", "", "",          "", "5000", "", ""};
   const std::vector<std::string> leave = {"5",  // GENERAL MENU: save and leave
                                           ""};  // MODULES MENU: back to the main program
   ProgramRun first = runProgram(program, dir.path(), answers(setUp + ann + ben + leave));
@@ -112,8 +108,7 @@ TEST(AnalysisProgram, TwoPersonsEnteredSavedAndFoundAgain) {
   EXPECT_EQ(second.status, 2) << second.err;
   EXPECT_NE(second.out.find("----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----"), std::string::npos);
   EXPECT_EQ(second.out.find("Initial Set-Up Menu:"), std::string::npos);
-  EXPECT_NE(second.out.find(std::string("\n") + kAnnLine + "\n" + kBenLine + "\n"), std::string::npos)
-      << second.out;
+  EXPECT_NE(second.out.find(std::string("\n") + kAnnLine + "\n" + kBenLine + "\n"), std::string::npos) << second.out;
   EXPECT_NE(second.out.find(std::string("\n") + kTotals + "\n"), std::string::npos);
 }
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
 #include "plan/compute.h"
 #include "plan/data_files.h"
 #include "program_runner.h"
+#include "support/files.h"
 
 namespace morva::testing {
 namespace {
@@ -40,8 +40,8 @@ std::vector<std::string> strayFilesIn(const ScratchDirectory& dir) {
   std::vector<std::string> stray;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name == "TOLVERM" || name == "OPNS.CTR" || name == "EDD1.DAT" || name == "EDW(N).DAT" ||
-        name == "EDX(N).DAT" || name == ".stdin")
+    if (name == "TOLVERM" || name == "OPNS.CTR" || name == "EDD1.DAT" || name == "EDW(N).DAT" || name == "EDX(N).DAT" ||
+        name == ".stdin")
       continue;
     stray.push_back(name);
   }
@@ -165,9 +165,14 @@ TEST(DataSet, ASaveKilledAtAnySystemCallLeavesTheOldSetOrTheNew) {
       const std::string program = prepare(dir, oldSet);
       // Only the calls on the data files, their temporaries, the mark and
       // the directory are counted and cut: by the name given or the open file.
-      std::vector<std::string> arguments = {"-f", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
-                                            std::string("inject=") + call + ":signal=SIGKILL:when=" +
-                                                std::to_string(n)};
+      std::vector<std::string> arguments = {
+          "-f",
+          "-o",
+          "/dev/null",
+          "-e",
+          std::string("trace=") + call,
+          "-e",
+          std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n)};
       for (const std::string name : {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT", ".EDD1.DAT.TMP", ".EDW(N).DAT.TMP",
                                      ".EDX(N).DAT.TMP", ".EDSAVE.TMP", "."})
         arguments.insert(arguments.end(), {"-P", name, "-P", name == "." ? dir.path() : dir.file(name)});
@@ -204,8 +209,8 @@ TEST(DataSet, AReadOnlyValuesFileStopsTheSaveAndKeepsTheOldSet) {
   std::string program = prepare(dir, oldSet);
   if (::geteuid() == 0) {
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
-    dir.write("run-as-nobody", "#!/bin/sh\nexec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                   program + "\n");
+    dir.write("run-as-nobody",
+              "#!/bin/sh\nexec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " + program + "\n");
     fs::permissions(dir.file("run-as-nobody"), fs::perms(0755));
     for (const auto& entry : fs::directory_iterator(dir.path()))
       ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
@@ -225,9 +230,8 @@ TEST(DataSet, AReadOnlyValuesFileStopsTheSaveAndKeepsTheOldSet) {
   EXPECT_NE(last.find("Permission denied in module EDUC     at address "), std::string::npos) << last;
   EXPECT_EQ(dataSetIn(dir), oldSet);
   std::vector<std::string> stray = strayFilesIn(dir);
-  std::erase_if(stray, [](const std::string& name) {
-    return name == ".stdout" || name == ".stderr" || name == "run-as-nobody";
-  });
+  std::erase_if(
+      stray, [](const std::string& name) { return name == ".stdout" || name == ".stderr" || name == "run-as-nobody"; });
   EXPECT_EQ(stray, std::vector<std::string>{});
 }
 

@@ -21,9 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Whether the process whose id the file holds has ended (or only waits to
 // be reaped) within `tenths` tenths of a second.
@@ -97,8 +95,12 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
        "Disk full in module TOLVERM  at address ", "TOLVERM: printer \"TOLVER.PRN\": File too large\n"},
       // Regular mode, two empty persons set up, saved at GENERAL MENU option 5:
       // EDW(N).DAT's two records need 148 bytes.
-      {"save of the data files", "--fsize=100", {"1", "2", "2", "", "", "", "5"}, ControlRecord{.mode = 4},
-       "Disk full in module EDUC     at address ", "TOLVERM: EDW(N).DAT: File too large\n"},
+      {"save of the data files",
+       "--fsize=100",
+       {"1", "2", "2", "", "", "", "5"},
+       ControlRecord{.mode = 4},
+       "Disk full in module EDUC     at address ",
+       "TOLVERM: EDW(N).DAT: File too large\n"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir{ScratchDirectory::Enter::No};
@@ -222,13 +224,11 @@ TEST(DataDirectory, IsCreatedAndKeptAcrossTheHandOvers) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   ASSERT_TRUE(std::filesystem::is_directory(dir.file("college")));
-  EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.file("college")).permissions()) & 0777,
-            0700 & ~mask);
+  EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.file("college")).permissions()) & 0777, 0700 & ~mask);
   // TOLVER, TOLVERM and TOLVER again, each in college: the modules menu was
   // shown and the main program resumed at its menu and ended there.
   EXPECT_NE(run.out.find("TYPE MODULE# DESIRED AND PRESS RETURN"), std::string::npos);
-  EXPECT_NE(run.out.find("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n"),
-            std::string::npos);
+  EXPECT_NE(run.out.find("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n"), std::string::npos);
   EXPECT_NE(run.out.find(" You may turn off your system. Thank You."), std::string::npos);
   // The exit's write, in Regular mode (Return at the mode question).
   EXPECT_EQ(dir.read("college/OPNS.CTR"), controlRecordBytes({.writeStamp = 2, .spareCode = 1, .mode = 4}));
@@ -353,8 +353,9 @@ TEST(FreshLine, NoBlankLineWhenTheCursorIsAtTheStartOfALine) {
   const Case cases[] = {{nullptr, 128 + SIGTERM, ""}, {"\x03", 128 + SIGINT, "^C\r\n"}};
   for (const Case& c : cases) {
     ScratchDirectory dir{ScratchDirectory::Enter::No};
-    TerminalProgram program(TOLVERM_PATH, dir.path(), 80, 25,
-                            {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; echo $$ > job.pid; exec sleep 5"}});
+    TerminalProgram program(
+        TOLVERM_PATH, dir.path(), 80, 25,
+        {{"TOLVER_PRINTER", "|cat > /dev/null; exec 2> /dev/null; echo $$ > job.pid; exec sleep 5"}});
     const std::pair<const char*, const char*> dialogue[] = {
         {"(Just Press Return for MAIN MENU):.. ", "2"},
         {"Just Press Return to Print Both:.....  ", ""},
@@ -396,17 +397,16 @@ TEST(TerminalSize, ASmallTerminalIsToldTheSizeTheScreensNeed) {
     bool warned;
   };
   const Case cases[] = {
-      {TOLVER_PATH, "TOLVER", 60, 20, true},  {TOLVER_PATH, "TOLVER", 79, 25, true},
-      {TOLVERM_PATH, "TOLVERM", 80, 24, true}, {TOLVER_PATH, "TOLVER", 80, 25, false},
+      {TOLVER_PATH, "TOLVER", 60, 20, true},     {TOLVER_PATH, "TOLVER", 79, 25, true},
+      {TOLVERM_PATH, "TOLVERM", 80, 24, true},   {TOLVER_PATH, "TOLVER", 80, 25, false},
       {TOLVERM_PATH, "TOLVERM", 132, 43, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     ScratchDirectory dir{ScratchDirectory::Enter::No};
     TerminalProgram program(c.program, dir.path(), c.columns, c.rows);
-    const std::string prompt = c.program == std::string(TOLVER_PATH)
-                                   ? "Just Press Return for REGULAR Program:....  "
-                                   : "(Just Press Return for MAIN MENU):.. ";
+    const std::string prompt = c.program == std::string(TOLVER_PATH) ? "Just Press Return for REGULAR Program:....  "
+                                                                     : "(Just Press Return for MAIN MENU):.. ";
     ASSERT_TRUE(program.waitForOutput(prompt)) << program.shown();
     program.signal(SIGTERM);
     ProgramRun run = program.finish(20);

@@ -58,7 +58,8 @@ void saveRegular(const ScratchDirectory& dir, const std::vector<PersonPlan>& per
 
 ProgramRun run(const ScratchDirectory& dir, const std::vector<std::string>& lines) {
   ProgramRun result = runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers(lines));
-  EXPECT_EQ(result.status, 0) << result.err << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0);
+  EXPECT_EQ(result.status, 0) << result.err
+                              << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0);
   return result;
 }
 
@@ -75,8 +76,7 @@ TEST(PlanRules, YearlyScreenRoundsEachAmountFromItsSingle) {
   PersonPlan plan = mary();
   ASSERT_EQ(computePerson(plan, table), ComputeResult::Computed);
   ASSERT_EQ(table.rows[6].earnings, 1269.49951171875f);
-  EXPECT_TRUE(hasLine(r.out, " 6     $        0     $    1,269     $   17,138     $        0     $   17,138"))
-      << r.out;
+  EXPECT_TRUE(hasLine(r.out, " 6     $        0     $    1,269     $   17,138     $        0     $   17,138")) << r.out;
 }
 
 // "3e0" is no number: the edit asks again; "30E-1" is 3.
@@ -109,9 +109,8 @@ TEST(PlanRules, MonthlyDepositsStartAtTheYearAsTyped) {
     SCOPED_TRACE(c.startYear);
     ScratchDirectory dir{ScratchDirectory::Enter::No};
     saveRegular(dir, {john()});
-    const ProgramRun r = run(dir, toPerson(1) +
-                                      std::vector<std::string>{"2", "9", "50", "10", c.startYear, "", "3", "", ""} +
-                                      kLeave);
+    const ProgramRun r =
+        run(dir, toPerson(1) + std::vector<std::string>{"2", "9", "50", "10", c.startYear, "", "3", "", ""} + kLeave);
     PersonPlan plan = john();
     plan.monthlyAmount = 50;
     plan.monthlyStartYear = std::stof(c.startYear);
@@ -136,10 +135,10 @@ TEST(PlanRules, MonthlyDepositsStartAtTheYearAsTyped) {
 // loaded again: the sample does not set them.
 TEST(PlanRules, SampleLoadKeepsTheItemsItDoesNotSet) {
   ScratchDirectory dir{ScratchDirectory::Enter::No};
-  const ProgramRun r =
-      run(dir, toPerson(2) + std::vector<std::string>{"2", "2", "30", "7", "2000", "8", "3", "9", "75", "10", "1", "",
-                                                      "2", "", ""} +
-                   kLeave);
+  const ProgramRun r = run(
+      dir, toPerson(2) +
+               std::vector<std::string>{"2", "2", "30", "7", "2000", "8", "3", "9", "75", "10", "1", "", "2", "", ""} +
+               kLeave);
   // The DETAILED DATA SCREEN after the edit, and the editor opened again.
   EXPECT_TRUE(hasLine(r.out, "DETAILED DATA SCREEN for # 2 :.. John Current Age:..  12 "));
   EXPECT_TRUE(hasLine(r.out, " Future Planned Lump-Sum Deposit in Year:.. 3 of:...... $  2,000"));
@@ -197,9 +196,9 @@ TEST(PlanRules, HalfYearAgePaysEveryCollegeYear) {
               std::string::npos)
         << t;
   }
-  EXPECT_TRUE(hasLine(r.out, "End:                                 " +
-                                 formatMask("$#,###,###", table.rows[10].endBalance) + "     " +
-                                 formatMask("$#,###,###", plan.adjustedTotalCost)))
+  EXPECT_TRUE(
+      hasLine(r.out, "End:                                 " + formatMask("$#,###,###", table.rows[10].endBalance) +
+                         "     " + formatMask("$#,###,###", plan.adjustedTotalCost)))
       << r.out;
   const float paid = table.rows[7].disbursement + table.rows[8].disbursement + table.rows[9].disbursement +
                      table.rows[10].disbursement;
@@ -216,9 +215,9 @@ TEST(PlanRules, PlanThatCannotBeComputedDoesNotLookFunded) {
   saveRegular(dir, {mary(), late});
   const std::string printer = dir.file("printer.txt");
   const ProgramRun r = [&] {
-    ProgramRun result = runProgram(programsDirectory() + "/TOLVERM", dir.path(),
-                                   answers(std::vector<std::string>{"1", "4", "", ""} + kLeave), {},
-                                   {{"TOLVER_PRINTER", printer}});
+    ProgramRun result =
+        runProgram(programsDirectory() + "/TOLVERM", dir.path(),
+                   answers(std::vector<std::string>{"1", "4", "", ""} + kLeave), {}, {{"TOLVER_PRINTER", printer}});
     EXPECT_EQ(result.status, 0) << result.err;
     return result;
   }();

@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,8 +31,8 @@ std::string answers(const std::vector<std::string>& lines) {
 }
 
 ProgramRun runProgram(const std::string& program, const std::string& directory, const std::string& input,
-                      const std::vector<std::string>& arguments,
-                      const std::map<std::string, std::string>& environment, int timeoutSeconds) {
+                      const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+                      int timeoutSeconds) {
   ProgramRun run;
   std::string inputPath = directory + "/.stdin";
   { std::ofstream(inputPath, std::ios::binary) << input; }
@@ -196,8 +196,8 @@ std::string programsDirectory() {
 
 namespace morva::testing {
 
-ProgramRun runUntilScreenClosed(const std::string& program, const std::string& directory,
-                                const std::string& answer, size_t bytes, int timeoutSeconds) {
+ProgramRun runUntilScreenClosed(const std::string& program, const std::string& directory, const std::string& answer,
+                                size_t bytes, int timeoutSeconds) {
   ProgramRun run;
   ::signal(SIGPIPE, SIG_IGN);
   int inPipe[2], outPipe[2], errPipe[2];
@@ -270,8 +270,8 @@ ProgramRun runUntilScreenClosed(const std::string& program, const std::string& d
   return run;
 }
 
-TerminalProgram::TerminalProgram(const std::string& program, const std::string& directory, int columns,
-                                 int rows, const std::map<std::string, std::string>& environment) {
+TerminalProgram::TerminalProgram(const std::string& program, const std::string& directory, int columns, int rows,
+                                 const std::map<std::string, std::string>& environment) {
   struct winsize size = {};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);

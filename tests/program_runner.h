@@ -12,9 +12,9 @@
 namespace morva::testing {
 
 struct ProgramRun {
-  int status = -1;       // exit status, or 128 + signal
-  std::string out;       // standard output: the screens, split at form feeds
-  std::string err;       // standard error
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;  // standard output: the screens, split at form feeds
+  std::string err;  // standard error
   std::vector<std::string> screens() const;
 };
 
@@ -56,8 +56,8 @@ class RunningProgram {
 // without end as standard input (as `yes ANSWER` would give), reads `bytes`
 // bytes of its standard output and then closes the pipe, as `head -c` does.
 // Collects its status and standard error; kills it after `timeoutSeconds`.
-ProgramRun runUntilScreenClosed(const std::string& program, const std::string& directory,
-                                const std::string& answer, size_t bytes, int timeoutSeconds);
+ProgramRun runUntilScreenClosed(const std::string& program, const std::string& directory, const std::string& answer,
+                                size_t bytes, int timeoutSeconds);
 
 // A program whose standard input and output are both pipes held by the test,
 // as a person typing into a program whose screen another program reads.

@@ -34,8 +34,7 @@ TEST(Tolver, MissingModulesProgramIsTheStopAndTheNextStartResumes) {
   std::filesystem::copy_file(TOLVER_PATH, dir.file("TOLVER"));
   ProgramRun run = runProgram(dir.file("TOLVER"), dir.path(), answers({"", "2", ""}));
   EXPECT_EQ(run.status, 2) << run.err;
-  const std::string loading =
-      "\f\n\n\n------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n";
+  const std::string loading = "\f\n\n\n------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------\n";
   size_t at = run.out.find(loading);
   ASSERT_NE(at, std::string::npos) << run.out;
   std::string stop = run.out.substr(at + loading.size());

@@ -26,8 +26,7 @@ TEST(ModulesProgram, HelpQuestionnaireAndHandBackWithoutMainProgram) {
   std::filesystem::copy_file(TOLVERM_PATH, program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
 
-  ProgramRun run = runProgram(program, dir.path(),
-                              answers({"3", "", "2", "", "1", "", ""}), {},
+  ProgramRun run = runProgram(program, dir.path(), answers({"3", "", "2", "", "1", "", ""}), {},
                               {{"TOLVER_PRINTER", dir.file("printer.txt")}});
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_EQ(run.err, "TOLVERM: cannot start " + dir.file("TOLVER") + ": No such file or directory\n");
@@ -76,8 +75,7 @@ TEST(ModulesProgram, HandBackResumesTheMainProgram) {
 // hand-back starts, and its exit keeps it.
 TEST(ModulesProgram, ModeChangedInTheModuleReachesTheMainProgram) {
   ScratchDirectory dir{ScratchDirectory::Enter::No};
-  ProgramRun run =
-      runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers({"1", "2", "4", "", "3", "", "5"}));
+  ProgramRun run = runProgram(programsDirectory() + "/TOLVERM", dir.path(), answers({"1", "2", "4", "", "3", "", "5"}));
   EXPECT_EQ(run.status, 0) << run.err;
   size_t left = run.out.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----\n");
   ASSERT_NE(left, std::string::npos);

@@ -15,13 +15,31 @@ TEST(ConsoleAnswers, NumbersAreParsedByTheAnswerRules) {
     bool accepted;
     float value;
   } cases[] = {
-      {"  3  ", true, 3},  {"", true, 0},        {"2.5", true, 2.5f}, {".28", true, 0.28f},
-      {"-1", true, -1},    {"+4", true, 4},      {"1E3", true, 1000}, {"1.5E-1", true, 0.15f},
-      {"1.0", true, 1},    {"3x", false, 0},     {"$3", false, 0},    {"3,5", false, 0},
-      {"1,000", false, 0}, {"1.2.3", false, 0},  {".", false, 0},     {"-", false, 0},
-      {"1E", false, 0},    {"3 5", false, 0},    {"z", false, 0},     {"1E99", false, 0},
+      {"  3  ", true, 3},
+      {"", true, 0},
+      {"2.5", true, 2.5f},
+      {".28", true, 0.28f},
+      {"-1", true, -1},
+      {"+4", true, 4},
+      {"1E3", true, 1000},
+      {"1.5E-1", true, 0.15f},
+      {"1.0", true, 1},
+      {"3x", false, 0},
+      {"$3", false, 0},
+      {"3,5", false, 0},
+      {"1,000", false, 0},
+      {"1.2.3", false, 0},
+      {".", false, 0},
+      {"-", false, 0},
+      {"1E", false, 0},
+      {"3 5", false, 0},
+      {"z", false, 0},
+      {"1E99", false, 0},
       // The exponent is a capital E only.
-      {"30E-1", true, 3},  {"3e0", false, 0},    {"30e-1", false, 0}, {"1.5e-1", false, 0},
+      {"30E-1", true, 3},
+      {"3e0", false, 0},
+      {"30e-1", false, 0},
+      {"1.5e-1", false, 0},
       // The nearest single of the decimal: 1.00000005960464477539062501 lies
       // just above the half between 1 and the next single.
       {"1.00000005960464477539062501", true, 1.00000012f},
@@ -41,12 +59,9 @@ TEST(ConsoleAnswers, TextsAreParsedByTheAnswerRules) {
     bool accepted;
     const char* text;
   } cases[] = {
-      {"  Mary  ", true, "Mary"},
-      {"", true, ""},
-      {"Smith, John", false, ""},
-      {"\"Smith, John\"", true, "Smith, John"},
-      {"Smith,", true, "Smith"},
-      {"z ", true, "z"},
+      {"  Mary  ", true, "Mary"},    {"", true, ""},
+      {"Smith, John", false, ""},    {"\"Smith, John\"", true, "Smith, John"},
+      {"Smith,", true, "Smith"},     {"z ", true, "z"},
       {"a\x1b[2Jb", true, "a?[2Jb"},
   };
   for (const Case& c : cases) {
@@ -62,8 +77,7 @@ TEST(ConsoleAnswers, RefusedAnswerBringsRedoFromStartAndThePromptAgain) {
   ScriptTerminal terminal({"3x", "$3", "7"});
   Console console(terminal);
   EXPECT_EQ(console.askNumber("Choice: "), 7.0f);
-  EXPECT_EQ(terminal.transcript(),
-            "Choice: 3x\nRedo from start\nChoice: $3\nRedo from start\nChoice: 7\n");
+  EXPECT_EQ(terminal.transcript(), "Choice: 3x\nRedo from start\nChoice: $3\nRedo from start\nChoice: 7\n");
   EXPECT_EQ(console.column(), 1);
 }
 
@@ -90,8 +104,7 @@ TEST(ConsoleAnswers, TextWithCommaIsRefused) {
   ScriptTerminal terminal({"Smith, John", "\"Smith, John\""});
   Console console(terminal);
   EXPECT_EQ(console.askText("Name: "), "Smith, John");
-  EXPECT_EQ(terminal.transcript(),
-            "Name: Smith, John\nRedo from start\nName: \"Smith, John\"\n");
+  EXPECT_EQ(terminal.transcript(), "Name: Smith, John\nRedo from start\nName: \"Smith, John\"\n");
 }
 
 TEST(ConsoleAnswers, EndOfInputIsAnExceptionNotAnAnswer) {
@@ -111,8 +124,7 @@ TEST(ConsoleWriting, LineRoomMovesAPieceThatDoesNotFitToTheNextRow) {
   console.endLine();
   console.writeText(std::string(75, 'b'));
   console.writeLine("123456");  // 6 > 5 left
-  EXPECT_EQ(terminal.transcript(), std::string(70, 'a') + "0123456789\nx\n" + std::string(75, 'b') +
-                                       "\n123456\n");
+  EXPECT_EQ(terminal.transcript(), std::string(70, 'a') + "0123456789\nx\n" + std::string(75, 'b') + "\n123456\n");
 }
 
 TEST(ConsoleWriting, OnlyAPieceLongerThanARowIsBroken) {
@@ -143,9 +155,8 @@ TEST(ConsoleWriting, ScreenElements) {
   console.transition("-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----");
   console.dashRule();
   console.dotRule();
-  EXPECT_EQ(terminal.transcript(),
-            "\f\n\n\n-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n" +
-                std::string(78, '-') + "\n" + std::string(78, '.') + "\n");
+  EXPECT_EQ(terminal.transcript(), "\f\n\n\n-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----\n" +
+                                       std::string(78, '-') + "\n" + std::string(78, '.') + "\n");
 }
 
 TEST(FatalStopMessage, NamesTheModulePaddedAndALocation) {

@@ -41,8 +41,7 @@ Significant roundToSeven(double magnitude) {
   // with no earlier rounding of the conversion in between: 0.1f is
   // 0.100000001490116..., whose eighth digit 0 leaves ".1".
   char text[192];
-  auto result = std::to_chars(text, text + sizeof text - 1, magnitude,
-                              std::chars_format::scientific, 150);
+  auto result = std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 150);
   *result.ptr = '\0';
   // text is "d.ddd...e+XX": the first digit, the point, then the rest.
   Significant s;
@@ -144,8 +143,8 @@ std::vector<MaskPiece> parseMask(std::string_view mask) {
 // rounds up to 12.35, and 1269.4995f is 1269.49951171875, which rounds down.
 std::string scaledDigits(float value, int decimals) {
   char text[256];
-  auto result = std::to_chars(text, text + sizeof text - 1, std::fabs(static_cast<double>(value)),
-                              std::chars_format::fixed, 160);
+  auto result =
+      std::to_chars(text, text + sizeof text - 1, std::fabs(static_cast<double>(value)), std::chars_format::fixed, 160);
   *result.ptr = '\0';
   const std::string_view exact(text, static_cast<size_t>(result.ptr - text));
   const size_t point = exact.find('.');

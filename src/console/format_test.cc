@@ -52,14 +52,10 @@ TEST(FormatFreeTest, WritesSignSevenDigitsAndTrailingBlank) {
 
 TEST(FormatFreeTest, UsesExponentFormBeyondSevenPlaces) {
   const FreeCase cases[] = {
-      {10000000.0f, " 1E+07 "},
-      {23456789.0f, " 2.345679E+07 "},
-      {-23456789.0f, "-2.345679E+07 "},
-      {0.02345679f, " 2.345679E-02 "},
-      {0.0000001234f, " 1.234E-07 "},
-      {0.00000001f, " 1E-08 "},
-      {FLT_MAX, " 3.402823E+38 "},
-      {std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
+      {10000000.0f, " 1E+07 "},         {23456789.0f, " 2.345679E+07 "},
+      {-23456789.0f, "-2.345679E+07 "}, {0.02345679f, " 2.345679E-02 "},
+      {0.0000001234f, " 1.234E-07 "},   {0.00000001f, " 1E-08 "},
+      {FLT_MAX, " 3.402823E+38 "},      {std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
   };
   for (const FreeCase& c : cases) {
     EXPECT_EQ(formatFree(c.value), c.expected) << "value " << c.value;
@@ -80,8 +76,7 @@ struct MaskCase {
 
 void expectMasks(const MaskCase* begin, const MaskCase* end) {
   for (const MaskCase* c = begin; c != end; ++c) {
-    EXPECT_EQ(formatMask(c->mask, c->value), c->expected)
-        << "mask [" << c->mask << "] value " << c->value;
+    EXPECT_EQ(formatMask(c->mask, c->value), c->expected) << "mask [" << c->mask << "] value " << c->value;
   }
 }
 
@@ -169,11 +164,8 @@ TEST(FormatMaskTest, RoundsTheSingleItselfHalfAwayFromZero) {
 
 TEST(FormatMaskTest, ZeroBeforeThePointOnlyInAFreePosition) {
   const MaskCase cases[] = {
-      {"##.##", 0.5f, " 0.50"},
-      {"##.##", -0.5f, "-0.50"},
-      {"#.##", 0.5f, "0.50"},
-      {"#.##", -0.5f, "-.50"},
-      {".##", 0.25f, ".25"},
+      {"##.##", 0.5f, " 0.50"}, {"##.##", -0.5f, "-0.50"}, {"#.##", 0.5f, "0.50"},
+      {"#.##", -0.5f, "-.50"},  {".##", 0.25f, ".25"},
   };
   expectMasks(std::begin(cases), std::end(cases));
 }

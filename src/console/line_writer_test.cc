@@ -50,25 +50,51 @@ TEST(LineWriter, ScreenAndPaperFollowOneLineRoomAndTabRule) {
     int column;  // after the script
   } cases[] = {
       {"a piece that exactly fills the row stays on it",
-       [](LineWriter& w) { w.writeText(std::string(70, 'a')); w.writeText("0123456789"); },
+       [](LineWriter& w) {
+         w.writeText(std::string(70, 'a'));
+         w.writeText("0123456789");
+       },
        std::string(70, 'a') + "0123456789", 81},
       {"a piece with no room starts the next row",
-       [](LineWriter& w) { w.writeText(std::string(75, 'b')); w.writeText("123456"); },
+       [](LineWriter& w) {
+         w.writeText(std::string(75, 'b'));
+         w.writeText("123456");
+       },
        std::string(75, 'b') + "|123456", 7},
       {"only a piece longer than a row is broken",
-       [](LineWriter& w) { w.writeText("ab"); w.writeText(std::string(85, 'c')); },
+       [](LineWriter& w) {
+         w.writeText("ab");
+         w.writeText(std::string(85, 'c'));
+       },
        "ab|" + std::string(80, 'c') + "|ccccc", 6},
       {"tabTo past the column ends the line first",
-       [](LineWriter& w) { w.writeText(std::string(29, 'x')); w.tabTo(21); w.writeText("y"); },
+       [](LineWriter& w) {
+         w.writeText(std::string(29, 'x'));
+         w.tabTo(21);
+         w.writeText("y");
+       },
        std::string(29, 'x') + "|" + std::string(20, ' ') + "y", 22},
       {"tabTo below 1 and above 80",
-       [](LineWriter& w) { w.writeText("n"); w.tabTo(0); w.tabTo(85); w.writeText("z"); },
+       [](LineWriter& w) {
+         w.writeText("n");
+         w.tabTo(0);
+         w.tabTo(85);
+         w.writeText("z");
+       },
        "n|    z", 6},
       {"a rule after a nearly full row",
-       [](LineWriter& w) { w.writeText(std::string(77, '-')); w.rule('.', 79); },
+       [](LineWriter& w) {
+         w.writeText(std::string(77, '-'));
+         w.rule('.', 79);
+       },
        std::string(77, '-') + "|" + std::string(79, '.') + "|", 1},
       {"blank lines and an empty line",
-       [](LineWriter& w) { w.writeLine(); w.blankLines(2); w.writeText(""); w.endLine(); },
+       [](LineWriter& w) {
+         w.writeLine();
+         w.blankLines(2);
+         w.writeText("");
+         w.endLine();
+       },
        "||||", 1},
   };
   for (const Case& c : cases) {

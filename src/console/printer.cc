@@ -24,8 +24,7 @@ namespace {
 
 // What the stop names on standard error: the destination as TOLVER_PRINTER
 // gives it, and the reason.
-[[noreturn]] void printerStop(std::string_view errorText, const std::string& destination,
-                              const std::string& reason) {
+[[noreturn]] void printerStop(std::string_view errorText, const std::string& destination, const std::string& reason) {
   fatalStop(errorText, "printer \"" + destination + "\": " + reason);
 }
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "console/stop.h"
-#include "support/files.h"
 #include "support/doubles.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {

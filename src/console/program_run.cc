@@ -175,15 +175,9 @@ std::optional<CommandLine> parseCommandLine(const ProgramInfo& info, int argc, c
       if (written.substr(0, written.find('=')) != longOptions[index].name) return std::nullopt;
     }
     switch (code) {
-      case 1:
-        line.given.arguments.push_back(optarg);
-        break;
-      case 'h':
-        line.help = true;
-        break;
-      case kVersion:
-        line.version = true;
-        break;
+      case 1: line.given.arguments.push_back(optarg); break;
+      case 'h': line.help = true; break;
+      case kVersion: line.version = true; break;
       case kDataDir:
         if (line.dataDir || *optarg == '\0') return std::nullopt;
         line.dataDir = optarg;

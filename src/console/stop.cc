@@ -22,8 +22,7 @@ unsigned hash16(std::string_view text, unsigned seed) {
 
 }  // namespace
 
-FatalStop::FatalStop(std::string errorText, std::string moduleName, std::string location,
-                     std::string cause)
+FatalStop::FatalStop(std::string errorText, std::string moduleName, std::string location, std::string cause)
     : std::runtime_error(errorText),
       errorText_(std::move(errorText)),
       moduleName_(std::move(moduleName)),
@@ -41,8 +40,7 @@ void fatalStop(std::string_view errorText) { fatalStop(errorText, std::string())
 void fatalStop(std::string_view errorText, std::string cause) {
   const std::string& module = ModuleScope::current();
   char location[16];
-  std::snprintf(location, sizeof location, "%04X:%04X", hash16(module, 0x1F3Au),
-                hash16(errorText, 0x0C5Bu));
+  std::snprintf(location, sizeof location, "%04X:%04X", hash16(module, 0x1F3Au), hash16(errorText, 0x0C5Bu));
   throw FatalStop(std::string(errorText), module, location, std::move(cause));
 }
 
@@ -77,9 +75,7 @@ std::string printerErrorText(int e) {
   }
 }
 
-ModuleScope::ModuleScope(std::string_view name) : previous_(currentModule()) {
-  currentModule() = std::string(name);
-}
+ModuleScope::ModuleScope(std::string_view name) : previous_(currentModule()) { currentModule() = std::string(name); }
 
 ModuleScope::~ModuleScope() { currentModule() = previous_; }
 

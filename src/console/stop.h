@@ -15,8 +15,7 @@ namespace morva {
 // part that was running and a code location "XXXX:XXXX".
 class FatalStop : public std::runtime_error {
  public:
-  FatalStop(std::string errorText, std::string moduleName, std::string location,
-            std::string cause = {});
+  FatalStop(std::string errorText, std::string moduleName, std::string location, std::string cause = {});
   const std::string& errorText() const { return errorText_; }
   // What failed and why, for standard error ("EDX(3).DAT: No space left on
   // device", "printer \"|lp\": exit status 1"); empty when nothing more is known.

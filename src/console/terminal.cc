@@ -118,8 +118,7 @@ void StandardTerminal::installSignalHandlers() {
 std::optional<std::pair<int, int>> StandardTerminal::screenSize() {
   if (isatty(STDOUT_FILENO) != 1) return std::nullopt;
   struct winsize size;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return std::nullopt;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
   return std::make_pair(static_cast<int>(size.ws_col), static_cast<int>(size.ws_row));
 }
 

@@ -8,8 +8,8 @@ namespace morva {
 namespace {
 
 std::array<float*, 10> fieldsOf(ControlRecord& r) {
-  return {&r.writeStamp, &r.presentationFlag, &r.activityCode, &r.spareCode, &r.presentationStep,
-          &r.spareWord,  &r.mode,             &r.resumeCode,   &r.reserved,  &r.printerSetup};
+  return {&r.writeStamp, &r.presentationFlag, &r.activityCode, &r.spareCode,   &r.presentationStep, &r.spareWord,
+          &r.mode,       &r.resumeCode,       &r.reserved,     &r.printerSetup};
 }
 
 }  // namespace

@@ -28,26 +28,26 @@ enum class PresentationStep : int {
   UtilitiesItem3 = 13,
   UtilitiesItem4 = 14,
   UtilitiesItem5 = 15,
-  UtilitiesShown = 16,  // back to the main menu next
-  CustomerService = 20, // main menu item 4 next
-  End = 21,             // customer service shown: the end comes next
+  UtilitiesShown = 16,   // back to the main menu next
+  CustomerService = 20,  // main menu item 4 next
+  End = 21,              // customer service shown: the end comes next
 };
 
 // resumeCode: what the main program is to do at its start, or which page set
 // its information pages show.
 enum class ResumeCode : int {
-  Nothing = 0,           // a fresh start
-  OverallAnalysis = 1,   // page set 1: the over-all financial analysis program
-  Distribution = 2,      // page set 2: the distribution system (also any value but 1)
-  MainMenu = 3,          // resume at the main menu of options
+  Nothing = 0,          // a fresh start
+  OverallAnalysis = 1,  // page set 1: the over-all financial analysis program
+  Distribution = 2,     // page set 2: the distribution system (also any value but 1)
+  MainMenu = 3,         // resume at the main menu of options
 };
 
 // activityCode: the activity last entered. No program acts on a stored one.
 enum class ActivityCode : int {
-  None = 0,              // the main program's fresh start and exit
-  EducationModule = 1,   // the module number the modules program enters
-  AnalysisModule = 5,    // set by the analysis module at its entry
-  Exit = 14,             // the main program's exit, in memory only (the banner's exit variant)
+  None = 0,             // the main program's fresh start and exit
+  EducationModule = 1,  // the module number the modules program enters
+  AnalysisModule = 5,   // set by the analysis module at its entry
+  Exit = 14,            // the main program's exit, in memory only (the banner's exit variant)
 };
 
 // The number a field stores for a code.

@@ -106,9 +106,8 @@ TEST(ControlRecordTest, StopCheck) {
                     .printerSetup = 1};
     EXPECT_EQ(presentationStopCheck(r, c.answer), c.stops) << c.answer;
     if (c.stops) {
-      EXPECT_EQ(fileBytes("OPNS.CTR"),
-                bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x20, 0x20, 0, 0, 0, 0, 0, 0, 0x20, 0x20, 0, 0, 0x20,
-                       0x20, 1, 0}))
+      EXPECT_EQ(fileBytes("OPNS.CTR"), bytes({0, 0, 0, 0, 0, 0,    0,    0, 0, 0,    0x20, 0x20, 0x20, 0,
+                                              0, 0, 0, 0, 0, 0x20, 0x20, 0, 0, 0x20, 0x20, 1,    0}))
           << c.answer;
     } else {
       EXPECT_EQ(fileBytes("OPNS.CTR"), "") << "nothing written for " << c.answer;

@@ -4,8 +4,8 @@
 
 #include "console/format.h"
 #include "console/stop.h"
-#include "plan/data_files.h"
 #include "educ/person_blocks.h"
+#include "plan/data_files.h"
 
 namespace morva {
 

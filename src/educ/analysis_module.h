@@ -11,11 +11,11 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "control/control_record.h"
-#include "plan/compute.h"
 #include "educ/input_state.h"
-#include "plan/planning.h"
 #include "educ/print_state.h"
 #include "educ/setup_state.h"
+#include "plan/compute.h"
+#include "plan/planning.h"
 
 namespace morva {
 
@@ -30,11 +30,11 @@ enum class ModuleScreen {
   TenPersonNote,
   DetailedAnalysisMenu,
   // The person's screens (detail_screens.cc).
-  DetailedData,   // DETAILED DATA SCREEN and the per-person OPTIONS under it
-  YearlyDetail,   // the yearly detail screens, computed afresh
+  DetailedData,  // DETAILED DATA SCREEN and the per-person OPTIONS under it
+  YearlyDetail,  // the yearly detail screens, computed afresh
   // Data entry and editing (person_input.cc, items_edit.cc).
-  PersonInput,    // one screen of the input sequence (InputState says which)
-  ItemsEdit,      // the Specific Items Edit
+  PersonInput,  // one screen of the input sequence (InputState says which)
+  ItemsEdit,    // the Specific Items Edit
   // Set-up and utilities (setup_menus.cc).
   InitialSetUpMenu,
   SetUpItem,      // set-up items 2, 3, 4 (SetUpState::item)
@@ -56,12 +56,12 @@ struct AnalysisModule {
 
   ControlRecord control;  // the module's own copy, read at entry
   PlanningData data;
-  YearTable table;        // the table of the person last computed
+  YearTable table;  // the table of the person last computed
 
-  bool regular = false;              // the mode in force
+  bool regular = false;  // the mode in force
   bool automaticPresentation = false;
-  int selectedPerson = 0;            // 0: home is the GENERAL MENU
-  int currentPerson = 0;             // the person entered, edited, computed or printed
+  int selectedPerson = 0;  // 0: home is the GENERAL MENU
+  int currentPerson = 0;   // the person entered, edited, computed or printed
 
   InputState input;
   SetUpState setUp;

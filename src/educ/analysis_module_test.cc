@@ -15,11 +15,10 @@
 #endif
 
 #include "console/terminal.h"
-#include "support/script.h"
-#include "support/files.h"
-#include "support/script.h"
 #include "plan/data_files.h"
 #include "support/doubles.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {
@@ -32,7 +31,8 @@ const char* const kLeavingLine = "-----  RETURNING TO MODULES MENU, WAIT FOR NEW
 
 class AnalysisModuleTest : public ::testing::Test {
  protected:
-  AnalysisModuleTest() : console(terminal), module(console, [this] { return std::make_unique<StringPrintSink>(printed); }) {}
+  AnalysisModuleTest()
+      : console(terminal), module(console, [this] { return std::make_unique<StringPrintSink>(printed); }) {}
 
   void answer(std::vector<std::string> answers) {
     for (auto& a : answers) terminal.addAnswer(std::move(a));
@@ -40,9 +40,7 @@ class AnalysisModuleTest : public ::testing::Test {
   // The answers as prompt/answer pairs: a prompt other than the script's
   // next fails the test, naming both.
   void answerScript(const Script& script) { addScript(terminal, script); }
-  void loadDemonstration() {
-    loadDemonstrationData(module.data, module.control.spareCode);
-  }
+  void loadDemonstration() { loadDemonstrationData(module.data, module.control.spareCode); }
   // Persons 1 to count, each named and of one computed college.
   void setPersons(int count) {
     module.data.personCount = static_cast<float>(count);
@@ -153,12 +151,18 @@ TEST_F(AnalysisModuleTest, OptionAnswersLeadWhereTheTableSays) {
   loadDemonstration();
   expectAnswersLead<ModuleScreen>(
       {
-          {"1", ModuleScreen::SpecificAnalysisMenu}, {"1.0", ModuleScreen::SpecificAnalysisMenu},
-          {"2", ModuleScreen::UtilitiesMenu},        {"3", ModuleScreen::Leave},
-          {"4", ModuleScreen::PrintMenus},           {"5", ModuleScreen::SaveAndLeave},
-          {"", ModuleScreen::InitialSetUpMenu},      {"0", ModuleScreen::InitialSetUpMenu},
-          {"6", ModuleScreen::InitialSetUpMenu},     {"7", ModuleScreen::InitialSetUpMenu},
-          {"-1", ModuleScreen::InitialSetUpMenu},    {"2.5", ModuleScreen::InitialSetUpMenu},
+          {"1", ModuleScreen::SpecificAnalysisMenu},
+          {"1.0", ModuleScreen::SpecificAnalysisMenu},
+          {"2", ModuleScreen::UtilitiesMenu},
+          {"3", ModuleScreen::Leave},
+          {"4", ModuleScreen::PrintMenus},
+          {"5", ModuleScreen::SaveAndLeave},
+          {"", ModuleScreen::InitialSetUpMenu},
+          {"0", ModuleScreen::InitialSetUpMenu},
+          {"6", ModuleScreen::InitialSetUpMenu},
+          {"7", ModuleScreen::InitialSetUpMenu},
+          {"-1", ModuleScreen::InitialSetUpMenu},
+          {"2.5", ModuleScreen::InitialSetUpMenu},
       },
       [&](const std::string& a) {
         module.selectedPerson = 2;
@@ -228,8 +232,10 @@ TEST_F(AnalysisModuleTest, NameLongerThanSixteenPushesTheRestOfItsLineDown) {
     const long n = static_cast<long>(c.personLines.size());
     ASSERT_GE(lines.size(), 8u + c.personLines.size()) << c.nameLength;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 6 + n), c.personLines) << c.nameLength;
-    EXPECT_EQ(lines[static_cast<size_t>(6 + n)], "------------------------------  ----------  --------  -----------  -------");
-    EXPECT_EQ(lines[static_cast<size_t>(7 + n)], "  Totals:......................  $      0   $      0   $      0    $  0.00");
+    EXPECT_EQ(lines[static_cast<size_t>(6 + n)],
+              "------------------------------  ----------  --------  -----------  -------");
+    EXPECT_EQ(lines[static_cast<size_t>(7 + n)],
+              "  Totals:......................  $      0   $      0   $      0    $  0.00");
   }
 }
 
@@ -242,7 +248,7 @@ TEST_F(AnalysisModuleTest, APlanThatCannotBeComputedShowsSoAndStaysOutOfTheTotal
     p.lumpSumNeeded = 30;
     p.monthlyDepositNeeded = 4;
   }
-  module.data.person(2).currentAge = 20;  // college 1 starts at 18
+  module.data.person(2).currentAge = 20;        // college 1 starts at 18
   module.data.person(3).monthlyAmount = 3e38f;  // no usable figures
   answer({"3"});
   EXPECT_EQ(showGeneralMenu(module), ModuleScreen::Leave);
@@ -280,8 +286,7 @@ TEST_F(AnalysisModuleTest, AutomaticPresentationLeavesAtAnyAnswerWithoutSaving) 
       prompt + "5",
   };
   ASSERT_GE(lines.size(), expectedTail.size());
-  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expectedTail.size()), lines.end()),
-            expectedTail);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expectedTail.size()), lines.end()), expectedTail);
   EXPECT_EQ(splitLines(screens[2]).back(), kLeavingLine);
   EXPECT_EQ(terminal.transcript().find("SAVING DATA"), std::string::npos);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "support/script.h"
 #include "educ/analysis_module.h"
 #include "support/doubles.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {
@@ -20,8 +20,7 @@ const std::string kDots79(79, '.');
 const char* const kYearHeadRule = "-----  ----------     ----------     ----------    -------------   ----------";
 const char* const kOneScreenPrompt = "Press Return for DETAILED DATA SCREEN:..... ";
 const char* const kPagePrompt = "Press Return to View Next Screen:..... ";
-const char* const kLastScreenPrompt =
-    "Type 1 & Press Rtn for Last Screen/ Just Press Rtn for DETAILED DATA SCREEN:. ";
+const char* const kLastScreenPrompt = "Type 1 & Press Rtn for Last Screen/ Just Press Rtn for DETAILED DATA SCREEN:. ";
 
 using Lines = std::vector<std::string>;
 
@@ -145,7 +144,8 @@ TEST_F(DetailScreensTest, LongCollegeNamePushesTheRestOfItsLineDown) {
     ASSERT_GE(lines.size(), 13 + c.collegeLines.size()) << c.nameLength;
     EXPECT_EQ(Lines(lines.begin() + 12, lines.begin() + 12 + static_cast<long>(c.collegeLines.size())), c.collegeLines)
         << c.nameLength;
-    EXPECT_EQ(lines[12 + c.collegeLines.size()], "-- -------------- ----- ---------- ------  ----------  -----------   --------");
+    EXPECT_EQ(lines[12 + c.collegeLines.size()],
+              "-- -------------- ----- ---------- ------  ----------  -----------   --------");
   }
 }
 
@@ -196,10 +196,10 @@ TEST_F(DetailScreensTest, PersonOptionsAnswers) {
     int selected;  // afterwards
   };
   const Case cases[] = {
-      {"", ModuleScreen::GeneralMenu, 0},      {"1", ModuleScreen::PersonInput, 2},
-      {"2", ModuleScreen::ItemsEdit, 2},       {"3", ModuleScreen::YearlyDetail, 2},
-      {"4", ModuleScreen::PrintMenus, 2},      {"5", ModuleScreen::DetailedData, 2},
-      {"9", ModuleScreen::DetailedData, 2},    {"-1", ModuleScreen::DetailedData, 2},
+      {"", ModuleScreen::GeneralMenu, 0},     {"1", ModuleScreen::PersonInput, 2},
+      {"2", ModuleScreen::ItemsEdit, 2},      {"3", ModuleScreen::YearlyDetail, 2},
+      {"4", ModuleScreen::PrintMenus, 2},     {"5", ModuleScreen::DetailedData, 2},
+      {"9", ModuleScreen::DetailedData, 2},   {"-1", ModuleScreen::DetailedData, 2},
       {"2.5", ModuleScreen::DetailedData, 2},
   };
   for (const Case& c : cases) {
@@ -267,11 +267,12 @@ TEST_F(DetailScreensTest, YearlyDetailOfMaryTakesTwoScreens) {
   EXPECT_EQ(yearly[1][7].substr(0, 2), "12");  // the repeated row follows the head at once
   // The repeated row shows the same figures as before the break.
   EXPECT_EQ(yearly[1][7], yearly[0][8 + 12]);
-  EXPECT_EQ(Lines(yearly[1].end() - 3, yearly[1].end()), (Lines{
-                                                             "End:                                 $  -27,269     $   58,557",
-                                                             kDashes78,
-                                                             kLastScreenPrompt,
-                                                         }));
+  EXPECT_EQ(Lines(yearly[1].end() - 3, yearly[1].end()),
+            (Lines{
+                "End:                                 $  -27,269     $   58,557",
+                kDashes78,
+                kLastScreenPrompt,
+            }));
 }
 
 TEST_F(DetailScreensTest, ScreenBreaksComeAfterRowsTwelveAndTwentyFour) {
@@ -285,10 +286,10 @@ TEST_F(DetailScreensTest, ScreenBreaksComeAfterRowsTwelveAndTwentyFour) {
     return r;
   };
   const Case cases[] = {
-      {5, 13, 4, {rows(0, 11)}},                                  // 12 rows
-      {5, 14, 4, {rows(0, 12), rows(12, 12)}},                    // 13 rows: the break at the last row
-      {1, 22, 4, {rows(0, 12), rows(12, 24), rows(24, 24)}},      // 25 rows
-      {1, 28, 4, {rows(0, 12), rows(12, 24), rows(24, 30)}},      // 31 rows
+      {5, 13, 4, {rows(0, 11)}},                              // 12 rows
+      {5, 14, 4, {rows(0, 12), rows(12, 12)}},                // 13 rows: the break at the last row
+      {1, 22, 4, {rows(0, 12), rows(12, 24), rows(24, 24)}},  // 25 rows
+      {1, 28, 4, {rows(0, 12), rows(12, 24), rows(24, 30)}},  // 31 rows
   };
   for (const Case& c : cases) {
     setOneCollegePerson(c.currentAge, c.startAge, c.years, 4000, 1000);
@@ -303,9 +304,9 @@ TEST_F(DetailScreensTest, ScreenBreaksComeAfterRowsTwelveAndTwentyFour) {
     for (size_t i = 0; i < screenCount; ++i) {
       EXPECT_EQ(rowNumbers(yearly[i]), c.screens[i]) << "screen " << i + 1 << " of " << screenCount;
       EXPECT_EQ(yearly[i][7].rfind("Begin:", 0) == 0, i == 0);
-      EXPECT_EQ(yearly[i].back(), i + 1 < screenCount  ? kPagePrompt
-                                  : screenCount == 1 ? kOneScreenPrompt
-                                                     : kLastScreenPrompt);
+      EXPECT_EQ(yearly[i].back(), i + 1 < screenCount ? kPagePrompt
+                                  : screenCount == 1  ? kOneScreenPrompt
+                                                      : kLastScreenPrompt);
     }
   }
 }
@@ -335,7 +336,8 @@ TEST_F(DetailScreensTest, AnswerOneAtTheLastScreenStartsAfresh) {
   ASSERT_EQ(yearly.size(), 4u);
   EXPECT_EQ(yearly[2][7], "Begin:                               $   10,000                    $   10,000");
   int computing = 0;
-  for (const std::string& line : splitLines(terminal.transcript())) computing += line == "COMPUTING - Please Wait for Screen";
+  for (const std::string& line : splitLines(terminal.transcript()))
+    computing += line == "COMPUTING - Please Wait for Screen";
   EXPECT_EQ(computing, 2);
 }
 

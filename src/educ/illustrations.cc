@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/format.h"
-#include "plan/compute.h"
 #include "educ/person_blocks.h"
+#include "plan/compute.h"
 
 namespace morva {
 namespace {

@@ -25,7 +25,7 @@ namespace morva {
 using NextSheetPause = std::function<void()>;
 
 struct IllustrationSetUp {
-  bool laser = false;        // printerSetup 1
+  bool laser = false;  // printerSetup 1
   NextSheetPause nextSheet;
 };
 

@@ -166,9 +166,8 @@ TEST(IllustrationsTest, MarysDetailedIllustrationFillsOneSheetWithEitherSetUp) {
     SCOPED_TRACE(laser ? "laser" : "regular");
     PlanningData data = demonstrationData();
     YearTable table;
-    Printout p = printPaged([&](Printer& printer, const NextSheetPause&) {
-      printDetailedIllustration(printer, data, 1, table, laser);
-    });
+    Printout p = printPaged(
+        [&](Printer& printer, const NextSheetPause&) { printDetailedIllustration(printer, data, 1, table, laser); });
     const std::vector<std::string>& lines = p.lines;
     ASSERT_EQ(lines.size(), 66u);
     const size_t first = laser ? 4 : 0;  // the laser printout's leading blank lines
@@ -226,15 +225,13 @@ TEST(IllustrationsTest, PlanThatCannotBeComputedKeepsItsPageToASheet) {
   for (bool laser : {false, true}) {
     SCOPED_TRACE(laser ? "laser" : "regular");
     YearTable table;
-    Printout p = printPaged([&](Printer& printer, const NextSheetPause&) {
-      printDetailedIllustration(printer, data, 1, table, laser);
-    });
+    Printout p = printPaged(
+        [&](Printer& printer, const NextSheetPause&) { printDetailedIllustration(printer, data, 1, table, laser); });
     ASSERT_EQ(p.lines.size(), 66u);
     const size_t first = laser ? 4 : 0;
     EXPECT_EQ(p.lines[first + 3], "Current Data for # 1 :.. Mary Current Age:..  7 ");
     EXPECT_EQ(p.lines[first + 22],
-              std::string(" **** Plan Can Not Be Computed: ") +
-                  refusalText(ComputeResult::StartsBeforeCurrentAge));
+              std::string(" **** Plan Can Not Be Computed: ") + refusalText(ComputeResult::StartsBeforeCurrentAge));
     EXPECT_EQ(p.lines[first + 24], std::string(76, '-'));
   }
 }

@@ -16,11 +16,11 @@ enum class InputStep {
 };
 
 struct InputState {
-  bool allPersons = false;           // the input of all persons in turn (set-up option 5)
+  bool allPersons = false;  // the input of all persons in turn (set-up option 5)
   InputStep step = InputStep::Person;
-  int college = 1;                   // 1 to 3
-  int lastPerson = 0;                // input of all persons: the person that ends it
-  bool itemsEdited = false;          // the Specific Items Edit's edited mark
+  int college = 1;           // 1 to 3
+  int lastPerson = 0;        // input of all persons: the person that ends it
+  bool itemsEdited = false;  // the Specific Items Edit's edited mark
 };
 
 }  // namespace morva

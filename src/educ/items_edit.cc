@@ -44,8 +44,8 @@ static_assert(kItemsWords.dottedLine.size() == 4 + 71);
 
 // One line of the three colleges' values: the first label, then each
 // college's value by the mask, the later colleges after their own labels.
-void writeCollegeLine(Console& c, const PersonPlan& person, const std::string_view (&labels)[3],
-                      std::string_view mask, float CollegePlan::*field) {
+void writeCollegeLine(Console& c, const PersonPlan& person, const std::string_view (&labels)[3], std::string_view mask,
+                      float CollegePlan::*field) {
   for (int k = 1; k <= kMaxColleges; ++k) {
     c.writeText(labels[k - 1]);
     c.writeText(formatMask(mask, person.college(k).*field));
@@ -196,8 +196,7 @@ constexpr ItemQuestion kItemQuestions[] = {
      [](PersonPlan& p) -> float& { return p.college(2).years; }},
     {53, "    New # of Years are:........................................ 53.   ",
      [](PersonPlan& p) -> float& { return p.college(3).years; }},
-    {61, "    New Inflation Rate is:..... 61. %  ",
-     [](PersonPlan& p) -> float& { return p.college(1).inflationRate; }},
+    {61, "    New Inflation Rate is:..... 61. %  ", [](PersonPlan& p) -> float& { return p.college(1).inflationRate; }},
     {62, "    New Inflation Rate is:..................... 62. %  ",
      [](PersonPlan& p) -> float& { return p.college(2).inflationRate; }},
     {63, "    New Inflation Rate is:..................................... 63. %  ",

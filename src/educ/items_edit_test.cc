@@ -83,7 +83,8 @@ TEST(ItemsEditTest, ItemIsDrawnDownToItsLineThenAsked) {
   // Drawn again in full; leaving computes the edited person with the message.
   EXPECT_EQ(f.d.drive(ModuleScreen::ItemsEdit, {""}), ModuleScreen::DetailedData);
   EXPECT_TRUE(f.d.hasLine("    Cost Inflation:............ 61. %  6.00     62. %  5.00     63. %  8.00"));
-  EXPECT_EQ(f.d.terminal.lastScreenLines(), (std::vector<std::string>{"", "", "", "COMPUTING - Please Wait for Screen"}));
+  EXPECT_EQ(f.d.terminal.lastScreenLines(),
+            (std::vector<std::string>{"", "", "", "COMPUTING - Please Wait for Screen"}));
   EXPECT_GT(f.mary().adjustedTotalCost, 58557.5f) << "computed with the higher rate";
   EXPECT_FALSE(f.d.module.input.itemsEdited);
 }
@@ -111,12 +112,14 @@ TEST(ItemsEditTest, EachNumberItemStoresWhatIsTyped) {
   };
   const Case cases[] = {
       {"2", "2.  New Current Age is:..  ", "-4", [](const PersonPlan& p) { return p.currentAge; }, -4},
-      {"31", "    New Start Age is:.......... 31.  ", "16.5", [](const PersonPlan& p) { return p.college(1).startAge; }, 16.5f},
+      {"31", "    New Start Age is:.......... 31.  ", "16.5", [](const PersonPlan& p) { return p.college(1).startAge; },
+       16.5f},
       {"32", "    New Start Age is:.......................... 32.  ", "",
        [](const PersonPlan& p) { return p.college(2).startAge; }, 0},
       {"33", "    New Start Age is:.......................................... 33.  ", "19",
        [](const PersonPlan& p) { return p.college(3).startAge; }, 19},
-      {"41", "    New Yearly Cost is:........ 41. $  ", "1500", [](const PersonPlan& p) { return p.college(1).yearlyCost; }, 1500},
+      {"41", "    New Yearly Cost is:........ 41. $  ", "1500",
+       [](const PersonPlan& p) { return p.college(1).yearlyCost; }, 1500},
       {"42", "    New Yearly Cost is:........................ 42. $  ", "4500",
        [](const PersonPlan& p) { return p.college(2).yearlyCost; }, 4500},
       {"43", "    New Yearly Cost is:........................................ 43. $  ", "-1",
@@ -192,10 +195,10 @@ TEST(ItemsEditTest, NewNumberOfCollegesEmptiesTheCollegesAboveItAndComputesQuiet
 
   EditFixture f(false);
   f.d.showOnceScript(ModuleScreen::ItemsEdit, {{kPrompt, "3"}, {kWhichOption, "1"}, {kNumberOfColleges, "1"}});
-  const std::vector<std::string> tail = {
-      "    Option:   1. Change Number of College(s)", "              Press Return to Change Name of College(s)",
-      "    ----------------------------------------", "    Which Option?...... 1",
-      "    New Number of College(s) (1-3):... 1"};
+  const std::vector<std::string> tail = {"    Option:   1. Change Number of College(s)",
+                                         "              Press Return to Change Name of College(s)",
+                                         "    ----------------------------------------", "    Which Option?...... 1",
+                                         "    New Number of College(s) (1-3):... 1"};
   const std::vector<std::string> lines = f.d.terminal.lastScreenLines();
   EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), lines.rbegin()));
   EXPECT_EQ(lines[lines.size() - 6], kDotted);

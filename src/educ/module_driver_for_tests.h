@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "support/files.h"
-#include "support/script.h"
 #include "educ/analysis_module.h"
 #include "support/doubles.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva {
 
@@ -30,10 +30,8 @@ inline bool isSetUpOrInputScreen(ModuleScreen s) {
     case ModuleScreen::UtilitiesEdit:
     case ModuleScreen::EntryError:
     case ModuleScreen::ModeChange:
-    case ModuleScreen::DeleteConfirm:
-      return true;
-    default:
-      return false;
+    case ModuleScreen::DeleteConfirm: return true;
+    default: return false;
   }
 }
 

@@ -56,8 +56,7 @@ TEST(PersonBlocks, TheDotRuleAfterTheMonthlyAdditionsStartsItsOwnRowOnScreenAndP
     struct Side {
       std::vector<std::string> lines;
       std::string rule;
-    } sides[] = {{splitLines(terminal.transcript()), std::string(79, '.')},
-                 {paperLines(out), std::string(77, '.')}};
+    } sides[] = {{splitLines(terminal.transcript()), std::string(79, '.')}, {paperLines(out), std::string(77, '.')}};
     for (const Side& side : sides) {
       int rules = 0;
       for (const std::string& line : side.lines) {

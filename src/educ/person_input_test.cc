@@ -37,11 +37,10 @@ const char* const kTooEarly = "ERROR * Start Age Can Not Be Before Ending Last S
 // ending with its confirmation.
 Script returnEverywhere() {
   return {
-      {kNamePrompt, ""},      {kAgePrompt, ""},       {kCollegesPrompt, ""},  {kCorrect, ""},
-      {kNamePrompt, ""},      {kStartAgePrompt, ""},  {kCostPrompt, ""},      {kCorrect, ""},
-      {kYearsPrompt, ""},     {kInflationPrompt, ""}, {kCorrect, ""},
-      {kAmountPrompt, ""},    {kYearPrompt, ""},      {kAmountPrompt, ""},    {kYearPrompt, ""}, {kCorrect, ""},
-      {kAmountPrompt, ""},    {kRatePrompt, ""},      {kCorrect, ""},
+      {kNamePrompt, ""},     {kAgePrompt, ""},    {kCollegesPrompt, ""}, {kCorrect, ""},      {kNamePrompt, ""},
+      {kStartAgePrompt, ""}, {kCostPrompt, ""},   {kCorrect, ""},        {kYearsPrompt, ""},  {kInflationPrompt, ""},
+      {kCorrect, ""},        {kAmountPrompt, ""}, {kYearPrompt, ""},     {kAmountPrompt, ""}, {kYearPrompt, ""},
+      {kCorrect, ""},        {kAmountPrompt, ""}, {kRatePrompt, ""},     {kCorrect, ""},
   };
 }
 
@@ -118,27 +117,28 @@ TEST(PersonInputTest, PersonScreenShowsHeldValuesAndAsksInOrder) {
   EXPECT_EQ(d.module.table.rowCount, 0) << "the working figures are cleared";
   EXPECT_EQ(d.module.input.step, InputStep::CollegeFirst);
   EXPECT_EQ(d.terminal.screens().at(1),
-            kDash78 + "\n"
-            "Data Input for Education Funding Analysis\n"
-            "-----------------------------------------\n"
-            "Name of Person# 3:.......................... \n"
-            "\n"
-            "                                                x..max length.x\n"
-            "     Input New Name or Press Return for Same:.. Ann\n"
-            "\n"
-            "  A. Current Age of Person#3 :...................  0 \n"
-            "     Input New Age or Press Return for Same:....  4\n"
-            "     Will Use as Current Age:...................  4 \n"
-            "\n"
-            "  *  You now have the Option of Choosing From 1 to 3 Colleges. A Person may\n"
-            "     Attend up to Three Colleges one after the other, for Example a Community\n"
-            "     College at $1,000/Yr for 2 Years, then a Regular College at $4,000/Yr for\n"
-            "     2 more Years, then a Graduate School at $10,000/Yr for 2 more Years.\n"
-            "\n"
-            "     Current Noted Number of Colleges to Use:...  0 \n"
-            "     Input New Number or Press Return for 1:....  2\n"
-            "     Will Use as Number of Colleges:............  2 \n"
-            "\n" +
+            kDash78 +
+                "\n"
+                "Data Input for Education Funding Analysis\n"
+                "-----------------------------------------\n"
+                "Name of Person# 3:.......................... \n"
+                "\n"
+                "                                                x..max length.x\n"
+                "     Input New Name or Press Return for Same:.. Ann\n"
+                "\n"
+                "  A. Current Age of Person#3 :...................  0 \n"
+                "     Input New Age or Press Return for Same:....  4\n"
+                "     Will Use as Current Age:...................  4 \n"
+                "\n"
+                "  *  You now have the Option of Choosing From 1 to 3 Colleges. A Person may\n"
+                "     Attend up to Three Colleges one after the other, for Example a Community\n"
+                "     College at $1,000/Yr for 2 Years, then a Regular College at $4,000/Yr for\n"
+                "     2 more Years, then a Graduate School at $10,000/Yr for 2 more Years.\n"
+                "\n"
+                "     Current Noted Number of Colleges to Use:...  0 \n"
+                "     Input New Number or Press Return for 1:....  2\n"
+                "     Will Use as Number of Colleges:............  2 \n"
+                "\n" +
                 kDash78 + "\n" + kCorrect + "\n");
 }
 
@@ -163,45 +163,64 @@ TEST(PersonInputTest, SecondCollegeOffersTheEndOfTheFirstAndRefusesAnEarlierStar
   EXPECT_EQ(p.college(2).yearlyCost, 5000);
   EXPECT_EQ(p.college(2).name, "State U");
   EXPECT_EQ(d.module.input.step, InputStep::CollegeSecond);
-  EXPECT_EQ(d.terminal.screens().at(1),
-            kDash78 + "\n"
-            "Data Input for # 3 : Ann\n"
-            "-----------------------------------------\n"
-            "\n"
-            "Name of College# 2: \n"
-            "                                                x..max length.x\n"
-            "     Input New Name or Press Return for Same:.. State U\n"
-            "\n"
-            "\n"
-            "  B. Ann will start college #2 at:\n"
-            "                        Current Age Noted:..................  0 \n"
-            "\n"
-            "     Age at which will end at College #1 will be:...........  22 \n"
-            "     Input New Age or Press Return for Age end College #1:..  20\n"
-            "ERROR * Start Age Can Not Be Before Ending Last School - Press Return  \n"
-            "\n"
-            "     Age at which will end at College #1 will be:...........  22 \n"
-            "     Input New Age or Press Return for Age end College #1:..  \n"
-            "     Will Use as Start College #2 Age:......................  22 \n"
-            "\n"
-            "  C. Current Yearly Cost for College #2 Noted:............ $  0 \n"
-            "     Input New Cost or Press Return for Same as Current:..    5000\n"
-            "     Will Use as Yearly Cost Amount:...................... $  5000 \n"
-            "\n" +
-                kDash78 + "\n" + kCorrect + "\n");
+  EXPECT_EQ(d.terminal.screens().at(1), kDash78 +
+                                            "\n"
+                                            "Data Input for # 3 : Ann\n"
+                                            "-----------------------------------------\n"
+                                            "\n"
+                                            "Name of College# 2: \n"
+                                            "                                                x..max length.x\n"
+                                            "     Input New Name or Press Return for Same:.. State U\n"
+                                            "\n"
+                                            "\n"
+                                            "  B. Ann will start college #2 at:\n"
+                                            "                        Current Age Noted:..................  0 \n"
+                                            "\n"
+                                            "     Age at which will end at College #1 will be:...........  22 \n"
+                                            "     Input New Age or Press Return for Age end College #1:..  20\n"
+                                            "ERROR * Start Age Can Not Be Before Ending Last School - Press Return  \n"
+                                            "\n"
+                                            "     Age at which will end at College #1 will be:...........  22 \n"
+                                            "     Input New Age or Press Return for Age end College #1:..  \n"
+                                            "     Will Use as Start College #2 Age:......................  22 \n"
+                                            "\n"
+                                            "  C. Current Yearly Cost for College #2 Noted:............ $  0 \n"
+                                            "     Input New Cost or Press Return for Same as Current:..    5000\n"
+                                            "     Will Use as Yearly Cost Amount:...................... $  5000 \n"
+                                            "\n" +
+                                            kDash78 + "\n" + kCorrect + "\n");
 }
 
 // A two-college sequence whose value prompts get `a`, except the number of
 // colleges and college 2's start age; names and confirmations get Return.
 Script twoColleges(const std::string& a, const std::string& colleges, const std::string& secondStart) {
   return {
-      {kNamePrompt, ""},      {kAgePrompt, a},         {kCollegesPrompt, colleges}, {kCorrect, ""},
-      {kNamePrompt, ""},      {kStartAgePrompt, a},    {kCostPrompt, a},            {kCorrect, ""},
-      {kYearsPrompt, a},      {kInflationPrompt, a},   {kCorrect, ""},
-      {kNamePrompt, ""},      {kLaterStartPrompt, secondStart}, {kLaterCostPrompt, a}, {kCorrect, ""},
-      {kLaterYearsPrompt, a}, {kInflationPrompt, a},   {kCorrect, ""},
-      {kAmountPrompt, a},     {kYearPrompt, a},        {kAmountPrompt, a},          {kYearPrompt, a}, {kCorrect, ""},
-      {kAmountPrompt, a},     {kRatePrompt, a},        {kCorrect, ""},
+      {kNamePrompt, ""},
+      {kAgePrompt, a},
+      {kCollegesPrompt, colleges},
+      {kCorrect, ""},
+      {kNamePrompt, ""},
+      {kStartAgePrompt, a},
+      {kCostPrompt, a},
+      {kCorrect, ""},
+      {kYearsPrompt, a},
+      {kInflationPrompt, a},
+      {kCorrect, ""},
+      {kNamePrompt, ""},
+      {kLaterStartPrompt, secondStart},
+      {kLaterCostPrompt, a},
+      {kCorrect, ""},
+      {kLaterYearsPrompt, a},
+      {kInflationPrompt, a},
+      {kCorrect, ""},
+      {kAmountPrompt, a},
+      {kYearPrompt, a},
+      {kAmountPrompt, a},
+      {kYearPrompt, a},
+      {kCorrect, ""},
+      {kAmountPrompt, a},
+      {kRatePrompt, a},
+      {kCorrect, ""},
   };
 }
 
@@ -221,7 +240,8 @@ TEST(PersonInputTest, AnswerRulesOfEveryItem) {
       // Negative: college 1's B to E and K take their defaults, every other item keeps.
       {"-1", sameAnswerTwoColleges("-1"), {5, 2, 18, 4000, 4, 5, 23, 5000, 2, 5, 100, -1, 50, -1, 900, 10}},
       // Above 0, fractions included, replaces (B2 must not be below B1 + D1).
-      {"0.5 / 30", twoColleges("0.5", "2", "30"),
+      {"0.5 / 30",
+       twoColleges("0.5", "2", "30"),
        {0.5f, 2, 0.5f, 0.5f, 0.5f, 0.5f, 30, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
       // Return: the number of colleges becomes 1 and college 2 is not asked (its data stays).
       {"Return", returnEverywhere(), {5, 1, 18, 4000, 4, 5, 23, 5000, 2, 4, 100, 0, 50, 0, 900, 10}},
@@ -304,12 +324,9 @@ TEST(PersonInputTest, TooManyCollegesIsRefusedAndAskedAgainWithTheNumberHeld) {
                                                {kCorrect, ""}});
   const std::vector<std::string> lines = d.lines();
   const std::vector<std::string> expected = {
-      "     Current Noted Number of Colleges to Use:...  2 ",
-      "     Input New Number or Press Return for 1:....  5",
-      "Maximum allowed is 3, Press Return to Reenter:....... ",
-      "     Current Noted Number of Colleges to Use:...  2 ",
-      "     Input New Number or Press Return for 1:....  ",
-      "     Will Use as Number of Colleges:............  1 ",
+      "     Current Noted Number of Colleges to Use:...  2 ",   "     Input New Number or Press Return for 1:....  5",
+      "Maximum allowed is 3, Press Return to Reenter:....... ", "     Current Noted Number of Colleges to Use:...  2 ",
+      "     Input New Number or Press Return for 1:....  ",     "     Will Use as Number of Colleges:............  1 ",
   };
   auto at = std::search(lines.begin(), lines.end(), expected.begin(), expected.end());
   EXPECT_NE(at, lines.end());
@@ -361,22 +378,42 @@ TEST(PersonInputTest, ReeditRepeatsEachScreenAndKeepsTheSecondAnswers) {
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_EQ(splitLines(screens[2]).at(1), "Data Input for Education Funding Analysis");
 
-  const ModuleScreen end = d.driveScript(
-      ModuleScreen::PersonInput,
-      {
-          // college 1, first screen
-          {kNamePrompt, "X"}, {kStartAgePrompt, "19"}, {kCostPrompt, "1"}, {kCorrect, "1"},
-          {kNamePrompt, "Y"}, {kStartAgePrompt, ""}, {kCostPrompt, "2000"}, {kCorrect, ""},
-          // college 1, second screen
-          {kYearsPrompt, "3"}, {kInflationPrompt, "6"}, {kCorrect, "1"},
-          {kYearsPrompt, "2"}, {kInflationPrompt, "7"}, {kCorrect, ""},
-          // contributions
-          {kAmountPrompt, "10"}, {kYearPrompt, "1"}, {kAmountPrompt, "20"}, {kYearPrompt, "2"}, {kCorrect, "1"},
-          {kAmountPrompt, "11"}, {kYearPrompt, "2"}, {kAmountPrompt, "21"}, {kYearPrompt, "3"}, {kCorrect, ""},
-          // fund
-          {kAmountPrompt, "500"}, {kRatePrompt, "6"}, {kCorrect, "1"},
-          {kAmountPrompt, "600"}, {kRatePrompt, "7"}, {kCorrect, ""},
-      });
+  const ModuleScreen end = d.driveScript(ModuleScreen::PersonInput, {
+                                                                        // college 1, first screen
+                                                                        {kNamePrompt, "X"},
+                                                                        {kStartAgePrompt, "19"},
+                                                                        {kCostPrompt, "1"},
+                                                                        {kCorrect, "1"},
+                                                                        {kNamePrompt, "Y"},
+                                                                        {kStartAgePrompt, ""},
+                                                                        {kCostPrompt, "2000"},
+                                                                        {kCorrect, ""},
+                                                                        // college 1, second screen
+                                                                        {kYearsPrompt, "3"},
+                                                                        {kInflationPrompt, "6"},
+                                                                        {kCorrect, "1"},
+                                                                        {kYearsPrompt, "2"},
+                                                                        {kInflationPrompt, "7"},
+                                                                        {kCorrect, ""},
+                                                                        // contributions
+                                                                        {kAmountPrompt, "10"},
+                                                                        {kYearPrompt, "1"},
+                                                                        {kAmountPrompt, "20"},
+                                                                        {kYearPrompt, "2"},
+                                                                        {kCorrect, "1"},
+                                                                        {kAmountPrompt, "11"},
+                                                                        {kYearPrompt, "2"},
+                                                                        {kAmountPrompt, "21"},
+                                                                        {kYearPrompt, "3"},
+                                                                        {kCorrect, ""},
+                                                                        // fund
+                                                                        {kAmountPrompt, "500"},
+                                                                        {kRatePrompt, "6"},
+                                                                        {kCorrect, "1"},
+                                                                        {kAmountPrompt, "600"},
+                                                                        {kRatePrompt, "7"},
+                                                                        {kCorrect, ""},
+                                                                    });
   EXPECT_EQ(end, ModuleScreen::DetailedData);
   const PersonPlan& p = d.module.data.person(4);
   EXPECT_EQ(p.name, "Bo");
@@ -399,19 +436,41 @@ TEST(PersonInputTest, ReeditRepeatsEachScreenAndKeepsTheSecondAnswers) {
 TEST(PersonInputTest, ThreeCollegesAskEachInTurnAndTheThirdOffersTheEndOfTheSecond) {
   ModuleDriver d(true);
   startFor(d, 1, 1);
-  const ModuleScreen end = d.driveScript(
-      ModuleScreen::PersonInput,
-      {
-          {kNamePrompt, "Mia"}, {kAgePrompt, "7"}, {kCollegesPrompt, "3"}, {kCorrect, ""},
-          {kNamePrompt, "CC"}, {kStartAgePrompt, ""}, {kCostPrompt, "1000"}, {kCorrect, ""},
-          {kYearsPrompt, "2"}, {kInflationPrompt, ""}, {kCorrect, ""},
-          {kNamePrompt, "Reg"}, {"Age end College #1:", ""}, {kLaterCostPrompt, "4000"}, {kCorrect, ""},
-          {kLaterYearsPrompt, "2"}, {kInflationPrompt, ""}, {kCorrect, ""},
-          {kNamePrompt, "Grad"}, {"Age end College #2:", ""}, {kLaterCostPrompt, "6000"}, {kCorrect, ""},
-          {kLaterYearsPrompt, "2"}, {kInflationPrompt, "8"}, {kCorrect, ""},
-          {kAmountPrompt, ""}, {kYearPrompt, ""}, {kAmountPrompt, ""}, {kYearPrompt, ""}, {kCorrect, ""},
-          {kAmountPrompt, "10000"}, {kRatePrompt, "8"}, {kCorrect, ""},
-      });
+  const ModuleScreen end = d.driveScript(ModuleScreen::PersonInput, {
+                                                                        {kNamePrompt, "Mia"},
+                                                                        {kAgePrompt, "7"},
+                                                                        {kCollegesPrompt, "3"},
+                                                                        {kCorrect, ""},
+                                                                        {kNamePrompt, "CC"},
+                                                                        {kStartAgePrompt, ""},
+                                                                        {kCostPrompt, "1000"},
+                                                                        {kCorrect, ""},
+                                                                        {kYearsPrompt, "2"},
+                                                                        {kInflationPrompt, ""},
+                                                                        {kCorrect, ""},
+                                                                        {kNamePrompt, "Reg"},
+                                                                        {"Age end College #1:", ""},
+                                                                        {kLaterCostPrompt, "4000"},
+                                                                        {kCorrect, ""},
+                                                                        {kLaterYearsPrompt, "2"},
+                                                                        {kInflationPrompt, ""},
+                                                                        {kCorrect, ""},
+                                                                        {kNamePrompt, "Grad"},
+                                                                        {"Age end College #2:", ""},
+                                                                        {kLaterCostPrompt, "6000"},
+                                                                        {kCorrect, ""},
+                                                                        {kLaterYearsPrompt, "2"},
+                                                                        {kInflationPrompt, "8"},
+                                                                        {kCorrect, ""},
+                                                                        {kAmountPrompt, ""},
+                                                                        {kYearPrompt, ""},
+                                                                        {kAmountPrompt, ""},
+                                                                        {kYearPrompt, ""},
+                                                                        {kCorrect, ""},
+                                                                        {kAmountPrompt, "10000"},
+                                                                        {kRatePrompt, "8"},
+                                                                        {kCorrect, ""},
+                                                                    });
   EXPECT_EQ(end, ModuleScreen::DetailedData);
   EXPECT_TRUE(d.hasLine("     Input New Age or Press Return for Age end College #2:..  "));
   EXPECT_TRUE(d.hasLine("     Age at which will end at College #2 will be:...........  22 "));
@@ -484,8 +543,9 @@ TEST(PersonInputTest, InputOfAllPersonsRunsOneSequenceEachThenTheGeneralMenu) {
     d.module.selectedPerson = 0;
     // In Demonstration mode the sample is loaded after each person and sets
     // the count to 2; the input still runs to the third person.
-    EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, joined({returnEverywhere(), returnEverywhere(), returnEverywhere()})),
-              ModuleScreen::GeneralMenu);
+    EXPECT_EQ(
+        d.driveScript(ModuleScreen::PersonInput, joined({returnEverywhere(), returnEverywhere(), returnEverywhere()})),
+        ModuleScreen::GeneralMenu);
     EXPECT_EQ(d.module.currentPerson, 3);
     EXPECT_EQ(d.module.selectedPerson, 0);
     EXPECT_EQ(d.count("Data Input for Education Funding Analysis"), 3);
@@ -500,7 +560,7 @@ TEST(PersonInputTest, APlanThatCannotBeComputedIsKeptAsTyped) {
   ModuleDriver d(true);
   startFor(d, 1, 1);
   Script script = returnEverywhere();
-  script[1].answer = "20";  // current age, after the college has started at 18
+  script[1].answer = "20";                 // current age, after the college has started at 18
   script.push_back({"Press Return", ""});  // the refusal screen's Return
   EXPECT_EQ(d.driveScript(ModuleScreen::PersonInput, script), ModuleScreen::DetailedData);
   EXPECT_EQ(d.module.data.person(1).currentAge, 20);

@@ -104,7 +104,8 @@ TEST_F(PersonMenusTest, BlankLineBeforeTheDotRuleOnlyBelowTenPersons) {
     if (count == 9)
       EXPECT_EQ(tail, (std::vector<std::string>{"           ------  ---------------------", "", kDots79}));
     else
-      EXPECT_EQ(tail, (std::vector<std::string>{"              10   P10", "           ------  ---------------------", kDots79}));
+      EXPECT_EQ(tail, (std::vector<std::string>{"              10   P10", "           ------  ---------------------",
+                                                kDots79}));
   }
 }
 
@@ -115,8 +116,8 @@ TEST_F(PersonMenusTest, TenPersonNoteLeavesTheListUnchanged) {
   ASSERT_EQ(showSpecificAnalysisMenu(module), ModuleScreen::TenPersonNote);
   answer("4");  // whatever is answered
   EXPECT_EQ(showTenPersonNote(module), ModuleScreen::SpecificAnalysisMenu);
-  EXPECT_EQ(terminal.lastScreenLines(),
-            (std::vector<std::string>{"", "NOTE: Program Only Allows for Up to 10 Persons", "", "Press Return for Menu:.... 4"}));
+  EXPECT_EQ(terminal.lastScreenLines(), (std::vector<std::string>{"", "NOTE: Program Only Allows for Up to 10 Persons",
+                                                                  "", "Press Return for Menu:.... 4"}));
   EXPECT_EQ(module.selectedPerson, 0);
   EXPECT_EQ(module.currentPerson, 2);
   EXPECT_EQ(module.data.personCount, 2);
@@ -157,11 +158,11 @@ TEST_F(PersonMenusTest, DetailedAnalysisMenuAnswers) {
     int selected;  // afterwards
   };
   const Case cases[] = {
-      {"1", ModuleScreen::PersonInput, 2},      {"2", ModuleScreen::SpecificAnalysisMenu, 0},
-      {"3", ModuleScreen::DeleteConfirm, 2},    {"4", ModuleScreen::SpecificAnalysisMenu, 0},
-      {"", ModuleScreen::DetailedData, 2},      {"5", ModuleScreen::DetailedData, 2},
-      {"7", ModuleScreen::DetailedData, 2},     {"-1", ModuleScreen::DetailedData, 2},
-      {"1.5", ModuleScreen::DetailedData, 2},   {"4.5", ModuleScreen::DetailedData, 2},
+      {"1", ModuleScreen::PersonInput, 2},    {"2", ModuleScreen::SpecificAnalysisMenu, 0},
+      {"3", ModuleScreen::DeleteConfirm, 2},  {"4", ModuleScreen::SpecificAnalysisMenu, 0},
+      {"", ModuleScreen::DetailedData, 2},    {"5", ModuleScreen::DetailedData, 2},
+      {"7", ModuleScreen::DetailedData, 2},   {"-1", ModuleScreen::DetailedData, 2},
+      {"1.5", ModuleScreen::DetailedData, 2}, {"4.5", ModuleScreen::DetailedData, 2},
   };
   for (const Case& c : cases) {
     module.selectedPerson = module.currentPerson = 2;
@@ -195,7 +196,7 @@ TEST_F(PersonMenusTest, ChoosingANewNumberAddsPersonsWithoutNames) {
   ASSERT_EQ(showSpecificAnalysisMenu(module), ModuleScreen::GeneralMenu);
   std::vector<std::string> list = terminal.lastScreenLines();
   const std::vector<std::string> persons = {"               1   Mary", "               2   John", "               3   ",
-                                            "               4   ",     "               5   "};
+                                            "               4   ", "               5   "};
   ASSERT_GE(list.size(), 15u);
   EXPECT_EQ(std::vector<std::string>(list.begin() + 10, list.begin() + 15), persons);
 }

@@ -8,10 +8,10 @@
 
 #include "console/stop.h"
 #include "console/terminal.h"
-#include "support/files.h"
-#include "support/script.h"
 #include "educ/analysis_module.h"
 #include "support/doubles.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "files/file_faults_for_tests.h"
 #include "console/stop.h"
 #include "console/terminal.h"
-#include "support/files.h"
-#include "support/script.h"
 #include "control/control_record.h"
 #include "educ/analysis_module.h"
+#include "files/file_faults_for_tests.h"
 #include "plan/compute.h"
 #include "plan/data_files.h"
 #include "support/doubles.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {

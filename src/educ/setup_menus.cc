@@ -222,12 +222,8 @@ constexpr struct {
       "",
   };
   std::string_view items[6] = {
-      "       1. ECONOMIC ASSUMPTIONS: Cost Inflation",
-      "",
-      "       2. ECONOMIC ASSUMPTIONS: Rate of Return",
-      "",
-      "       3. Delete ALL EXISTING DATA for THIS MODULE",
-      "",
+      "       1. ECONOMIC ASSUMPTIONS: Cost Inflation",     "", "       2. ECONOMIC ASSUMPTIONS: Rate of Return", "",
+      "       3. Delete ALL EXISTING DATA for THIS MODULE", "",
   };
   std::string_view toDemonstration = "       4. Change MODE From REGULAR to DEMONSTRATION";
   std::string_view toRegular = "       4. Change MODE From DEMONSTRATION to REGULAR";

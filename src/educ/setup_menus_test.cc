@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/format.h"
-#include "plan/data_files.h"
 #include "educ/module_driver_for_tests.h"
+#include "plan/data_files.h"
 #include "support/control_bytes.h"
 #include "support/doubles.h"
 
@@ -32,51 +32,53 @@ const char* const kEntryErrorPrompt = "Press Return for EDIT MENU and RECHECK IN
 const char* const kNotAvailablePrompt = "Press Return to Continue:.... ";
 
 // Regular mode with the sample's two persons as the user's own data.
-void twoRegularPersons(ModuleDriver& d) {
-  loadDemonstrationData(d.module.data, d.module.control.spareCode);
-}
+void twoRegularPersons(ModuleDriver& d) { loadDemonstrationData(d.module.data, d.module.control.spareCode); }
 
 TEST(InitialSetUpMenuTest, ShowsItsOptionsWithTheCountOfPersons) {
   ModuleDriver d(true);
   d.module.data.personCount = 1;
   EXPECT_EQ(d.showOnce(ModuleScreen::InitialSetUpMenu, {""}), ModuleScreen::SpecificAnalysisMenu);
-  EXPECT_EQ(d.terminal.lastScreenLines(),
-            (std::vector<std::string>{
-                kDash79,
-                "MORVA - Basic Analysis Module - Regular Mode",
-                kDash79,
-                "Initial Set-Up Menu:",
-                "--------------------",
-                "    This Menu is Provided for Initial Set-Up or after All Data has been",
-                "    Deleted for this Module (General Utilities/Edit Menu Option #3).",
-                "",
-                kDash78,
-                "OPTION:       1. Print Questionnaire Information",
-                "",
-                "              2. Set-Up for Total Number of Persons for Analysis",
-                "                 (Currently Set-Up for  1 Children)",
-                "",
-                "              Economic Assumptions:",
-                "              ---------------------",
-                "                  3. College Cost Yearly Increase (Inflation) Rate",
-                "",
-                "                  4. Rate of Return for College Funding Accounts",
-                "",
-                "              5. Input Data for ALL Persons (can do this now or choose",
-                "                     individually at Specific Analysis Menu)",
-                kDash78,
-                kSetUpPrompt,
-            }));
+  EXPECT_EQ(d.terminal.lastScreenLines(), (std::vector<std::string>{
+                                              kDash79,
+                                              "MORVA - Basic Analysis Module - Regular Mode",
+                                              kDash79,
+                                              "Initial Set-Up Menu:",
+                                              "--------------------",
+                                              "    This Menu is Provided for Initial Set-Up or after All Data has been",
+                                              "    Deleted for this Module (General Utilities/Edit Menu Option #3).",
+                                              "",
+                                              kDash78,
+                                              "OPTION:       1. Print Questionnaire Information",
+                                              "",
+                                              "              2. Set-Up for Total Number of Persons for Analysis",
+                                              "                 (Currently Set-Up for  1 Children)",
+                                              "",
+                                              "              Economic Assumptions:",
+                                              "              ---------------------",
+                                              "                  3. College Cost Yearly Increase (Inflation) Rate",
+                                              "",
+                                              "                  4. Rate of Return for College Funding Accounts",
+                                              "",
+                                              "              5. Input Data for ALL Persons (can do this now or choose",
+                                              "                     individually at Specific Analysis Menu)",
+                                              kDash78,
+                                              kSetUpPrompt,
+                                          }));
 }
 
 TEST(InitialSetUpMenuTest, AnswersLeadToTheirScreens) {
   expectAnswersLead<ModuleScreen>(
       {
-          {"", ModuleScreen::SpecificAnalysisMenu}, {"1", ModuleScreen::PrintMenus},
-          {"2", ModuleScreen::SetUpItem},           {"3", ModuleScreen::SetUpItem},
-          {"4", ModuleScreen::SetUpItem},           {"5", ModuleScreen::PersonInput},
-          {"6", ModuleScreen::InitialSetUpMenu},    {"-1", ModuleScreen::InitialSetUpMenu},
-          {"2.5", ModuleScreen::InitialSetUpMenu},  {"1.0", ModuleScreen::PrintMenus},
+          {"", ModuleScreen::SpecificAnalysisMenu},
+          {"1", ModuleScreen::PrintMenus},
+          {"2", ModuleScreen::SetUpItem},
+          {"3", ModuleScreen::SetUpItem},
+          {"4", ModuleScreen::SetUpItem},
+          {"5", ModuleScreen::PersonInput},
+          {"6", ModuleScreen::InitialSetUpMenu},
+          {"-1", ModuleScreen::InitialSetUpMenu},
+          {"2.5", ModuleScreen::InitialSetUpMenu},
+          {"1.0", ModuleScreen::PrintMenus},
       },
       [](const std::string& a) {
         ModuleDriver d(true);
@@ -100,16 +102,16 @@ TEST(InitialSetUpMenuTest, AnswersLeadToTheirScreens) {
 
 TEST(SetUpItemTest, NumberOfPersons) {
   struct Case {
-    const char* first;     // the first answer to the number
-    const char* refusal;   // "" when none
-    const char* second;    // the answer after the refusal
+    const char* first;    // the first answer to the number
+    const char* refusal;  // "" when none
+    const char* second;   // the answer after the refusal
     float personCount;
   };
   const char* const tooMany = "      TOO MANY PERSONS - LIMIT IS 10 - Press Return to Continue:.. ";
   const char* const notWhole = "      WHOLE NUMBER OF PERSONS - 1 TO 10 - Press Return to Continue:.. ";
   const Case cases[] = {
-      {"", "", "", 1},           {"7", "", "", 7},          {"12", tooMany, "10", 10},
-      {"11", tooMany, "3", 3},   {"-3", notWhole, "3", 3},  {"2.5", notWhole, "2", 2},
+      {"", "", "", 1},         {"7", "", "", 7},         {"12", tooMany, "10", 10},
+      {"11", tooMany, "3", 3}, {"-3", notWhole, "3", 3}, {"2.5", notWhole, "2", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
@@ -136,25 +138,24 @@ TEST(SetUpItemTest, NumberOfPersonsScreen) {
   d.module.setUp.item = 2;
   EXPECT_EQ(d.showOnceScript(ModuleScreen::SetUpItem, {{kPersonsPrompt, "3"}, {kCorrect, "1"}}),
             ModuleScreen::InitialSetUpMenu);
-  EXPECT_EQ(d.terminal.lastScreenLines(),
-            (std::vector<std::string>{
-                kDash79,
-                "MORVA - Basic Analysis Module - Demonstration Mode",
-                kDash79,
-                "Initial Set-Up Item # 2 ",
-                "-----------------------",
-                "",
-                "NOTE: Use This Option to Set-Up Number of Persons for Education",
-                "      Funding Planning and Analysis. You are Allowed for up to",
-                "      10 Children.",
-                "",
-                "",
-                "      Number of Persons (1 to 10):... 3",
-                "",
-                "",
-                kDash78,
-                std::string(kCorrect) + "1",
-            }));
+  EXPECT_EQ(d.terminal.lastScreenLines(), (std::vector<std::string>{
+                                              kDash79,
+                                              "MORVA - Basic Analysis Module - Demonstration Mode",
+                                              kDash79,
+                                              "Initial Set-Up Item # 2 ",
+                                              "-----------------------",
+                                              "",
+                                              "NOTE: Use This Option to Set-Up Number of Persons for Education",
+                                              "      Funding Planning and Analysis. You are Allowed for up to",
+                                              "      10 Children.",
+                                              "",
+                                              "",
+                                              "      Number of Persons (1 to 10):... 3",
+                                              "",
+                                              "",
+                                              kDash78,
+                                              std::string(kCorrect) + "1",
+                                          }));
   // In Demonstration mode REEDIT too goes back to the menu.
   EXPECT_EQ(d.module.data.personCount, 3);
 }
@@ -241,7 +242,8 @@ TEST(SetUpItemTest, ReeditGoesStraightToTheRateLine) {
                                                     {kCorrect, "1"},
                                                     {kRatePrompt, "8"},
                                                     {kCorrect, ""},
-                                                    {kSetUpPrompt, ""}}), ModuleScreen::SpecificAnalysisMenu);
+                                                    {kSetUpPrompt, ""}}),
+            ModuleScreen::SpecificAnalysisMenu);
   EXPECT_EQ(d.module.data.person(2).growthRate, 8);
   EXPECT_EQ(d.count("NOTE: By Using This Option the After-Tax Growth/Yield Rate will be the"), 1);
   EXPECT_EQ(d.count(kComputing), 2);
@@ -403,13 +405,13 @@ TEST(DeleteConfirmTest, DemonstrationModeRefusesAfterTheBanner) {
     d.module.setUp.deleteAll = all;
     EXPECT_EQ(d.showOnceScript(ModuleScreen::DeleteConfirm, {{kDeletePrompt, "1"}, {kNotAvailablePrompt, ""}}),
               all ? ModuleScreen::InitialSetUpMenu : ModuleScreen::SpecificAnalysisMenu);
-    EXPECT_EQ(d.terminal.lastScreenLines(),
-              (std::vector<std::string>{
-                  "", "", "",
-                  all ? " ******  DELETEING DATA FILES FOR THIS MODULE - WAIT FOR NEW SCREEN  ******"
-                      : " ******  DELETEING DATA FILES FOR Mary - WAIT FOR NEW SCREEN  ******",
-                  "", "", "NOT AVAILABLE IN DEMONSTRATION MODE", "-----------------------------------",
-                  "Press Return to Continue:.... "}));
+    EXPECT_EQ(
+        d.terminal.lastScreenLines(),
+        (std::vector<std::string>{"", "", "",
+                                  all ? " ******  DELETEING DATA FILES FOR THIS MODULE - WAIT FOR NEW SCREEN  ******"
+                                      : " ******  DELETEING DATA FILES FOR Mary - WAIT FOR NEW SCREEN  ******",
+                                  "", "", "NOT AVAILABLE IN DEMONSTRATION MODE", "-----------------------------------",
+                                  "Press Return to Continue:.... "}));
     EXPECT_EQ(d.module.selectedPerson, 0);
     EXPECT_EQ(d.module.data.person(1).name, "Mary");
     EXPECT_EQ(d.module.data.personCount, 2);
@@ -512,10 +514,10 @@ TEST(ModeChangeTest, DemonstrationToRegularLoadsTheFilesAndStopsThePresentation)
   EXPECT_EQ(d.drive(ModuleScreen::ModeChange, {""}), ModuleScreen::GeneralMenu);
   EXPECT_TRUE(d.hasLine("----- GETTING DATA FROM DATA FILES, WAIT FOR NEW SCREEN -----"));
   EXPECT_EQ(fileBytes("OPNS.CTR"), controlRecordBytes({.writeStamp = 2,
-                                                 .activityCode = code(ActivityCode::AnalysisModule),
-                                                 .spareCode = 1,
-                                                 .mode = 4,
-                                                 .resumeCode = code(ResumeCode::MainMenu)}));
+                                                       .activityCode = code(ActivityCode::AnalysisModule),
+                                                       .spareCode = 1,
+                                                       .mode = 4,
+                                                       .resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_TRUE(d.module.regular);
   EXPECT_FALSE(d.module.automaticPresentation);
   EXPECT_EQ(d.module.data.personCount, 1);

@@ -68,7 +68,8 @@ TEST(WholeFile, FailuresNameThePathAndTheReason) {
     std::string message;
   };
   const Case cases[] = {
-      {(s.dir / "missing" / "r.html").string(), (s.dir / "missing" / "r.html").string() + ": No such file or directory"},
+      {(s.dir / "missing" / "r.html").string(),
+       (s.dir / "missing" / "r.html").string() + ": No such file or directory"},
       {plain + "/r.html", plain + "/r.html: Not a directory"},
       {s.dir.string(), s.dir.string() + ": Is a directory"},
       {"/dev/full", "/dev/full: No space left on device"},

@@ -70,8 +70,8 @@ void renameFile(const std::string& from, const std::string& to) {
 // Writes the bytes as the whole file and syncs it; `mode`, when given, is
 // set on the file (the mode of the file it will replace). A failure names
 // `shown`: the data file a temporary stands for, which is what the user knows.
-void writeSyncedFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
-                     std::optional<mode_t> mode, const std::string& shown) {
+void writeSyncedFile(const std::string& name, const std::vector<std::uint8_t>& bytes, std::optional<mode_t> mode,
+                     const std::string& shown) {
   if (const int e = faultAt(FileStep::Create, name)) fileStop(shown, e);
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fileStop(shown, errno);
@@ -102,7 +102,8 @@ std::optional<std::vector<std::string>> markedNames(const std::vector<std::uint8
   std::vector<std::string> names(lines.begin() + 1, lines.end() - 1);
   for (size_t i = 0; i < names.size(); ++i) {
     if (std::find(set.names.begin(), set.names.end(), names[i]) == set.names.end()) return std::nullopt;
-    if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
+    if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) !=
+        names.begin() + static_cast<long>(i))
       return std::nullopt;
   }
   return names;

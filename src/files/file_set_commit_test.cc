@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_faults_for_tests.h"
 #include "console/stop.h"
+#include "files/file_faults_for_tests.h"
 #include "support/files.h"
 
 namespace morva {
@@ -90,7 +90,7 @@ TEST(FileSetCommitTest, TemporariesWithoutAWholeMarkAreRemoved) {
       "FILE SET COMMIT\nA.DAT\nB(N).DAT\n",
       "FILE SET COMMIT\nA.DAT\nB(N",
       "FILE SET COMMIT\nA.DAT\nOTHER\nEND\n",  // not a file of the set
-      std::string("\0\0\0\0\0\0\0\0", 8),     // length written, bytes not
+      std::string("\0\0\0\0\0\0\0\0", 8),      // length written, bytes not
   };
   for (const auto& mark : marks) {
     SCOPED_TRACE(mark.value_or("(no mark)"));

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "console/stop.h"
 #include "support/files.h"
@@ -72,8 +72,8 @@ TEST(RecordFileTest, IntegerFieldsRoundHalfToEven) {
   struct Case {
     float in;
     float out;
-  } cases[] = {{10.5f, 10}, {11.5f, 12}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {1.5f, 2}, {0.5f, 0},
-               {-2.5f, -2}, {70000, 32767}, {-70000, -32768}, {NAN, 0}};
+  } cases[] = {{10.5f, 10}, {11.5f, 12}, {2.5f, 2},      {3.5f, 4},        {-0.5f, 0}, {1.5f, 2},
+               {0.5f, 0},   {-2.5f, -2}, {70000, 32767}, {-70000, -32768}, {NAN, 0}};
   ScratchDirectory dir;
   RecordFile file("I.DAT", 1, 2);
   file.defineFields({2});

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "console/printer.h"
-#include "support/files.h"
-#include "support/script.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
 #include "support/doubles.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {
@@ -34,10 +34,13 @@ class CustomerServiceTest : public ::testing::Test {
  protected:
   CustomerServiceTest()
       : console(terminal),
-        session(console, [this] {
-          ++printerOpens;
-          return std::make_unique<StringPrintSink>(printed);
-        }, [](Console&, const std::string&) {}) {}
+        session(
+            console,
+            [this] {
+              ++printerOpens;
+              return std::make_unique<StringPrintSink>(printed);
+            },
+            [](Console&, const std::string&) {}) {}
 
   void answers(const std::vector<std::string>& list) {
     for (const std::string& a : list) terminal.addAnswer(a);
@@ -125,9 +128,8 @@ TEST_F(CustomerServiceTest, OrderAnswersWithoutThePresentation) {
     const char* answer;
     MainScreen next;
   } cases[] = {
-      {"", MainScreen::MainMenu},         {"0", MainScreen::MainMenu},
-      {"2", MainScreen::CustomerService}, {"9", MainScreen::CustomerService},
-      {"1.5", MainScreen::CustomerService}, {"1", MainScreen::OrderForm},
+      {"", MainScreen::MainMenu},         {"0", MainScreen::MainMenu},          {"2", MainScreen::CustomerService},
+      {"9", MainScreen::CustomerService}, {"1.5", MainScreen::CustomerService}, {"1", MainScreen::OrderForm},
       {"-1", MainScreen::OrderForm},      {"0.5", MainScreen::OrderForm},
   };
   session.control.mode = 0;
@@ -150,9 +152,9 @@ TEST_F(CustomerServiceTest, OrderAnswersDuringThePresentation) {
     float flag;
     PresentationStep step;
   } cases[] = {
-      {"", MainScreen::MainMenu, 1, S::End},           {"1", MainScreen::OrderForm, 1, S::End},
-      {"abc", MainScreen::MainMenu, 1, S::End},        {"2", MainScreen::MainMenu, 1, S::End},
-      {"z", MainScreen::MainMenu, 0, S::Beginning},    {"Z", MainScreen::MainMenu, 0, S::Beginning},
+      {"", MainScreen::MainMenu, 1, S::End},        {"1", MainScreen::OrderForm, 1, S::End},
+      {"abc", MainScreen::MainMenu, 1, S::End},     {"2", MainScreen::MainMenu, 1, S::End},
+      {"z", MainScreen::MainMenu, 0, S::Beginning}, {"Z", MainScreen::MainMenu, 0, S::Beginning},
   };
   for (const Case& c : cases) {
     startPresentation();
@@ -260,8 +262,7 @@ TEST_F(CustomerServiceTest, DuringThePresentationTheNoteShowsAndThePresentationG
   auto s = screens();
   ASSERT_EQ(s.size(), 2u);
   const std::vector<std::string> question = {
-      "", "", "", "(Printing of Order Form will not affect Automatic Presentation)", "", "", "",
-      kPrinterQuestion};
+      "", "", "", "(Printing of Order Form will not affect Automatic Presentation)", "", "", "", kPrinterQuestion};
   EXPECT_EQ(s[0], question);
   EXPECT_EQ(printedLines().size(), 66u);
   EXPECT_EQ(session.control.presentationFlag, 1);

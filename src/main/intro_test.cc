@@ -35,9 +35,10 @@ TEST_F(IntroTest, FirstStartWritesTheFreshRecordBeforeTheBanner) {
   MainSession fresh(watched, nullptr, nullptr);
   EXPECT_EQ(showStart(fresh), MainScreen::FreshStart);
   EXPECT_EQ(showFreshStart(fresh), MainScreen::MainMenu);
-  const std::string expected("\x02\x00\x00\x00\x00\x00\x01\x00\x00\x00\x20\x20\x20\x00\x00\x00"
-                             "\x00\x00\x00\x20\x20\x00\x00\x20\x20\x00\x00",
-                             27);
+  const std::string expected(
+      "\x02\x00\x00\x00\x00\x00\x01\x00\x00\x00\x20\x20\x20\x00\x00\x00"
+      "\x00\x00\x00\x20\x20\x00\x00\x20\x20\x00\x00",
+      27);
   ASSERT_TRUE(watch.seen);
   EXPECT_EQ(hexBytes(watch.fileAtBanner), hexBytes(expected));
   // Regular was chosen, but the mode reaches the file only with the next write.
@@ -56,12 +57,12 @@ TEST_F(IntroTest, StoredResumeCodeChoosesTheStartUp) {
                {ResumeCode{-3}, MainScreen::FreshStart}};
   for (const Case& c : cases) {
     const std::string stored = controlRecordBytes({.writeStamp = 2,
-                                            .presentationFlag = 1,
-                                            .spareCode = 1,
-                                            .presentationStep = code(PresentationStep::ModulesProgram),
-                                            .mode = 4,
-                                            .resumeCode = code(c.resumeCode),
-                                            .printerSetup = 1});
+                                                   .presentationFlag = 1,
+                                                   .spareCode = 1,
+                                                   .presentationStep = code(PresentationStep::ModulesProgram),
+                                                   .mode = 4,
+                                                   .resumeCode = code(c.resumeCode),
+                                                   .printerSetup = 1});
     std::ofstream("OPNS.CTR", std::ios::binary) << stored;
     EXPECT_EQ(showStart(session), c.next) << code(c.resumeCode);
     // A resume writes nothing and keeps what the record says.
@@ -72,11 +73,12 @@ TEST_F(IntroTest, StoredResumeCodeChoosesTheStartUp) {
 }
 
 TEST_F(IntroTest, ResumedStartOpensOnTheMainMenuInTheStoredMode) {
-  std::ofstream("OPNS.CTR", std::ios::binary) << controlRecordBytes({.writeStamp = 2,
-                                                                .activityCode = code(ActivityCode::EducationModule),
-                                                                .spareCode = 1,
-                                                                .mode = 4,
-                                                                .resumeCode = code(ResumeCode::MainMenu)});
+  std::ofstream("OPNS.CTR", std::ios::binary)
+      << controlRecordBytes({.writeStamp = 2,
+                             .activityCode = code(ActivityCode::EducationModule),
+                             .spareCode = 1,
+                             .mode = 4,
+                             .resumeCode = code(ResumeCode::MainMenu)});
   answerScript({{kMainMenuAsks, ""}, {kMainMenuAsks, ""}, {kMainMenuAsks, ""}});
   EXPECT_FALSE(runFrom(MainScreen::Start));
   auto screens = terminal.screens();
@@ -124,12 +126,9 @@ TEST_F(IntroTest, ModeQuestionAnswers) {
     const char* answer;
     MainScreen next;
     float mode;
-  } cases[] = {{"1", MainScreen::Instructions, 0},
-               {"1.0", MainScreen::Instructions, 0},
-               {"", MainScreen::MainMenu, 4},
-               {"0", MainScreen::MainMenu, 4},
-               {"2", MainScreen::MainMenu, 4},
-               {"-1", MainScreen::MainMenu, 4},
+  } cases[] = {{"1", MainScreen::Instructions, 0}, {"1.0", MainScreen::Instructions, 0},
+               {"", MainScreen::MainMenu, 4},      {"0", MainScreen::MainMenu, 4},
+               {"2", MainScreen::MainMenu, 4},     {"-1", MainScreen::MainMenu, 4},
                {"1.5", MainScreen::MainMenu, 4}};
   for (const Case& c : cases) {
     // The opposite of the answer's mode, and a page set left behind.
@@ -225,8 +224,7 @@ TEST_F(IntroTest, MenuExplanationScreen) {
     EXPECT_EQ(screen[9 + 3 * (option - 1)], "");
   }
   EXPECT_EQ(screen[22], kHyphens80);
-  EXPECT_EQ(screen[23],
-            ">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  ");
+  EXPECT_EQ(screen[23], ">>>>> Press Return to Continue (or Type z and Press Return to STOP):.....  ");
   EXPECT_EQ(session.control.presentationFlag, 1.0f);
 }
 
@@ -234,8 +232,8 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
   struct Case {
     const char* answer;
     bool stops;
-  } cases[] = {{"Z", true}, {"z", true}, {"z ", true}, {"  Z", true},
-               {"zz", false}, {"stop", false}, {"", false}, {"1", false}};
+  } cases[] = {{"Z", true},   {"z", true},     {"z ", true}, {"  Z", true},
+               {"zz", false}, {"stop", false}, {"", false},  {"1", false}};
   for (const Case& c : cases) {
     std::remove("OPNS.CTR");
     presenting(PresentationStep::Beginning);
@@ -257,11 +255,8 @@ TEST_F(IntroTest, StopAtTheMenuExplanation) {
 }
 
 TEST_F(IntroTest, DemonstrationStartRunsItsThreeScreensInOrder) {
-  answerScript({{kModeAsks, "1"},
-                {kInstructionsAsks, ""},
-                {kToTheMainMenuAsks, ""},
-                {kPageAsks, ""},
-                {kMainMenuAsks, "7"}});
+  answerScript(
+      {{kModeAsks, "1"}, {kInstructionsAsks, ""}, {kToTheMainMenuAsks, ""}, {kPageAsks, ""}, {kMainMenuAsks, "7"}});
   EXPECT_FALSE(runFrom(MainScreen::Start));
   auto screens = terminal.screens();
   // banner; the extra clear after the mode question; instructions;

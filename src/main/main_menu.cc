@@ -9,8 +9,7 @@
 namespace morva {
 namespace {
 
-const char* const kLoadingModules =
-    "------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------";
+const char* const kLoadingModules = "------- LOADING EDUCATION PLANNING MODULES MENU, WAIT FOR NEW SCREEN -------";
 
 // The items in their plain form; the presentation marks the one it shows next.
 const char* const kItems[] = {

@@ -56,24 +56,47 @@ TEST_F(MainMenuTest, MarksItem5AndPromptFollowTheModeAndThePresentation) {
     std::vector<std::string> item5;
     const char* prompt;
   } cases[] = {
-      {"demonstration", {}, nullptr,
+      {"demonstration",
+       {},
+       nullptr,
        {"                   5 = Exit MORVA Demonstration Program. (To Use the Automatic",
         "                            Presentation, you must exit and Restart the Program)"},
        kNumberPrompt},
-      {"step 0", {.presentationFlag = 1, .presentationStep = code(S::Beginning)}, kItem1Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 0",
+       {.presentationFlag = 1, .presentationStep = code(S::Beginning)},
+       kItem1Marked,
+       {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for MAIN OPTION #1 (or Type z and Press Return to STOP):..... "},
-      {"step 1", {.presentationFlag = 1, .presentationStep = code(S::NarrativeShown)}, kItem2Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 1",
+       {.presentationFlag = 1, .presentationStep = code(S::NarrativeShown)},
+       kItem2Marked,
+       {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): "},
       // Back from the modules program with the flag off: item 3 turns it on.
-      {"step 10 resumed", {.presentationStep = code(S::ModulesProgram)}, kItem3Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 10 resumed",
+       {.presentationStep = code(S::ModulesProgram)},
+       kItem3Marked,
+       {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... "},
-      {"step 11", {.presentationFlag = 1, .presentationStep = code(S::AnalysisModule)}, nullptr, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 11",
+       {.presentationFlag = 1, .presentationStep = code(S::AnalysisModule)},
+       nullptr,
+       {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): "},
-      {"step 20", {.presentationFlag = 1, .presentationStep = code(S::CustomerService)}, kItem4Marked, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 20",
+       {.presentationFlag = 1, .presentationStep = code(S::CustomerService)},
+       kItem4Marked,
+       {"                   5 = Exit MORVA Demonstration Program."},
        "Press Return for MAIN OPTION #4 (or Type z and Press Return to STOP):..... "},
-      {"step 21", {.presentationFlag = 1, .presentationStep = code(S::End)}, nullptr, {"                   5 = Exit MORVA Demonstration Program."},
+      {"step 21",
+       {.presentationFlag = 1, .presentationStep = code(S::End)},
+       nullptr,
+       {"                   5 = Exit MORVA Demonstration Program."},
        "                you may proceed at your choice - Press Return for Main Menu:.. "},
-      {"regular at step 0 with the flag", {.presentationFlag = 1, .mode = 4}, kItem1Marked, {"                   5 = Exit MORVA Program."},
+      {"regular at step 0 with the flag",
+       {.presentationFlag = 1, .mode = 4},
+       kItem1Marked,
+       {"                   5 = Exit MORVA Program."},
        kNumberPrompt},
   };
   for (const Case& c : cases) {
@@ -141,10 +164,10 @@ TEST_F(MainMenuTest, OptionTwoWritesResumeCodeThreeAndHandsOver) {
     answer({"2"});
     EXPECT_EQ(runFrom(MainScreen::MainMenu), true);
     EXPECT_EQ(controlFile(), controlRecordBytes({.writeStamp = 2,
-                                          .spareCode = 1,
-                                          .mode = mode,
-                                          .resumeCode = code(ResumeCode::MainMenu),
-                                          .printerSetup = 1}))
+                                                 .spareCode = 1,
+                                                 .mode = mode,
+                                                 .resumeCode = code(ResumeCode::MainMenu),
+                                                 .printerSetup = 1}))
         << mode;
     EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", kLoading}));
   }
@@ -232,9 +255,9 @@ TEST_F(MainMenuTest, StepTwentyOneEndsThePresentationWhateverTheAnswer) {
     EXPECT_EQ(showMainMenu(session), MainScreen::MainMenu) << answerText;
     std::vector<std::string> screen = lines();
     EXPECT_EQ(screen[screen.size() - 2], ">>>>> This ENDS the AUTOMATIC PRESENTATION - When MAIN MENU reappears,");
-    EXPECT_EQ(screen.back(),
-              std::string("                you may proceed at your choice - Press Return for Main Menu:.. ") +
-                  answerText);
+    EXPECT_EQ(
+        screen.back(),
+        std::string("                you may proceed at your choice - Press Return for Main Menu:.. ") + answerText);
     EXPECT_EQ(session.stoppedMark, 1);
     EXPECT_EQ(controlFile(), controlRecordBytes({})) << answerText;
   }
@@ -251,8 +274,8 @@ TEST_F(MainMenuTest, PresentationGoesToTheModulesProgram) {
   EXPECT_TRUE(runFrom(MainScreen::MainMenu));
   // Written plainly (no stamp): step 10, flag 1, resume code 3.
   EXPECT_EQ(controlFile(), controlRecordBytes({.presentationFlag = 1,
-                                        .presentationStep = code(S::ModulesProgram),
-                                        .resumeCode = code(ResumeCode::MainMenu)}));
+                                               .presentationStep = code(S::ModulesProgram),
+                                               .resumeCode = code(ResumeCode::MainMenu)}));
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", kLoading}));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
 }

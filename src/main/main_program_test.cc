@@ -51,14 +51,12 @@ TEST_F(MainProgramTest, FreshRegularStartToExit) {
 
 TEST_F(MainProgramTest, ModulesRoundTripResumesInTheStoredMode) {
   // Demonstration without the presentation, option 2.
-  answerScript({{kModeAsks, "1"},
-                {kInstructionsAsks, ""},
-                {kToTheMainMenuAsks, ""},
-                {kPageAsks, ""},
-                {kMainMenuAsks, "2"}});
+  answerScript(
+      {{kModeAsks, "1"}, {kInstructionsAsks, ""}, {kToTheMainMenuAsks, ""}, {kPageAsks, ""}, {kMainMenuAsks, "2"}});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_EQ(handedOver, std::vector<std::string>{"TOLVERM"});
-  EXPECT_EQ(hexBytes(controlFile()), hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1, .resumeCode = code(ResumeCode::MainMenu)})));
+  EXPECT_EQ(hexBytes(controlFile()),
+            hexBytes(controlRecordBytes({.writeStamp = 2, .spareCode = 1, .resumeCode = code(ResumeCode::MainMenu)})));
 
   // The modules program hands back with resume code 3: no banner, no question.
   terminal.clearTranscript();
@@ -200,12 +198,13 @@ TEST_F(MainProgramTest, PresentationFromTheModulesProgramToItsEnd) {
 }
 
 TEST_F(MainProgramTest, ARunCutShortInsideTheAnalysisModuleGoesBackThere) {
-  std::ofstream("OPNS.CTR", std::ios::binary) << controlRecordBytes({.writeStamp = 2,
-                                                                .presentationFlag = 1,
-                                                                .activityCode = code(ActivityCode::EducationModule),
-                                                                .spareCode = 1,
-                                                                .presentationStep = code(PresentationStep::AnalysisModule),
-                                                                .resumeCode = code(ResumeCode::MainMenu)});
+  std::ofstream("OPNS.CTR", std::ios::binary)
+      << controlRecordBytes({.writeStamp = 2,
+                             .presentationFlag = 1,
+                             .activityCode = code(ActivityCode::EducationModule),
+                             .spareCode = 1,
+                             .presentationStep = code(PresentationStep::AnalysisModule),
+                             .resumeCode = code(ResumeCode::MainMenu)});
   answer({""});
   EXPECT_TRUE(runFrom(MainScreen::Start));
   EXPECT_TRUE(transcriptHas("Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): \n"));

@@ -26,23 +26,23 @@ enum class MainScreen {
   MenuExplanation,  // Demonstration: the main menu explained
   // Main menu, the presentation's steps there, hand-over and exit (main_menu.cc).
   MainMenu,
-  ModulesHandOver,  // main menu option 2
+  ModulesHandOver,        // main menu option 2
   PresentationToModules,  // the presentation's way to the modules program
-  Exit,             // main menu option 5
+  Exit,                   // main menu option 5
   // Main utilities (utilities.cc).
-  UtilitiesEntry,   // explanation screen (Demonstration, once a visit), then the menu
+  UtilitiesEntry,  // explanation screen (Demonstration, once a visit), then the menu
   UtilitiesMenu,
   UtilitiesDetails,  // item 2
   PrinterSetUp,      // item 3
   LicenseAgreement,  // item 5
   // Narrative presentation and general help (narrative.cc).
-  Narrative,         // main menu option 1
-  HelpMenu,          // utilities item 4 without the presentation
-  HelpTopic,         // one topic screen (MainSession::helpTopic)
-  HelpOverview,      // utilities item 4 during the presentation
+  Narrative,     // main menu option 1
+  HelpMenu,      // utilities item 4 without the presentation
+  HelpTopic,     // one topic screen (MainSession::helpTopic)
+  HelpOverview,  // utilities item 4 during the presentation
   // Customer service and order information (customer_service.cc).
-  CustomerService,   // the three screens and the order question
-  OrderForm,         // the printer question and the order form printout
+  CustomerService,  // the three screens and the order question
+  OrderForm,        // the printer question and the order form printout
   // The program has ended (after the exit's farewell).
   Ended,
 };
@@ -55,12 +55,12 @@ struct MainSession {
   PrinterOpener openPrinter;
   HandOverFunction handOver;
 
-  ControlRecord control;      // read at start, written as the screens say
-  int stoppedMark = 0;        // 1 once the stop check stopped the presentation
-  int utilitiesExplained = 0; // 1 once the utilities explanation was shown this visit
-  int helpTopic = 0;          // the topic the HelpTopic screen shows (1..4)
-  float orderAnswer = 0;      // last answer of the order question
-  float printerAnswer = 0;    // last answer of utilities item 3
+  ControlRecord control;       // read at start, written as the screens say
+  int stoppedMark = 0;         // 1 once the stop check stopped the presentation
+  int utilitiesExplained = 0;  // 1 once the utilities explanation was shown this visit
+  int helpTopic = 0;           // the topic the HelpTopic screen shows (1..4)
+  float orderAnswer = 0;       // last answer of the order question
+  float printerAnswer = 0;     // last answer of utilities item 3
 
   bool regular() const { return control.isRegular(); }
 };

@@ -18,9 +18,9 @@
 #include "control/control_record.h"
 #include "main/main_session.h"
 #include "support/control_bytes.h"
+#include "support/doubles.h"
 #include "support/files.h"
 #include "support/script.h"
-#include "support/doubles.h"
 
 namespace morva::testing {
 
@@ -78,9 +78,7 @@ class MainTest : public ::testing::Test {
       if (l == line) return true;
     return false;
   }
-  bool transcriptHas(const std::string& text) const {
-    return terminal.transcript().find(text) != std::string::npos;
-  }
+  bool transcriptHas(const std::string& text) const { return terminal.transcript().find(text) != std::string::npos; }
   // Runs the state machine from the given screen until it ends; false when
   // the script of answers ran out first.
   bool runFrom(MainScreen screen) {

@@ -263,8 +263,8 @@ MainScreen showHelpOverview(MainSession& session) {
   console.writeLine();
   console.rule('-', 80);
   // A stop here does not skip the second screen.
-  const bool stopped = stopCheck(
-      session, console.askText(">>>>> Press Return to Continue (or Type z and Press Return to STOP):..... "));
+  const bool stopped =
+      stopCheck(session, console.askText(">>>>> Press Return to Continue (or Type z and Press Return to STOP):..... "));
 
   writeTitleBlock(session);
   console.writeLine("EDUCATION FUNDING PLANNER MODULES HELP/TRAINING MENU");
@@ -290,7 +290,8 @@ MainScreen showHelpOverview(MainSession& session) {
     // switch it on again.
     console.askNumber("Press Return for UTILITIES MENU   ");
   } else {
-    stopCheck(session, console.askText(">>>>> Press Return for UTILITIES MENU (or Type z and Press Return to STOP):. "));
+    stopCheck(session,
+              console.askText(">>>>> Press Return for UTILITIES MENU (or Type z and Press Return to STOP):. "));
   }
   // The menu itself, without its explanation screen; plain after a stop.
   return MainScreen::UtilitiesMenu;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
-#include "support/script.h"
 #include "control/control_record.h"
 #include "main/main_session.h"
 #include "support/doubles.h"
+#include "support/files.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {
@@ -34,7 +34,8 @@ class NarrativeTest : public ::testing::Test {
  protected:
   NarrativeTest()
       : console(terminal),
-        session(console, [] { return std::unique_ptr<PrintSink>(); }, [](Console&, const std::string&) {}) {}
+        session(
+            console, [] { return std::unique_ptr<PrintSink>(); }, [](Console&, const std::string&) {}) {}
 
   void answers(const std::vector<std::string>& list) {
     for (const std::string& a : list) terminal.addAnswer(a);
@@ -70,11 +71,8 @@ TEST_F(NarrativeTest, RegularModeShowsTwoScreensThenThePagesOfTheDistributionSys
   writeControlRecord({.mode = 4, .resumeCode = code(ResumeCode::OverallAnalysis)});
   session.control.mode = 4;
   session.control.printerSetup = 1;
-  answerScript({{kPlainContinue, ""},
-                {kPlainContinue, ""},
-                {kPlainContinue, ""},
-                {kPlainContinue, ""},
-                {kPlainContinue, ""}});
+  answerScript(
+      {{kPlainContinue, ""}, {kPlainContinue, ""}, {kPlainContinue, ""}, {kPlainContinue, ""}, {kPlainContinue, ""}});
 
   EXPECT_EQ(showNarrative(session), MainScreen::MainMenu);
   EXPECT_EQ(terminal.answersLeft(), 0u);
@@ -164,11 +162,8 @@ TEST_F(NarrativeTest, StopAtTheFirstScreenLeadsStraightBackToTheMainMenu) {
 
 TEST_F(NarrativeTest, StopAtTheSecondScreenStillShowsThePagesPlain) {
   setDemonstration(true);
-  answerScript({{kAutoContinue, ""},
-                {kAutoContinue, "Z"},
-                {kPlainContinue, ""},
-                {kPlainContinue, ""},
-                {kPlainContinue, ""}});
+  answerScript(
+      {{kAutoContinue, ""}, {kAutoContinue, "Z"}, {kPlainContinue, ""}, {kPlainContinue, ""}, {kPlainContinue, ""}});
 
   EXPECT_EQ(showNarrative(session), MainScreen::MainMenu);
   EXPECT_EQ(terminal.answersLeft(), 0u);
@@ -190,11 +185,9 @@ TEST_F(NarrativeTest, HelpMenuAnswersChooseTopicUtilitiesOrTheMenuAgain) {
     MainScreen next;
     int topic;
   } cases[] = {
-      {"", MainScreen::UtilitiesEntry, 0}, {"0", MainScreen::UtilitiesEntry, 0},
-      {"1", MainScreen::HelpTopic, 1},     {"2", MainScreen::HelpTopic, 2},
-      {"3", MainScreen::HelpTopic, 3},     {"4.0", MainScreen::HelpTopic, 4},
-      {"5", MainScreen::HelpMenu, 0},      {"-1", MainScreen::HelpMenu, 0},
-      {"2.5", MainScreen::HelpMenu, 0},
+      {"", MainScreen::UtilitiesEntry, 0}, {"0", MainScreen::UtilitiesEntry, 0}, {"1", MainScreen::HelpTopic, 1},
+      {"2", MainScreen::HelpTopic, 2},     {"3", MainScreen::HelpTopic, 3},      {"4.0", MainScreen::HelpTopic, 4},
+      {"5", MainScreen::HelpMenu, 0},      {"-1", MainScreen::HelpMenu, 0},      {"2.5", MainScreen::HelpMenu, 0},
   };
   session.control.mode = 4;
   session.utilitiesExplained = 1;
@@ -208,8 +201,8 @@ TEST_F(NarrativeTest, HelpMenuAnswersChooseTopicUtilitiesOrTheMenuAgain) {
   }
   auto lines = terminal.lastScreenLines();
   ASSERT_EQ(lines.size(), 18u);
-  const std::vector<std::string> head = {kHyphens79, kRegularTitle, kHyphens80, "GENERAL HELP/TRAINING MENU",
-                                         "--------------------------", ""};
+  const std::vector<std::string> head = {
+      kHyphens79, kRegularTitle, kHyphens80, "GENERAL HELP/TRAINING MENU", "--------------------------", ""};
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), head);
   const std::vector<std::string> items = {"",
                                           "    1. GENERAL OPERATING ITEMS",
@@ -280,20 +273,21 @@ TEST_F(NarrativeTest, OverviewShowsBothHelpMenusAndKeepsTheStep) {
   EXPECT_EQ(session.control.presentationFlag, 1);
   auto s = screens();
   ASSERT_EQ(s.size(), 2u);
-  const std::vector<std::string> firstHead = {kHyphens80, kPresentationTitle, kHyphens80,
-                                              "Utilities Option 4 - GENERAL HELP/TRAINING MENU", kDots80, ""};
+  const std::vector<std::string> firstHead = {
+      kHyphens80, kPresentationTitle, kHyphens80, "Utilities Option 4 - GENERAL HELP/TRAINING MENU", kDots80, ""};
   EXPECT_EQ(std::vector<std::string>(s[0].begin(), s[0].begin() + 6), firstHead);
   EXPECT_EQ(s[0][6].substr(0, 6), "     T");
   EXPECT_EQ(s[0][9], "");
   EXPECT_EQ(s[0][10], kDots80);
-  const std::vector<std::string> firstTail = {"",
-                                              "    1. GENERAL OPERATING ITEMS (General Problems and How to Fix)",
-                                              "    2. STARTING PROGRAM (Some Other Options)",
-                                              "    3. STOPPING PROGRAM (Various Ways)",
-                                              "    4. PRINTING (Various Problems and Solutions)",
-                                              "",
-                                              kHyphens80,
-                                              ">>>>> Press Return to Continue (or Type z and Press Return to STOP):..... "};
+  const std::vector<std::string> firstTail = {
+      "",
+      "    1. GENERAL OPERATING ITEMS (General Problems and How to Fix)",
+      "    2. STARTING PROGRAM (Some Other Options)",
+      "    3. STOPPING PROGRAM (Various Ways)",
+      "    4. PRINTING (Various Problems and Solutions)",
+      "",
+      kHyphens80,
+      ">>>>> Press Return to Continue (or Type z and Press Return to STOP):..... "};
   EXPECT_EQ(std::vector<std::string>(s[0].begin() + 15, s[0].end()), firstTail);
 
   const std::vector<std::string> second = {

@@ -29,9 +29,8 @@ const Step kPath[] = {
      S::Beginning, MainScreen::Narrative},
     // Also every step above 0 that no other row names; the way to the
     // modules program writes step 10.
-    {S::NarrativeShown, Menu::Main, 2,
-     "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): ", S::NarrativeShown,
-     MainScreen::PresentationToModules},
+    {S::NarrativeShown, Menu::Main, 2, "Press Return for PLANNING MODULES MENU (or Type z and Press Return to STOP): ",
+     S::NarrativeShown, MainScreen::PresentationToModules},
     {S::ModulesProgram, Menu::Main, 3, "Press Return for MAIN OPTION #3 (or Type z and Press Return to STOP):..... ",
      S::UtilitiesItem2, MainScreen::UtilitiesEntry},
     {S::UtilitiesItem2, Menu::Utilities, 2,

@@ -133,8 +133,7 @@ MainScreen showPrinterSetUp(MainSession& session) {
   console.writeLine("     running out of paper. Before printing the program will ask you if the");
   console.writeLine("     printer is ready. Please take that time to check.");
   console.writeLine();
-  if (presenting)
-    console.writeLine("     NOTE: Using this Option Now will not affect the AUTOMATIC Presentation.");
+  if (presenting) console.writeLine("     NOTE: Using this Option Now will not affect the AUTOMATIC Presentation.");
   console.rule('-', 80);
   console.writeLine(presenting ? ">>>>> Type 1 and Press Return to CHANGE PRINTER SET-UP or"
                                : "Type 1 and Press Return to CHANGE PRINTER SET-UP or");

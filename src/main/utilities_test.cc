@@ -11,8 +11,7 @@ class UtilitiesTest : public MainTest {};
 
 const char* const kMenuPrompt = "                             Just Press Return for MAIN MENU OF OPTIONS:..... ";
 const char* const kSetUpPrompt = "                                   Just Press Return for UTILITIES MENU:..... ";
-const char* const kSetUpTextPrompt =
-    "                       Just Press Return for UTILITIES MENU (z to STOP):..... ";
+const char* const kSetUpTextPrompt = "                       Just Press Return for UTILITIES MENU (z to STOP):..... ";
 const char* const kLicensePresentationPrompt =
     ">>>>> Press Return for UTILITIES MENU (or Type z and Press Return to STOP):. ";
 
@@ -100,13 +99,11 @@ TEST_F(UtilitiesTest, MenuScreenAndChoices) {
     const char* answer;
     MainScreen next;
   } cases[] = {
-      {"", MainScreen::MainMenu},           {"0", MainScreen::MainMenu},
-      {"6", MainScreen::MainMenu},          {"7", MainScreen::MainMenu},
-      {"5.5", MainScreen::MainMenu},        {"2", MainScreen::UtilitiesDetails},
-      {"3", MainScreen::PrinterSetUp},      {"4", MainScreen::HelpMenu},
-      {"5", MainScreen::LicenseAgreement},  {"1", MainScreen::UtilitiesMenu},
-      {"-1", MainScreen::UtilitiesMenu},    {"2.5", MainScreen::UtilitiesMenu},
-      {"0.5", MainScreen::UtilitiesMenu},   {"4.9", MainScreen::UtilitiesMenu},
+      {"", MainScreen::MainMenu},         {"0", MainScreen::MainMenu},        {"6", MainScreen::MainMenu},
+      {"7", MainScreen::MainMenu},        {"5.5", MainScreen::MainMenu},      {"2", MainScreen::UtilitiesDetails},
+      {"3", MainScreen::PrinterSetUp},    {"4", MainScreen::HelpMenu},        {"5", MainScreen::LicenseAgreement},
+      {"1", MainScreen::UtilitiesMenu},   {"-1", MainScreen::UtilitiesMenu},  {"2.5", MainScreen::UtilitiesMenu},
+      {"0.5", MainScreen::UtilitiesMenu}, {"4.9", MainScreen::UtilitiesMenu},
   };
   for (float mode : {0.0f, 4.0f}) {
     for (const Case& c : cases) {

@@ -29,13 +29,13 @@ enum class ModulesScreen {
   QuestionnaireItems,    // QUESTIONNAIRE PRINT ITEMS and the printer-ready question
   QuestionnairePrint,    // the printout
   // Module help (module_help.cc).
-  HelpMenu,         // MODULE HELP/TRAINING MENU on the screen just cleared
-  HelpMenuAgain,    // the same, from its own clearScreen
-  HelpNarrative,    // option 1
-  HelpGeneralMenu,  // option 2
-  HelpUtilities,    // option 3
+  HelpMenu,           // MODULE HELP/TRAINING MENU on the screen just cleared
+  HelpMenuAgain,      // the same, from its own clearScreen
+  HelpNarrative,      // option 1
+  HelpGeneralMenu,    // option 2
+  HelpUtilities,      // option 3
   HelpQuestionnaire,  // option 4
-  HelpProblems,     // option 5
+  HelpProblems,       // option 5
   // The hand-over came back (only a stand-in for it does that).
   HandedBack,
 };

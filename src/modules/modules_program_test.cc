@@ -59,8 +59,8 @@ TEST_F(ModulesMenuTest, DemonstrationMenuWithoutControlFileAndReturnHandsBack) {
       kMenuPrompt,
   };
   EXPECT_EQ(lines(all[0]), expected);
-  EXPECT_EQ(lines(all[1]),
-            (std::vector<std::string>{"", "", "", "-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----"}));
+  EXPECT_EQ(lines(all[1]), (std::vector<std::string>{
+                               "", "", "", "-----  RETURNING TO MAIN MENU OF OPTIONS, WAIT FOR NEW SCREEN  -----"}));
   // Everything read as 0 from the new file; only resumeCode is set, before
   // the hand-over.
   EXPECT_EQ(recordAtHandOver, controlRecordBytes({.resumeCode = code(ResumeCode::MainMenu)}));
@@ -134,8 +134,9 @@ TEST_F(ModulesMenuTest, OneNegativesAndFractionsBelowThreeEnterTheModule) {
     EXPECT_EQ(moduleEntries[0], controlRecordBytes({.activityCode = c.storedActivityCode}));
     std::vector<std::string> all = screens();
     ASSERT_GE(all.size(), 3u);
-    EXPECT_EQ(lines(all[1]), (std::vector<std::string>{
-                                 "", "", "", "----- LOADING EDUCATION BASIC ANALYSIS MODULE, WAIT FOR NEW SCREEN -----"}));
+    EXPECT_EQ(lines(all[1]),
+              (std::vector<std::string>{"", "", "",
+                                        "----- LOADING EDUCATION BASIC ANALYSIS MODULE, WAIT FOR NEW SCREEN -----"}));
     // Back at the MODULES MENU after the module.
     EXPECT_NE(all[2].find("MODULES MENU\n"), std::string::npos);
   }
@@ -158,9 +159,9 @@ TEST_F(ModulesMenuTest, ModeChangedInsideTheModuleSurvivesTheHandBack) {
   EXPECT_EQ(lines(all[2]).at(1), "MORVA - EDUCATION FINANCIAL PLANNER - REGULAR MODE");
   EXPECT_EQ(all[2].find("   by Just Pressing Return."), std::string::npos);
   EXPECT_EQ(recordAtHandOver, controlRecordBytes({.activityCode = code(ActivityCode::AnalysisModule),
-                                           .spareCode = 1,
-                                           .mode = 4,
-                                           .resumeCode = code(ResumeCode::MainMenu)}));
+                                                  .spareCode = 1,
+                                                  .mode = 4,
+                                                  .resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, PresentationPromptStopsOnlyForZ) {
@@ -235,7 +236,8 @@ TEST_F(ModulesMenuTest, RealModuleInDemonstrationReturnsToTheMenu) {
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(t.find("MODULES MENU\n", back), std::string::npos);
   // The module's own copy is not written when it is left.
-  EXPECT_EQ(recordAtHandOver, controlRecordBytes({.activityCode = code(ActivityCode::EducationModule), .resumeCode = code(ResumeCode::MainMenu)}));
+  EXPECT_EQ(recordAtHandOver, controlRecordBytes({.activityCode = code(ActivityCode::EducationModule),
+                                                  .resumeCode = code(ResumeCode::MainMenu)}));
 }
 
 TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
@@ -300,8 +302,8 @@ TEST_F(ModulesMenuTest, RealModuleModeChangeReachesTheMenuAndTheHandBack) {
 TEST_F(ModulesMenuTest, RealModuleCarriesTheAutomaticPresentation) {
   program.runAnalysis = realAnalysisModule();
   writeControlRecord(kPresentationArrives);
-  ASSERT_TRUE(runScript(
-      {{kGoPrompt, ""}, {">>>>> Press Return to Continue and Exit to MAIN MENU:", ""}, {kExitPrompt, ""}}));
+  ASSERT_TRUE(
+      runScript({{kGoPrompt, ""}, {">>>>> Press Return to Continue and Exit to MAIN MENU:", ""}, {kExitPrompt, ""}}));
   std::string t = terminal.transcript();
   size_t back = t.find("-----  RETURNING TO MODULES MENU, WAIT FOR NEW SCREEN  -----");
   ASSERT_NE(back, std::string::npos);

@@ -22,9 +22,9 @@
 #include "control/control_record.h"
 #include "modules/modules_program.h"
 #include "support/control_bytes.h"
+#include "support/doubles.h"
 #include "support/files.h"
 #include "support/script.h"
-#include "support/doubles.h"
 
 namespace morva::modules_test {
 

@@ -48,8 +48,7 @@ void printInstructionSheet(Printer& p) {
               "a Negative Age: -2 if the Child is Expected Two Years from Now.",
               "Fractions of a Year are Allowed: .5 for Six Months, 7.5 for Seven",
               "and a Half Years. The Screens Show the Age Rounded to the Next",
-              "Whole Year, but the Exact Age Entered is Used in the Computation",
-              "of the Funding Needed."});
+              "Whole Year, but the Exact Age Entered is Used in the Computation", "of the Funding Needed."});
   p.printLine(std::string(79, '.'));
   p.printLine("  Each Person can Attend One to Three Colleges, One after the Other. Example:");
   p.printLine("  a Community College at $1,000 a Year for 2 Years, then a Regular College at");
@@ -57,11 +56,11 @@ void printInstructionSheet(Printer& p) {
   p.printLine("  Years. Items B, C, D and E Below Apply to Each College and are Entered on");
   p.printLine("  the College Lines #1, #2 and #3 of the Person.");
   p.printLine();
-  letterItem(p, "B. Start Age:",
-             {"The Age of the Person when the College Starts (if Already in",
-              "College, the Current Age). For the 2nd and 3rd College, the Age",
-              "at which the Previous College Ends is the Default, so it Needs",
-              "to be Entered Only if it is Different."});
+  letterItem(
+      p, "B. Start Age:",
+      {"The Age of the Person when the College Starts (if Already in",
+       "College, the Current Age). For the 2nd and 3rd College, the Age",
+       "at which the Previous College Ends is the Default, so it Needs", "to be Entered Only if it is Different."});
   p.printLine();
   letterItem(p, "C. Cost/Year:",
              {"The Cost per Year in Today's Dollars, Net of any Grants and",
@@ -69,8 +68,7 @@ void printInstructionSheet(Printer& p) {
               "about $10,000 per Year and of a Public College about $ 4,000",
               "per Year (Tuition, Room, Board, Books and Fees)."});
   p.printLine();
-  letterItem(p, "D. For # Years:",
-             {"The Number of Years the Person will Attend the College", "(for Each College)."});
+  letterItem(p, "D. For # Years:", {"The Number of Years the Person will Attend the College", "(for Each College)."});
   p.printLine();
   letterItem(p, "E. Inf Rate:",
              {"The Yearly Rate by which the Cost of Each College is Expected",
@@ -81,15 +79,14 @@ void printInstructionSheet(Printer& p) {
   p.printLine();
   letterItem(p, "G. In Year:", {"In How Many Years from Now the Lump-Sum is Added (0 for Now)."});
   letterItem(p, "H. Mthly To Add:", {"The Amount Planned to be Added to the Education Fund", "Each Month."});
-  letterItem(p, "I. Start Year:",
-             {"In How Many Years from Now the Monthly Additions Start", "(0 for Now)."});
+  letterItem(p, "I. Start Year:", {"In How Many Years from Now the Monthly Additions Start", "(0 for Now)."});
   p.printLine();
   letterItem(p, "J. Bal Ed Fund:",
              {"The Funds Already Earmarked for the Child's Education", "(the Balance of the Education Fund Now)."});
   p.printLine();
-  letterItem(p, "K. Invst Rate:",
-             {"The After-Tax Growth/Yield Rate Expected on the Education",
-              "Fund, in Percent per Year: Type 8 for 8%."});
+  letterItem(
+      p, "K. Invst Rate:",
+      {"The After-Tax Growth/Yield Rate Expected on the Education", "Fund, in Percent per Year: Type 8 for 8%."});
   p.printLine("NOTE: The Growth/Yield Rate and the Cost Increase Rates can be Different for");
   p.printLine("      Each Child, or can be Set as One Rate for All Persons at the Initial");
   p.printLine("      Set-Up Menu or with Options #1 and #2 of the General Utilities/Edit Menu");
@@ -152,7 +149,8 @@ ModulesScreen showQuestionnaireOptions(ModulesProgram& program) {
   c.writeLine("   They Type 1 and Press Return.)");
   c.dashRule();
   c.writeLine("Type 1 & Press Return to Just Print Blank Data Sheet or");
-  program.questionnaireChoice = c.askNumber("                                     Just Press Return to Print Both:.....  ");
+  program.questionnaireChoice =
+      c.askNumber("                                     Just Press Return to Print Both:.....  ");
   c.clearScreen();
   if (program.questionnaireChoice == 1.0f) return ModulesScreen::QuestionnaireItems;
   if (program.questionnaireChoice == 0.0f) program.questionnaireChoice = 2;

@@ -15,7 +15,7 @@ const char* kPrinting = "--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ----
 
 // The data sheet exactly as it is printed (54 lines).
 const std::string kDataSheet =
-R"(                     MORVA - EDUCATION ANALYSIS DATA SHEET
+    R"(                     MORVA - EDUCATION ANALYSIS DATA SHEET
                      -------------------------------------
 
 *        B      C      D      E        F       G      H       I      J     K
@@ -68,8 +68,7 @@ Number  Age   Year   Years   Rate    To Add   Year  To Add  Year   Fund   Rate
 
   #3:  _____ $_____  _____  _____%   Name of College #3: _______________
 -------------------------------------------------------------------------------
-* See Instructions for Detailed Description)"
-    ;
+* See Instructions for Detailed Description)";
 
 using QuestionnaireTest = ModulesFixture;
 
@@ -198,10 +197,10 @@ TEST_F(QuestionnaireTest, InstructionSheetFixedLinesAndLetterItems) {
     size_t line;  // 1-based on the sheet
     const char* label;
   };
-  const Item items[] = {{9, "A. Age Now:"},        {22, "B. Start Age:"},   {27, "C. Cost/Year:"},
-                        {32, "D. For # Years:"},   {35, "E. Inf Rate:"},    {38, "F. Lump-Sum To Add:"},
-                        {41, "G. In Year:"},       {43, "H. Mthly To Add:"}, {45, "I. Start Year:"},
-                        {48, "J. Bal Ed Fund:"},   {51, "K. Invst Rate:"}};
+  const Item items[] = {{9, "A. Age Now:"},      {22, "B. Start Age:"},    {27, "C. Cost/Year:"},
+                        {32, "D. For # Years:"}, {35, "E. Inf Rate:"},     {38, "F. Lump-Sum To Add:"},
+                        {41, "G. In Year:"},     {43, "H. Mthly To Add:"}, {45, "I. Start Year:"},
+                        {48, "J. Bal Ed Fund:"}, {51, "K. Invst Rate:"}};
   for (const Item& item : items) {
     SCOPED_TRACE(item.label);
     const std::string label = item.label;

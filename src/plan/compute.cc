@@ -151,8 +151,9 @@ struct Items {
 // within 0 to 31 first, which changes no answer for t from 0 to 30. Both
 // items are finite (frameOf).
 Items itemsOf(const PersonPlan& p) {
-  Items items{p.currentFund, p.lumpSumAmount, lumpSumRowHalfEven(p.lumpSumYear), p.monthlyAmount,
-              p.monthlyStartYear, -1, kMaxYearRows};
+  Items items{p.currentFund,   p.lumpSumAmount,    lumpSumRowHalfEven(p.lumpSumYear),
+              p.monthlyAmount, p.monthlyStartYear, -1,
+              kMaxYearRows};
   if (items.lumpSumAmount > 0 && items.lumpSumRow >= 0 && items.lumpSumRow < kMaxYearRows)
     items.lumpRow = static_cast<int>(items.lumpSumRow);
   if (items.monthlyAmount > 0)
@@ -211,8 +212,7 @@ AdjustedCosts adjustedCostStep(const PersonPlan& p, const Frame& frame,
     const double increase = inflationAt[c].increase;
     double inflation = frame.start[c] == 0 ? std::pow(increase, double(0.00001f)) : inflationAt[c].atStart;
     float sum = 0;
-    for (int i = 1; i <= frame.years[c]; ++i, inflation *= increase)
-      sum = single(sum + college.yearlyCost * inflation);
+    for (int i = 1; i <= frame.years[c]; ++i, inflation *= increase) sum = single(sum + college.yearlyCost * inflation);
     costs.adjustedCost[c] = sum;
     costs.adjustedTotalCost = single(double(costs.adjustedTotalCost) + costs.adjustedCost[c]);
     costs.totalYears = single(double(costs.totalYears) + college.years);
@@ -355,8 +355,7 @@ void writeTable(YearTable& table, const Frame& frame, const Items& items, const 
   const int rowCount = frame.rowCount;
   table.begin = items.currentFund;
   table.rowCount = static_cast<float>(rowCount);
-  std::memcpy(static_cast<void*>(table.rows.data()), rows.data(),
-              sizeof(RowFigures) * static_cast<size_t>(rowCount));
+  std::memcpy(static_cast<void*>(table.rows.data()), rows.data(), sizeof(RowFigures) * static_cast<size_t>(rowCount));
   std::fill(table.rows.begin() + rowCount, table.rows.end(), YearRow{});
   table.smallBalanceNote = smallBalanceNote;
   table.fundBalance = accounts.pots.fundBalance;
@@ -389,9 +388,9 @@ ComputeResult computePerson(PersonPlan& person, YearTable& table) {
   const float lumpSumNeeded = lumpSumStep(rows, frame.rowCount, factors, rates.rate.g);
   const float monthlyDepositNeeded = monthlyDepositStep(lumpSumNeeded, rates, s1, factors);
 
-  if (!rowsFinite(accounts) || !allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2],
-                                            costs.adjustedTotalCost, costs.totalYears, lumpSumNeeded,
-                                            monthlyDepositNeeded}))
+  if (!rowsFinite(accounts) ||
+      !allFinite({costs.adjustedCost[0], costs.adjustedCost[1], costs.adjustedCost[2], costs.adjustedTotalCost,
+                  costs.totalYears, lumpSumNeeded, monthlyDepositNeeded}))
     return ComputeResult::ResultNotFinite;
 
   // Step 9: results.
@@ -454,8 +453,8 @@ void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, 
   fundRowZero(pots, rates[0], paidIn(0, rates[0]), plan.lumpSumRow == 0 ? plan.lumpSumAmount : 0, plan.costs[0],
               s1 == 0, rows[0]);
   for (int t = 1; t < plan.rowCount; ++t)
-    fundRowLater(t, pots, rates[t], paidIn(t, rates[t]), t == plan.lumpSumRow ? plan.lumpSumAmount : 0,
-                 plan.costs[t], t == s1, rows[t]);
+    fundRowLater(t, pots, rates[t], paidIn(t, rates[t]), t == plan.lumpSumRow ? plan.lumpSumAmount : 0, plan.costs[t],
+                 t == s1, rows[t]);
 }
 
 GrowthRate growthRateOf(float percentAsGiven) { return growthRateAt(percentAsGiven == 0 ? 1.0f : percentAsGiven); }
@@ -478,22 +477,14 @@ MonthlyDeposit monthlyDepositAt(float amount, const GrowthRate& rate) {
 
 const char* refusalText(ComputeResult result) {
   switch (result) {
-    case ComputeResult::Computed:
-      return "";
-    case ComputeResult::BadCollegeCount:
-      return "Number Of Colleges Must Be 1 To 3";
-    case ComputeResult::NotANumber:
-      return "An Entry Is Not A Usable Number";
-    case ComputeResult::StartsBeforeCurrentAge:
-      return "First College Starts Before Current Age";
-    case ComputeResult::TooManyRows:
-      return "Plan Runs More Than 31 Years From Now";
-    case ComputeResult::NoRows:
-      return "Plan Ends Before It Begins";
-    case ComputeResult::CollegeOutsideTable:
-      return "A College Year Falls Outside The Plan Years";
-    case ComputeResult::ResultNotFinite:
-      return "Rates Or Amounts Give No Usable Figures";
+    case ComputeResult::Computed: return "";
+    case ComputeResult::BadCollegeCount: return "Number Of Colleges Must Be 1 To 3";
+    case ComputeResult::NotANumber: return "An Entry Is Not A Usable Number";
+    case ComputeResult::StartsBeforeCurrentAge: return "First College Starts Before Current Age";
+    case ComputeResult::TooManyRows: return "Plan Runs More Than 31 Years From Now";
+    case ComputeResult::NoRows: return "Plan Ends Before It Begins";
+    case ComputeResult::CollegeOutsideTable: return "A College Year Falls Outside The Plan Years";
+    case ComputeResult::ResultNotFinite: return "Rates Or Amounts Give No Usable Figures";
   }
   return "Plan Can Not Be Computed";
 }

@@ -66,13 +66,13 @@ struct PlanTotals {
 // planned lump sum and the planned monthly contributions.
 struct FundPlan {
   int rowCount = 1;
-  int firstCollegeRow = 0;         // s1
-  int lumpSumRow = -1;             // the row of F, -1 for none
-  int firstPayingRow = kMaxYearRows;  // rows t with firstPayingRow <= t < s1 (and row 0 when it is 0) pay H
-  float currentFund = 0;           // J
-  float lumpSumAmount = 0;         // F
-  float monthlyAmount = 0;         // H
-  float growthRate = 1;            // K as the computation takes it
+  int firstCollegeRow = 0;                  // s1
+  int lumpSumRow = -1;                      // the row of F, -1 for none
+  int firstPayingRow = kMaxYearRows;        // rows t with firstPayingRow <= t < s1 (and row 0 when it is 0) pay H
+  float currentFund = 0;                    // J
+  float lumpSumAmount = 0;                  // F
+  float monthlyAmount = 0;                  // H
+  float growthRate = 1;                     // K as the computation takes it
   std::array<float, kMaxYearRows> costs{};  // each row's college cost
 };
 

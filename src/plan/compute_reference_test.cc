@@ -133,11 +133,11 @@ ComputeResult referenceComputePerson(PersonPlan& person, YearTable& table) {
   if (ComputeResult refused = frameOf(person, frame); refused != ComputeResult::Computed) return refused;
 
   const PersonPlan& p = person;
-  const float currentFund = p.currentFund;                   // J
-  const float lumpSumAmount = p.lumpSumAmount;               // F
-  const float monthlyAmount = p.monthlyAmount;               // H
-  const double lumpSumRow = rowOf(p.lumpSumYear);            // the row of G
-  const float monthlyStartYear = p.monthlyStartYear;         // I, compared as typed
+  const float currentFund = p.currentFund;            // J
+  const float lumpSumAmount = p.lumpSumAmount;        // F
+  const float monthlyAmount = p.monthlyAmount;        // H
+  const double lumpSumRow = rowOf(p.lumpSumYear);     // the row of G
+  const float monthlyStartYear = p.monthlyStartYear;  // I, compared as typed
   const int s1 = frame.firstCollegeRow;
 
   // Step 1: growth rate; a zero rate is taken as 1, and kept so.
@@ -329,15 +329,25 @@ TEST(ComputeReferenceTest, PlansNextToASinglesRoundingBoundaryGiveTheReferenceBi
     float expected[5];
   };
   const Case cases[] = {
-      {"C = 3651.85229, E = 7.75: a step 2 sum one double ulp off the midpoint", nullptr, 0x1.c87b46p+11f,
+      {"C = 3651.85229, E = 7.75: a step 2 sum one double ulp off the midpoint",
+       nullptr,
+       0x1.c87b46p+11f,
        {0x1.c79c6p+15f, 0x1.d5e2ep+15f, -0x1.e4b3p+17f, 0x1.157cc2p+15f, 0x1.226528p+8f}},
-      {"H = 100.476791: a month step on the midpoint", &PersonPlan::monthlyAmount, 0x1.91e83cp+6f,
+      {"H = 100.476791: a month step on the midpoint",
+       &PersonPlan::monthlyAmount,
+       0x1.91e83cp+6f,
        {0x1.34b716p+13f, 0x1.d758a4p+15f, -0x1.4f1378p+17f, 0x1.6084e8p+14f, 0x1.70ea74p+7f}},
-      {"H = 105.018532: a month step on the midpoint", &PersonPlan::monthlyAmount, 0x1.a412fap+6f,
+      {"H = 105.018532: a month step on the midpoint",
+       &PersonPlan::monthlyAmount,
+       0x1.a412fap+6f,
        {0x1.34b716p+13f, 0x1.e540d8p+15f, -0x1.47b9fep+17f, 0x1.57b6c6p+14f, 0x1.67b374p+7f}},
-      {"K = 7.60760546: rm on the midpoint", &PersonPlan::growthRate, 0x1.e6e302p+2f,
+      {"K = 7.60760546: rm on the midpoint",
+       &PersonPlan::growthRate,
+       0x1.e6e302p+2f,
        {0x1.34b716p+13f, 0x1.f92b4p+15f, -0x1.2f6f82p+17f, 0x1.0ad3f4p+14f, 0x1.222124p+7f}},
-      {"K = 8.3087616: rm on the midpoint", &PersonPlan::growthRate, 0x1.09e16p+3f,
+      {"K = 8.3087616: rm on the midpoint",
+       &PersonPlan::growthRate,
+       0x1.09e16p+3f,
        {0x1.34b716p+13f, 0x1.12c64ep+16f, -0x1.021b82p+17f, 0x1.6f457ep+13f, 0x1.a0e376p+6f}},
   };
   for (const Case& c : cases) {
@@ -371,8 +381,8 @@ TEST(ComputeReferenceTest, NamedPlansGiveTheReferenceBits) {
   longestAtIssue.college(1).yearlyCost = 1880.427f;
   longestAtIssue.college(1).inflationRate = 7.75f;
   PersonPlan cleared;
-  for (const PersonPlan& plan : {demonstrationPerson(1), demonstrationPerson(2), johnWithDeposits, longestPlan(),
-                                 longestAtIssue, cleared})
+  for (const PersonPlan& plan :
+       {demonstrationPerson(1), demonstrationPerson(2), johnWithDeposits, longestPlan(), longestAtIssue, cleared})
     EXPECT_TRUE(sameAsReference(plan));
 }
 

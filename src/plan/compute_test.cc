@@ -45,16 +45,9 @@ TEST(ComputePersonTest, JohnTableRowByRow) {
     double additions, earnings, balance, disbursement, endBalance;
   };
   const Row expected[] = {
-      {     0,    500,   5500,      0,   5500},
-      {     0,    550,   6050,      0,   6050},
-      {     0,    605,   6655,      0,   6655},
-      {     0,    666,   7321,      0,   7321},
-      {     0,    732,   8053,      0,   8053},
-      {     0,    805,   8858,      0,   8858},
-      {     0,    886,   9744,   5360,   4383},
-      {     0,    438,   4822,   5628,   -807},
-      {     0,      0,   -807,   5910,  -6717},
-      {     0,      0,  -6717,   6205, -12922},
+      {0, 500, 5500, 0, 5500},   {0, 550, 6050, 0, 6050},     {0, 605, 6655, 0, 6655},    {0, 666, 7321, 0, 7321},
+      {0, 732, 8053, 0, 8053},   {0, 805, 8858, 0, 8858},     {0, 886, 9744, 5360, 4383}, {0, 438, 4822, 5628, -807},
+      {0, 0, -807, 5910, -6717}, {0, 0, -6717, 6205, -12922},
   };
   const auto [person, table] = computed(john());
   ASSERT_EQ(table.rowCount, 10);
@@ -489,8 +482,8 @@ TEST(ComputePersonTest, RandomPlansAreComputedWithinTheTableOrRefused) {
     for (int t = 0; t < kMaxYearRows; ++t) {
       const YearRow& row = table.rows[t];
       if (t >= rows) {
-        ASSERT_TRUE(row.year == 0 && row.additions == 0 && row.earnings == 0 &&
-                    row.balance == 0 && row.disbursement == 0 && row.endBalance == 0)
+        ASSERT_TRUE(row.year == 0 && row.additions == 0 && row.earnings == 0 && row.balance == 0 &&
+                    row.disbursement == 0 && row.endBalance == 0)
             << "row " << t << " beyond the plan";
         continue;
       }
@@ -502,9 +495,9 @@ TEST(ComputePersonTest, RandomPlansAreComputedWithinTheTableOrRefused) {
     ASSERT_TRUE(std::isfinite(table.fundBalance));
     const float closing = table.rows[rows - 1].endBalance;
     EXPECT_EQ(table.smallBalanceNote, std::fabs(closing) < 5 && std::fabs(closing) >= 1);
-    for (float figure : {person.adjustedTotalCost, person.totalYears, person.lumpSumNeeded,
-                         person.monthlyDepositNeeded, person.college(1).adjustedCost,
-                         person.college(2).adjustedCost, person.college(3).adjustedCost})
+    for (float figure :
+         {person.adjustedTotalCost, person.totalYears, person.lumpSumNeeded, person.monthlyDepositNeeded,
+          person.college(1).adjustedCost, person.college(2).adjustedCost, person.college(3).adjustedCost})
       ASSERT_TRUE(std::isfinite(figure));
     EXPECT_EQ(person.growthRate, plan.growthRate == 0 ? 1 : plan.growthRate);
     if (person.growthRate > 0) {

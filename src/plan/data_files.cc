@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/stop.h"
 #include "files/file_set_commit.h"
 #include "files/record_file.h"
-#include "console/stop.h"
 
 namespace morva {
 
@@ -152,9 +152,7 @@ long long fileLength(const char* name) {
   fileStop(name, errno);
 }
 
-bool isWholeCount(float value) {
-  return value >= 0 && value <= kMaxPersons && value == std::nearbyint(value);
-}
+bool isWholeCount(float value) { return value >= 0 && value <= kMaxPersons && value == std::nearbyint(value); }
 
 // The person count the data set holds; see loadAllData.
 float personCountOf(float stored, long long summaryLength) {

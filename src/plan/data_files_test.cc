@@ -347,9 +347,9 @@ TEST_F(DataFilesTest, EveryFieldLiesAtItsOffset) {
   const struct {
     int offset, width;
     float value;
-  } summary[] = {{0, 4, 1},      {4, 8, p.currentFund},     {12, 8, p.lumpSumNeeded},
-                 {20, 6, 9.25f}, {26, 6, 5.5f},             {32, 8, p.lumpSumNeeded},
-                 {40, 6, p.monthlyDepositNeeded},           {46, 8, p.adjustedTotalCost}};
+  } summary[] = {
+      {0, 4, 1},     {4, 8, p.currentFund},    {12, 8, p.lumpSumNeeded},        {20, 6, 9.25f},
+      {26, 6, 5.5f}, {32, 8, p.lumpSumNeeded}, {40, 6, p.monthlyDepositNeeded}, {46, 8, p.adjustedTotalCost}};
   for (const auto& f : summary) expectField(d, f.offset, f.width, f.value);
 
   // And back: the load takes every value from its own field.
@@ -467,8 +467,8 @@ TEST_F(DataFilesTest, TheRecoveredCountIsTheWholeRecordsOfTheValuesFileUpToTen) 
     float stored, loaded;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Case& c : {Case{3 * 136 + 68, nan, 3}, Case{12 * 136, nan, 10}, Case{136, 4.5f, 1},
-                        Case{135, nan, 0}, Case{135, 4.5f, 4}, Case{0, 7.25f, 7}}) {
+  for (const Case& c : {Case{3 * 136 + 68, nan, 3}, Case{12 * 136, nan, 10}, Case{136, 4.5f, 1}, Case{135, nan, 0},
+                        Case{135, 4.5f, 4}, Case{0, 7.25f, 7}}) {
     SCOPED_TRACE(c.valuesBytes);
     putBytes(kValuesFileName, std::vector<std::uint8_t>(c.valuesBytes, 0));
     writePersonCount(c.stored);

@@ -108,8 +108,8 @@ inline void fundRowZero(FundAccounts& accounts, const GrowthRate& rate, const Mo
 // row that pays a deposit adds its year and the carried account's interest
 // to the monthly account, and a row that pays none leaves it empty.
 template <class Row>
-inline void fundRowLater(int t, FundAccounts& accounts, const GrowthRate& rate, const MonthlyDeposit& paid,
-                         float lump, float cost, bool collegeStarts, Row& row) {
+inline void fundRowLater(int t, FundAccounts& accounts, const GrowthRate& rate, const MonthlyDeposit& paid, float lump,
+                         float cost, bool collegeStarts, Row& row) {
   using rows::single;
   float fundBalance = accounts.fundBalance;
   float monthlyAccount = accounts.monthlyAccount;

@@ -54,7 +54,7 @@ TEST(PlanningDataTest, ClearingAPersonEmptiesOnlyThatSlot) {
   float spareCode = 0;
   loadDemonstrationData(data, spareCode);
   clearPerson(data, 1);
-  clearPerson(data, 0);   // no such person: nothing happens
+  clearPerson(data, 0);  // no such person: nothing happens
   clearPerson(data, 11);
   const PersonPlan& mary = data.person(1);
   EXPECT_EQ(mary.name, "");
@@ -93,9 +93,20 @@ TEST(PlanningDataTest, CollegesInUseIsTheCountHeldWithinNoneToThree) {
     float collegeCount;
     int inUse;
   } cases[] = {
-      {0, 0},   {1, 1},    {2, 2},   {3, 3},    {0.4f, 0},   {0.5f, 0}, {2.5f, 2},
-      {2.6f, 3}, {-1, 0},  {-0.4f, 0}, {7, 3},  {std::numeric_limits<float>::quiet_NaN(), 0},
-      {std::numeric_limits<float>::infinity(), 3}, {-std::numeric_limits<float>::infinity(), 0},
+      {0, 0},
+      {1, 1},
+      {2, 2},
+      {3, 3},
+      {0.4f, 0},
+      {0.5f, 0},
+      {2.5f, 2},
+      {2.6f, 3},
+      {-1, 0},
+      {-0.4f, 0},
+      {7, 3},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {std::numeric_limits<float>::infinity(), 3},
+      {-std::numeric_limits<float>::infinity(), 0},
   };
   for (const Case& c : cases) {
     PersonPlan person;

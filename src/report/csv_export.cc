@@ -16,8 +16,8 @@ CsvExport exportCsv(const PlanningData& data, const ReportDate& date) {
     const ComputeResult result = computePerson(person, table);
     const std::string name = displayName(person, n);
     if (result != ComputeResult::Computed) {
-      out.refusals += "person " + std::to_string(n) + " (" + name + "): **** PLAN CAN NOT BE COMPUTED ****: " +
-                      refusalText(result) + "\n";
+      out.refusals += "person " + std::to_string(n) + " (" + name +
+                      "): **** PLAN CAN NOT BE COMPUTED ****: " + refusalText(result) + "\n";
       continue;
     }
     const std::string lead = std::to_string(n) + "," + csvText(name) + ",";

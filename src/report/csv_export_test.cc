@@ -113,8 +113,7 @@ TEST(CsvExport, DemonstrationRowsAreTheComputationsSingles) {
   expectCsvOfComputation(data);
   const CsvExport out = exportCsv(data, kDate);
   // John's row 7: the first shortfall.
-  EXPECT_NE(out.csv.find("\r\n2,John,7,2033,19,0,438.32028,4821.523,5628.402,-806.8789"), std::string::npos)
-      << out.csv;
+  EXPECT_NE(out.csv.find("\r\n2,John,7,2033,19,0,438.32028,4821.523,5628.402,-806.8789"), std::string::npos) << out.csv;
 }
 
 TEST(CsvExport, RandomPlansRowsAreTheComputationsSingles) {

@@ -30,10 +30,10 @@ inline constexpr std::array<float, 5> kGrowthSteps = {-2, -1, 0, 1, 2};
 inline constexpr std::array<float, 3> kInflationSteps = {-1, 0, 1};
 
 struct PersonAnalysis {
-  int number = 0;      // person number 1 to 10
-  PersonPlan plan;     // the person with the figures computePerson wrote
+  int number = 0;   // person number 1 to 10
+  PersonPlan plan;  // the person with the figures computePerson wrote
   ComputeResult result = ComputeResult::Computed;
-  YearTable table;     // the plan as it stands
+  YearTable table;                       // the plan as it stands
   std::optional<YearTable> withLumpSum;  // the current fund raised by lumpSumNeeded
   std::optional<YearTable> withMonthly;  // monthly deposits of monthlyDepositNeeded from now
   // grid[g][i]: growth rate K + kGrowthSteps[g], inflation E + kInflationSteps[i].

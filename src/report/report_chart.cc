@@ -161,9 +161,10 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
     w.markup("\n");
   }
 
-  w.element("text",
-            {{"class", "xcaption"}, {"x", number(plotLeft - 6)}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "end"}},
-            "Year");
+  w.element(
+      "text",
+      {{"class", "xcaption"}, {"x", number(plotLeft - 6)}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "end"}},
+      "Year");
   w.markup("\n");
   w.element("text",
             {{"class", "xcaption"},
@@ -183,13 +184,10 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
     w.element("text", {{"class", "xyear"}, {"x", x}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "middle"}},
               std::to_string(firstYear + t));
     w.markup("\n");
-    w.element("text",
-              {{"class", "xage"},
-               {"x", x},
-               {"y", number(s.plotBottom + 28)},
-               {"text-anchor", "middle"},
-               {"fill", "#555555"}},
-              plainNumber(double(a.plan.currentAge) + t));
+    w.element(
+        "text",
+        {{"class", "xage"}, {"x", x}, {"y", number(s.plotBottom + 28)}, {"text-anchor", "middle"}, {"fill", "#555555"}},
+        plainNumber(double(a.plan.currentAge) + t));
     w.markup("\n");
   }
   w.close().markup("\n");

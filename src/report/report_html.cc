@@ -92,7 +92,7 @@ std::string possessive(const std::string& name) { return name + "'s"; }
 // reach of an int first.
 int calendarYear(const ReportDate& date, double row) {
   if (!std::isfinite(row)) row = 0;
-  return date.year + static_cast<int>(std::clamp(row, -100000.0, 100000.0));
+  return date.year + static_cast<int>(std::clamp(row, -1e9, 1e9));
 }
 
 // "until August 2037": the monthly deposits run from row I to the year
@@ -181,9 +181,9 @@ void writeAssumptions(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& 
   line("Growth rate of the fund, after tax", percent(p.growthRate) + " a year");
   line("Current education fund", dollars(p.currentFund));
   if (p.lumpSumAmount > 0) {
-    const double row = lumpSumRowHalfEven(p.lumpSumYear);
-    line("Planned lump sum",
-         dollars(p.lumpSumAmount) + (row == 0 ? std::string(" now") : " in " + std::to_string(calendarYear(date, row))));
+    const double row = std::isfinite(p.lumpSumYear) ? lumpSumRowHalfEven(p.lumpSumYear) : 0;
+    line("Planned lump sum", dollars(p.lumpSumAmount) +
+                                 (row == 0 ? std::string(" now") : " in " + std::to_string(calendarYear(date, row))));
   } else {
     line("Planned lump sum", "none");
   }
@@ -240,8 +240,9 @@ void writeGrid(HtmlWriter& w, const PersonAnalysis& a) {
   }
   w.close().markup("\n");
   w.open("p", {{"class", "note"}})
-      .text("Each cell: the lump sum needed now, and below it the monthly deposit needed, computed again with that "
-            "growth rate and college inflation.");
+      .text(
+          "Each cell: the lump sum needed now, and below it the monthly deposit needed, computed again with that "
+          "growth rate and college inflation.");
   if (replaced) w.text(" * A growth rate of 0 is computed as 1%.");
   w.close().close().markup("\n");
 }
@@ -373,8 +374,8 @@ std::string summarySentence(const PersonAnalysis& a, const ReportDate& date) {
                            std::to_string(date.year + a.lastRow + 1);
   if (std::round(p.lumpSumNeeded) <= 0)
     return possessive(name) + " plan as it stands pays for " + span + "; nothing more needs to be added.";
-  std::string text = "To pay for " + possessive(name) + " " + span + ", add " + dollars(p.lumpSumNeeded) +
-                     " to the fund now";
+  std::string text =
+      "To pay for " + possessive(name) + " " + span + ", add " + dollars(p.lumpSumNeeded) + " to the fund now";
   if (std::round(double(p.monthlyDepositNeeded) * 100) > 0) {
     text += ", or save " + dollarsAndCents(p.monthlyDepositNeeded) + " a month ";
     text += a.firstCollegeRow >= 1 ? "from now " + depositEnd(a, date) : std::string("for the next 12 months");

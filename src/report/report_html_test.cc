@@ -127,8 +127,7 @@ void expectFiguresOfComputation(const PlanningData& data, const std::string& htm
           continue;
         }
         expectAmount(between(text, "<span class=\"need-lump\">", "</span>"), found.lumpSumNeeded, false, at);
-        expectAmount(between(text, "<span class=\"need-monthly\">", "</span>"), found.monthlyDepositNeeded, true,
-                     at);
+        expectAmount(between(text, "<span class=\"need-monthly\">", "</span>"), found.monthlyDepositNeeded, true, at);
       }
     }
 
@@ -194,8 +193,8 @@ TEST(PlanAnalysis, GridCellsAreThePlanTypedWithTheirRates) {
     YearTable table;
     ASSERT_EQ(computePerson(typed, table), ComputeResult::Computed);
     const GridCell& cell = a.grid[c.g][c.i];
-    const std::string at = "cell " + std::to_string(c.g) + "," + std::to_string(c.i) + " of K " +
-                           std::to_string(c.growthRate);
+    const std::string at =
+        "cell " + std::to_string(c.g) + "," + std::to_string(c.i) + " of K " + std::to_string(c.growthRate);
     ASSERT_TRUE(cell.computed) << at;
     EXPECT_EQ(cell.lumpSumNeeded, typed.lumpSumNeeded) << at;
     EXPECT_EQ(cell.monthlyDepositNeeded, typed.monthlyDepositNeeded) << at;
@@ -297,7 +296,9 @@ TEST(ReportHtml, Sentences) {
       {"Mary", sample.person(1), kDate,
        "To pay for Mary's 6 years of college, fall 2037 to spring 2043, add $7,515 to the fund now, or save $83.41 a "
        "month from now until August 2037, on top of what is already planned."},
-      {"Mary later", sample.person(1), {2030, 3, 1},
+      {"Mary later",
+       sample.person(1),
+       {2030, 3, 1},
        "To pay for Mary's 6 years of college, fall 2041 to spring 2047, add $7,515 to the fund now, or save $83.41 a "
        "month from now until August 2041, on top of what is already planned."},
       {"funded", funded, kDate,
@@ -380,8 +381,7 @@ void expectChartOfTable(const PersonAnalysis& a, const std::string& page) {
   if (person.monthlyAmount == 0 && person.monthlyDepositNeeded >= 0.005f &&
       computePerson(saving, savingTable) == ComputeResult::Computed) {
     ASSERT_EQ(monthly.size(), static_cast<size_t>(rows));
-    for (int t = 0; t < rows; ++t)
-      EXPECT_NEAR(valueAt(monthly[t].second), savingTable.rows[t].endBalance, tolerance);
+    for (int t = 0; t < rows; ++t) EXPECT_NEAR(valueAt(monthly[t].second), savingTable.rows[t].endBalance, tolerance);
   } else {
     EXPECT_TRUE(monthly.empty());
   }
@@ -439,8 +439,7 @@ TEST(ReportChart, HostileFiguresKeepEveryCoordinateANumber) {
           const size_t start = at + std::string(name).size();
           const std::string value = svg.substr(start, svg.find('"', start) - start);
           ASSERT_FALSE(value.empty()) << name;
-          EXPECT_EQ(value.find_first_not_of("0123456789.-, "), std::string::npos)
-              << "seed " << seed << name << value;
+          EXPECT_EQ(value.find_first_not_of("0123456789.-, "), std::string::npos) << "seed " << seed << name << value;
         }
       }
     }

@@ -65,10 +65,10 @@ TEST(ReportText, HtmlEscapeShowsTextAsTyped) {
       {"&amp;", "&amp;amp;"},
       {"O'Neil \"Jr\"", "O&#39;Neil &quot;Jr&quot;"},
       {"a\x01\x1b[2Jb\x7f", "a??[2Jb?"},
-      {"Zo\xc3\xab", "Zo\xc3\xab"},            // UTF-8 kept
-      {"Zo\xeb", "Zo&#xFFFD;"},                // a lone Latin-1 byte is not UTF-8
+      {"Zo\xc3\xab", "Zo\xc3\xab"},                  // UTF-8 kept
+      {"Zo\xeb", "Zo&#xFFFD;"},                      // a lone Latin-1 byte is not UTF-8
       {"\xed\xa0\x80", "&#xFFFD;&#xFFFD;&#xFFFD;"},  // an encoded surrogate is not UTF-8
-      {"\xe2\x82", "&#xFFFD;&#xFFFD;"},        // cut short
+      {"\xe2\x82", "&#xFFFD;&#xFFFD;"},              // cut short
   };
   for (const Case& c : cases) EXPECT_EQ(htmlEscape(c.text), c.escaped) << c.text;
 }

@@ -8,9 +8,9 @@ namespace {
 
 // The fields in file order.
 constexpr std::array<float ControlRecord::*, 10> kFieldsInFileOrder = {
-    &ControlRecord::writeStamp, &ControlRecord::presentationFlag, &ControlRecord::activityCode,
-    &ControlRecord::spareCode,  &ControlRecord::presentationStep, &ControlRecord::spareWord,
-    &ControlRecord::mode,       &ControlRecord::resumeCode,       &ControlRecord::reserved,
+    &ControlRecord::writeStamp,  &ControlRecord::presentationFlag, &ControlRecord::activityCode,
+    &ControlRecord::spareCode,   &ControlRecord::presentationStep, &ControlRecord::spareWord,
+    &ControlRecord::mode,        &ControlRecord::resumeCode,       &ControlRecord::reserved,
     &ControlRecord::printerSetup};
 
 }  // namespace

@@ -17,8 +17,8 @@ std::optional<std::string> ScriptTerminal::take(const char* asking) {
   answers_.pop_front();
   if (answer.forPrompt && currentLine().find(*answer.forPrompt) == std::string::npos) {
     std::string message = std::string("the program ") + asking + " at \"" + currentLine() +
-                          "\" where the script expected the prompt \"" + *answer.forPrompt +
-                          "\" (answer \"" + answer.text + "\")";
+                          "\" where the script expected the prompt \"" + *answer.forPrompt + "\" (answer \"" +
+                          answer.text + "\")";
     promptFaults_.push_back(message);
     answers_.clear();
     if (onPromptFault) onPromptFault(message);

@@ -4,8 +4,8 @@
 #include "console/console.h"
 #include "console/stop.h"
 #include "console/terminal.h"
-#include "support/script.h"
 #include "support/doubles.h"
+#include "support/script.h"
 
 namespace morva {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/stop.h"
-#include "support/files.h"
 #include "control/control_record.h"
 #include "support/doubles.h"
+#include "support/files.h"
 
 namespace morva {
 namespace {
@@ -159,8 +159,8 @@ TEST_F(InformationPagesTest, PresentationTitleAndPromptRefuseZ) {
 }
 
 TEST_F(InformationPagesTest, TheRecordIsReadButNeverWritten) {
-  writeControlRecord({.presentationStep = code(PresentationStep::ModulesProgram),
-                      .resumeCode = code(ResumeCode::OverallAnalysis)});
+  writeControlRecord(
+      {.presentationStep = code(PresentationStep::ModulesProgram), .resumeCode = code(ResumeCode::OverallAnalysis)});
   const std::string before = fileBytes(kControlFileName);
   ScriptTerminal terminal({"", "", ""});
   Console console(terminal);
