@@ -61,8 +61,8 @@ struct PathRun {
   bool proportional = true;
 };
 
-PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, float extraMonthly,
-                const double* unit, float* endBalances) {
+PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, float extraMonthly, const double* unit,
+                float* endBalances) {
   FundPlan run = plan;
   run.currentFund = startFund;
   std::array<YearRow, kMaxYearRows> rows;
@@ -85,8 +85,8 @@ PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, 
 // The smallest amount of the unit with which the path pays every row,
 // starting from `start`: where the rows run in proportion, one step gives
 // it; else the amount is raised until they do.
-double smallestAmount(const FundPlan& plan, const GrowthRate* rates, double start, bool lumpSum,
-                      const double* unit, float* endBalances) {
+double smallestAmount(const FundPlan& plan, const GrowthRate* rates, double start, bool lumpSum, const double* unit,
+                      float* endBalances) {
   double amount = start;
   for (int step = 0; step < 12; ++step) {
     const float fund = static_cast<float>(double(plan.currentFund) + (lumpSum ? amount : 0));
@@ -106,7 +106,8 @@ double PersonRisk::monthlyFor(double q) const { return std::max(0.0, quantileAtL
 
 double PersonRisk::chanceWithLumpSum(double amount) const {
   if (lumpSumNeeded.empty()) return 0;
-  const auto paid = std::count_if(lumpSumNeeded.begin(), lumpSumNeeded.end(), [&](double need) { return need <= amount; });
+  const auto paid =
+      std::count_if(lumpSumNeeded.begin(), lumpSumNeeded.end(), [&](double need) { return need <= amount; });
   return double(paid) / double(lumpSumNeeded.size());
 }
 

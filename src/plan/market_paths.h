@@ -69,7 +69,7 @@ struct PersonRisk {
   // does, with that much to spare).
   std::vector<double> lumpSumNeeded;
   std::vector<double> monthlyNeeded;
-  double chanceAsPlanned = 0;         // the share of paths paid as the plan stands
+  double chanceAsPlanned = 0;          // the share of paths paid as the plan stands
   double chanceWithLumpSumNeeded = 0;  // with the screens' lump sum added now
   double lumpSumFor90 = 0, lumpSumFor75 = 0;
   double monthlyFor90 = 0, monthlyFor75 = 0;
