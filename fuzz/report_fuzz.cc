@@ -572,7 +572,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   checkCsv(csv, data, date);
 
-  const std::string html = report::reportHtml(data, date, source);
+  // A few market paths: their figures are the engine's, their markup the report's.
+  const std::string html = report::reportHtml(data, date, source, MarketModel{12, 100, kDefaultMarketSeed});
   if (std::getenv("MORVA_FUZZ_SHOW")) std::fwrite(html.data(), 1, html.size(), stderr);
   checkHtml(html, data);
   return 0;

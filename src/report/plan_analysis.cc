@@ -45,7 +45,7 @@ std::string displayName(const PersonPlan& person, int number) {
   return name;
 }
 
-PersonAnalysis analysePerson(const PersonPlan& person, int number) {
+PersonAnalysis analysePerson(const PersonPlan& person, int number, const MarketShocks* shocks) {
   PersonAnalysis a;
   a.number = number;
   a.plan = person;
@@ -61,8 +61,9 @@ PersonAnalysis analysePerson(const PersonPlan& person, int number) {
     funded.currentFund = static_cast<float>(double(funded.currentFund) + plan.lumpSumNeeded);
     a.withLumpSum = recomputed(funded);
   }
-  if (plan.monthlyAmount == 0 && worthAdding(plan.monthlyDepositNeeded, 0.01f))
+  if (worthAdding(plan.monthlyDepositNeeded, 0.01f))
     a.withMonthly = withMonthlyDeposit(person, plan.monthlyDepositNeeded);
+  if (shocks) a.risk = personRisk(person, *shocks);
 
   const int colleges = plan.collegesInUse();
   for (size_t g = 0; g < kGrowthSteps.size(); ++g) {

@@ -2,7 +2,8 @@
 // plan as it stands, the same plan with the lump sum needed added now, the
 // plan with the monthly deposit needed paid from now (when it has no monthly
 // contributions of its own), and the lump sum and monthly deposit needed for
-// growth and college inflation rates around the plan's own.
+// growth and college inflation rates around the plan's own; and how the plan
+// fares on the market paths of the family.
 //
 // Every figure is computed on a copy; the person given is never changed.
 #pragma once
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "plan/compute.h"
+#include "plan/market_paths.h"
 #include "plan/planning.h"
 
 namespace morva::report {
@@ -35,7 +37,10 @@ struct PersonAnalysis {
   ComputeResult result = ComputeResult::Computed;
   YearTable table;                       // the plan as it stands
   std::optional<YearTable> withLumpSum;  // the current fund raised by lumpSumNeeded
-  std::optional<YearTable> withMonthly;  // monthly deposits of monthlyDepositNeeded from now
+  // The plan with monthlyDepositNeeded a month saved from now until the
+  // first college year, on top of what is planned.
+  std::optional<YearTable> withMonthly;
+  std::optional<PersonRisk> risk;  // on the family's market paths (computed plans)
   // grid[g][i]: growth rate K + kGrowthSteps[g], inflation E + kInflationSteps[i].
   std::array<std::array<GridCell, kInflationSteps.size()>, kGrowthSteps.size()> grid{};
   int firstCollegeRow = 0;  // the row of the first college year (as the computation places it)
@@ -45,8 +50,9 @@ struct PersonAnalysis {
   int rows() const { return table.rowsInUse(); }
 };
 
-// Analyses person `number` of the plan (a copy of `person`).
-PersonAnalysis analysePerson(const PersonPlan& person, int number);
+// Analyses person `number` of the plan (a copy of `person`); with `shocks`,
+// on the market paths too.
+PersonAnalysis analysePerson(const PersonPlan& person, int number, const MarketShocks* shocks = nullptr);
 
 // The person's name for sentences and headings: the name with its trailing
 // blanks dropped, or "Person n" when it is empty.

@@ -101,6 +101,10 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
     values.push_back(plan.rows[t].disbursement);
     if (a.withLumpSum) values.push_back(a.withLumpSum->rows[t].endBalance);
     if (a.withMonthly) values.push_back(a.withMonthly->rows[t].endBalance);
+    if (a.risk) {
+      values.push_back(a.risk->endBalanceP10[t]);
+      values.push_back(a.risk->endBalanceP90[t]);
+    }
   }
   const Scale s = scaleFor(values);
   const double plotLeft = kLeft, plotRight = kChartWidth - kRight;
@@ -129,6 +133,26 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
                {"text-anchor", "end"},
                {"dominant-baseline", "middle"}},
               dollars(v));
+    w.markup("\n");
+  }
+
+  // The market paths behind everything else.
+  if (a.risk) {
+    std::string spread;
+    for (int t = 0; t < rows; ++t)
+      spread += (t > 0 ? " " : "") + number(xs[t]) + "," + number(s.y(a.risk->endBalanceP90[t]));
+    for (int t = rows - 1; t >= 0; --t) spread += " " + number(xs[t]) + "," + number(s.y(a.risk->endBalanceP10[t]));
+    w.shape("polygon", {{"class", "band"}, {"fill", kChartColours.band}, {"stroke", "none"}, {"points", spread}});
+    w.markup("\n");
+    std::string median;
+    for (int t = 0; t < rows; ++t)
+      median += (t > 0 ? " " : "") + number(xs[t]) + "," + number(s.y(a.risk->endBalanceP50[t]));
+    w.shape("polyline", {{"class", "median"},
+                         {"fill", "none"},
+                         {"stroke", kChartColours.median},
+                         {"stroke-width", "1.6"},
+                         {"stroke-dasharray", "5 3"},
+                         {"points", median}});
     w.markup("\n");
   }
 
@@ -190,6 +214,68 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
         plainNumber(double(a.plan.currentAge) + t));
     w.markup("\n");
   }
+  w.close().markup("\n");
+}
+
+void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
+  const int count = std::max<int>(1, static_cast<int>(years.size()));
+  std::vector<double> values = {0};
+  for (const FamilyYear& y : years) values.push_back(y.total);
+  Scale s = scaleFor(values);
+  s.plotBottom = kFamilyChartHeight - 22;
+  const double plotLeft = kLeft, plotRight = kChartWidth - kRight;
+  const double band = (plotRight - plotLeft) / count;
+
+  w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+                 {"viewBox", "0 0 " + number(kChartWidth) + " " + number(kFamilyChartHeight)},
+                 {"role", "img"},
+                 {"aria-label", "The family's college costs by year"},
+                 {"font-family", "Helvetica, Arial, sans-serif"},
+                 {"font-size", "11"}});
+  w.markup("\n");
+  const int ticks = static_cast<int>(std::llround((s.high - s.low) / s.step));
+  for (int i = 0; i <= ticks; ++i) {
+    const double v = s.low + i * s.step;
+    const double y = s.y(v);
+    line(w, "grid", plotLeft, y, plotRight, y, "#d8d8d8", "0.8");
+    w.element("text",
+              {{"class", "ylabel"},
+               {"x", number(plotLeft - 6)},
+               {"y", number(y)},
+               {"text-anchor", "end"},
+               {"dominant-baseline", "middle"}},
+              dollars(v));
+    w.markup("\n");
+  }
+  const int every = (count + 15) / 16;
+  for (size_t k = 0; k < years.size(); ++k) {
+    const FamilyYear& year = years[k];
+    const double x = plotLeft + (double(k) + 0.15) * band;
+    double below = 0;
+    for (size_t p = 0; p < year.byPerson.size(); ++p) {
+      const double amount = finite(year.byPerson[p]);
+      if (!(amount > 0)) continue;
+      const double top = s.y(below + amount), bottom = s.y(below);
+      w.shape("rect", {{"class", "person-" + std::to_string(p + 1)},
+                       {"x", number(x)},
+                       {"y", number(top)},
+                       {"width", number(band * 0.7)},
+                       {"height", number(bottom - top)},
+                       {"fill", kPersonColours[p % kPersonColours.size()]}});
+      w.markup("\n");
+      below += amount;
+    }
+    if (static_cast<int>(k) % every == 0 || k + 1 == years.size()) {
+      w.element("text",
+                {{"class", "xyear"},
+                 {"x", number(x + band * 0.35)},
+                 {"y", number(s.plotBottom + 14)},
+                 {"text-anchor", "middle"}},
+                std::to_string(year.year));
+      w.markup("\n");
+    }
+  }
+  line(w, "zero", plotLeft, s.y(0), plotRight, s.y(0), "#000000", "1.4");
   w.close().markup("\n");
 }
 

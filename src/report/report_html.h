@@ -1,12 +1,16 @@
 // The plan report: one self-contained HTML page (inline CSS and SVG, no
 // script, nothing fetched) with, per person on a printed page of its own, a
 // plain sentence in calendar years, the chart of the fund, the assumptions,
-// the sensitivity grid and the year table; then a totals page with each
-// person's line of the GENERAL MENU, amounts in full.
+// the sensitivity grid, how likely the money is to be enough on the family's
+// market paths, and the year table; then the family page: the family's
+// college years and their costs by year, the family's chance on its one
+// market, each person's line of the GENERAL MENU with amounts in full, and
+// today's costs beside the national averages.
 //
 // Calendar years: row t of a person's table is the college year that starts
-// in the fall of the report's year plus t, so a person who is A now and
-// starts college at B starts in the fall of (report year + the row of B - A).
+// in the fall of firstFall(date) plus t (row 0 the school year in progress or
+// about to start), so a person who is A now and starts college at B starts
+// in the fall of (firstFall + the row of B - A).
 #pragma once
 
 #include <string>
@@ -18,8 +22,8 @@
 
 namespace morva::report {
 
-// Every person in use, analysed.
-std::vector<PersonAnalysis> analyseAll(const PlanningData& data);
+// Every person in use, analysed; with a model, on its market paths too.
+std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketModel* model = nullptr);
 
 // The sentence that opens a person's page, as plain text (not escaped), e.g.
 // "To pay for Mary's 6 years of college, fall 2037 to spring 2043, add $7,515
@@ -29,6 +33,7 @@ std::string summarySentence(const PersonAnalysis& analysis, const ReportDate& da
 
 // The whole report. `source` says where the data came from, for the heading
 // ("the data files", "the demonstration sample").
-std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source);
+std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,
+                       const MarketModel& model = MarketModel{});
 
 }  // namespace morva::report

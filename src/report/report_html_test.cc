@@ -96,7 +96,7 @@ void expectFiguresOfComputation(const PlanningData& data, const std::string& htm
       const YearRow& row = table.rows[t];
       const std::string at = where + " row " + std::to_string(t);
       ASSERT_EQ(r.size(), 7u) << at;
-      EXPECT_EQ(std::stoi(r[0]), kDate.year + static_cast<int>(t)) << at;
+      EXPECT_EQ(std::stoi(r[0]), firstFall(kDate) + static_cast<int>(t)) << at;
       EXPECT_NEAR(std::stod(r[1]), double(person.currentAge) + t, 0.005) << at;
       expectAmount(r[2], row.additions, false, at);
       expectAmount(r[3], row.earnings, false, at);
@@ -154,7 +154,7 @@ void expectFiguresOfComputation(const PlanningData& data, const std::string& htm
 
 TEST(ReportHtml, DemonstrationFiguresAreTheComputation) {
   const PlanningData data = demo();
-  const std::string html = reportHtml(data, kDate, "the demonstration sample");
+  const std::string html = reportHtml(data, kDate, "the demonstration sample", kFewPaths);
   expectFiguresOfComputation(data, html);
   const std::vector<std::string> all = pages(html);
   // The sample's figures as the GENERAL MENU totals show them.
@@ -206,7 +206,7 @@ TEST(ReportHtml, RandomPlansFiguresAreTheComputation) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const PlanningData data = randomData(seed, 1 + static_cast<int>(seed % 10), seed % 3 == 0 ? 12 : 0);
-    expectFiguresOfComputation(data, reportHtml(data, kDate, "the data files"));
+    expectFiguresOfComputation(data, reportHtml(data, kDate, "the data files", kFewPaths));
   }
 }
 
@@ -214,14 +214,14 @@ TEST(ReportHtml, TenPersonsOfThreeCollegesAndThirtyOneRows) {
   PlanningData data;
   data.personCount = 10;
   for (int n = 1; n <= 10; ++n) data.person(n) = longPlan(n);
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, "the data files", kFewPaths);
   expectFiguresOfComputation(data, html);
   for (int n = 0; n < 10; ++n) EXPECT_EQ(tableRows(pages(html)[n], "years", "row").size(), 31u);
 }
 
 TEST(ReportHtml, NoPersons) {
   const PlanningData data;
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, "the data files", kFewPaths);
   const std::vector<std::string> all = pages(html);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_NE(all[0].find("No persons are set up."), std::string::npos);
@@ -236,7 +236,7 @@ TEST(ReportHtml, UncomputablePlanShowsItsRefusal) {
   data.person(3) = data.person(2);
   data.person(3).name = "Late";
   data.person(3).currentAge = 19;  // college 1 starts at 18
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, "the data files", kFewPaths);
   expectFiguresOfComputation(data, html);
   const std::string page = pages(html)[2];
   EXPECT_NE(page.find("**** PLAN CAN NOT BE COMPUTED ****"), std::string::npos);
@@ -252,7 +252,7 @@ TEST(ReportHtml, NamesShowAsTypedAndRunNothing) {
   data.person(1).name = "<script>alert(1)</script>";
   data.person(2).name = "&amp; \"Jo\" O'Neil";
   data.person(2).college(1).name = "<img src=x onerror=alert(2)>";
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, "the data files", kFewPaths);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_EQ(html.find("<img"), std::string::npos);
   EXPECT_NE(html.find("1. &lt;script&gt;alert(1)&lt;/script&gt;</h2>"), std::string::npos);
@@ -262,7 +262,7 @@ TEST(ReportHtml, NamesShowAsTypedAndRunNothing) {
 }
 
 TEST(ReportHtml, SelfContained) {
-  const std::string html = reportHtml(demo(), kDate, "the demonstration sample");
+  const std::string html = reportHtml(demo(), kDate, "the demonstration sample", kFewPaths);
   std::string lower = html;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (const char* piece : {"<script", " src=", "href=", "url(", "@import", "<link", "<iframe", "<object"})
@@ -273,7 +273,7 @@ TEST(ReportHtml, SelfContained) {
     EXPECT_EQ(lower.compare(at, 26, "http://www.w3.org/2000/svg"), 0);
     ++addresses;
   }
-  EXPECT_EQ(addresses, 2u);  // one chart a person
+  EXPECT_EQ(addresses, 3u);  // one chart a person and the family's
 }
 
 TEST(ReportHtml, Sentences) {
@@ -299,8 +299,30 @@ TEST(ReportHtml, Sentences) {
       {"Mary later",
        sample.person(1),
        {2030, 3, 1},
-       "To pay for Mary's 6 years of college, fall 2041 to spring 2047, add $7,515 to the fund now, or save $83.41 a "
-       "month from now until August 2041, on top of what is already planned."},
+       "To pay for Mary's 6 years of college, fall 2040 to spring 2046, add $7,515 to the fund now, or save $83.41 a "
+       "month from now until August 2040, on top of what is already planned."},
+      // Row 0 is the school year in progress or about to start: the dates
+      // move on the first of July, not at New Year.
+      {"Mary on June 30",
+       sample.person(1),
+       {2026, 6, 30},
+       "To pay for Mary's 6 years of college, fall 2036 to spring 2042, add $7,515 to the fund now, or save $83.41 a "
+       "month from now until August 2036, on top of what is already planned."},
+      {"Mary on July 1",
+       sample.person(1),
+       {2026, 7, 1},
+       "To pay for Mary's 6 years of college, fall 2037 to spring 2043, add $7,515 to the fund now, or save $83.41 a "
+       "month from now until August 2037, on top of what is already planned."},
+      {"Mary on December 31",
+       sample.person(1),
+       {2026, 12, 31},
+       "To pay for Mary's 6 years of college, fall 2037 to spring 2043, add $7,515 to the fund now, or save $83.41 a "
+       "month from now until August 2037, on top of what is already planned."},
+      {"Mary on January 1",
+       sample.person(1),
+       {2027, 1, 1},
+       "To pay for Mary's 6 years of college, fall 2037 to spring 2043, add $7,515 to the fund now, or save $83.41 a "
+       "month from now until August 2037, on top of what is already planned."},
       {"funded", funded, kDate,
        "John's plan as it stands pays for 4 years of college, fall 2032 to spring 2036; nothing more needs to be "
        "added."},
@@ -373,15 +395,20 @@ void expectChartOfTable(const PersonAnalysis& a, const std::string& page) {
   } else {
     EXPECT_TRUE(lump.empty());
   }
-  PersonPlan saving = person;
-  saving.monthlyAmount = person.monthlyDepositNeeded;
-  saving.monthlyStartYear = 0;
-  YearTable savingTable;
+  // The monthly line, for every plan that needs a deposit: a plan that
+  // saves nothing of its own is the plan typed with that deposit from now.
   const auto monthly = series("monthly");
-  if (person.monthlyAmount == 0 && person.monthlyDepositNeeded >= 0.005f &&
-      computePerson(saving, savingTable) == ComputeResult::Computed) {
+  if (person.monthlyDepositNeeded >= 0.005f && a.withMonthly) {
     ASSERT_EQ(monthly.size(), static_cast<size_t>(rows));
-    for (int t = 0; t < rows; ++t) EXPECT_NEAR(valueAt(monthly[t].second), savingTable.rows[t].endBalance, tolerance);
+    for (int t = 0; t < rows; ++t)
+      EXPECT_NEAR(valueAt(monthly[t].second), a.withMonthly->rows[t].endBalance, tolerance);
+    PersonPlan saving = person;
+    saving.monthlyAmount = person.monthlyDepositNeeded;
+    saving.monthlyStartYear = 0;
+    YearTable savingTable;
+    if (person.monthlyAmount == 0 && computePerson(saving, savingTable) == ComputeResult::Computed) {
+      for (int t = 0; t < rows; ++t) EXPECT_EQ(a.withMonthly->rows[t].endBalance, savingTable.rows[t].endBalance);
+    }
   } else {
     EXPECT_TRUE(monthly.empty());
   }
@@ -405,7 +432,7 @@ void expectChartOfTable(const PersonAnalysis& a, const std::string& page) {
 
 TEST(ReportChart, PointsBarsAndZeroLineLieWhereTheTableSays) {
   const PlanningData sample = demo();
-  const std::string html = reportHtml(sample, kDate, "the demonstration sample");
+  const std::string html = reportHtml(sample, kDate, "the demonstration sample", kFewPaths);
   for (int n = 1; n <= 2; ++n) {
     SCOPED_TRACE("person " + std::to_string(n));
     expectChartOfTable(analysePerson(sample.person(n), n), pages(html)[n - 1]);
@@ -418,7 +445,7 @@ TEST(ReportChart, PointsBarsAndZeroLineLieWhereTheTableSays) {
   for (std::uint32_t seed = 100; seed < 130; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const PlanningData data = randomData(seed, 4, 0);
-    const std::string random = reportHtml(data, kDate, "the data files");
+    const std::string random = reportHtml(data, kDate, "the data files", kFewPaths);
     for (int n = 1; n <= 4; ++n) {
       const PersonAnalysis a = analysePerson(data.person(n), n);
       if (a.computed()) expectChartOfTable(a, pages(random)[n - 1]);
@@ -430,7 +457,7 @@ TEST(ReportChart, HostileFiguresKeepEveryCoordinateANumber) {
   size_t charts = 0;
   for (std::uint32_t seed = 200; seed < 260; ++seed) {
     const PlanningData data = randomData(seed, 10, 3);
-    const std::string html = reportHtml(data, kDate, "the data files");
+    const std::string html = reportHtml(data, kDate, "the data files", kFewPaths);
     for (const std::string& svg : elements(html, "<svg", "</svg>")) {
       ++charts;
       for (const char* name : {" x=\"", " y=\"", " x1=\"", " y1=\"", " x2=\"", " y2=\"", " cx=\"", " cy=\"",

@@ -3,6 +3,8 @@
 // search over the written bytes: what a reader of the file would find.
 #pragma once
 
+#include "plan/market_paths.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,9 @@
 #include <vector>
 
 namespace morva::report::testing {
+
+// A few market paths for the tests whose subject is not the paths.
+inline const MarketModel kFewPaths{12, 200, kDefaultMarketSeed};
 
 // The text between the first `open` at or after `from` and the next `close`.
 inline std::string between(const std::string& text, const std::string& open, const std::string& close,
