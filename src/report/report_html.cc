@@ -196,24 +196,6 @@ std::string monthlySpan(const PersonAnalysis& a, const ReportDate& date) {
   return a.firstCollegeRow >= 1 ? "from now " + depositEnd(a, date) : std::string("for the next 12 months");
 }
 
-// "With $7,515 added now the fund pays every bill in 41 of 100 market paths;
-// to be 90% sure, add $25,800 now or save $224 a month from now until August
-// 2037."
-std::string riskSentence(const PersonAnalysis& a, const ReportDate& date) {
-  const PersonRisk& r = *a.risk;
-  const double added = std::max(0.0f, a.plan.lumpSumNeeded);
-  std::string text = std::round(added) > 0 ? "With " + dollars(added) + " added now the fund pays every bill in " +
-                                                 ofHundred(r.chanceWithLumpSumNeeded) + " market paths"
-                                           : "As the plan stands the fund pays every bill in " +
-                                                 ofHundred(r.chanceAsPlanned) + " market paths";
-  if (!std::isfinite(r.lumpSumFor90)) return text + "; in fewer than 90 of 100 whatever is added now.";
-  if (std::round(r.lumpSumFor90) <= 0) return text + "; nothing more is needed to be 90% sure.";
-  text += "; to be 90% sure, add " + roundedUp(r.lumpSumFor90, 100) + " now";
-  if (std::isfinite(r.monthlyFor90) && r.monthlyFor90 > 0)
-    text += " or save " + roundedUp(r.monthlyFor90, 1) + " a month " + monthlySpan(a, date);
-  return text + ".";
-}
-
 void writeRisk(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date) {
   const PersonRisk& r = *a.risk;
   const double added = std::max(0.0f, a.plan.lumpSumNeeded);
@@ -509,7 +491,8 @@ void writeFamilyChance(HtmlWriter& w, const std::vector<PersonAnalysis>& all) {
       .markup("\n");
   w.open("table", {{"class", "risk family-chance"}}).markup("\n");
   const auto row = [&](const std::string& label, double chance) {
-    w.open("tr").element("th", label).element("td", {{"class", "num"}}, percentOf(chance)).close().markup("\n");
+    w.open("tr", {{"class", "chance"}}).element("th", label);
+    w.element("td", {{"class", "num"}}, percentOf(chance)).close().markup("\n");
   };
   row("As the plans stand", asPlanned);
   row("With each lump sum needed added now", withNeeded);
@@ -630,6 +613,21 @@ std::string summarySentence(const PersonAnalysis& a, const ReportDate& date) {
     text += a.firstCollegeRow >= 1 ? "from now " + depositEnd(a, date) : std::string("for the next 12 months");
   }
   return text + ", on top of what is already planned.";
+}
+
+std::string riskSentence(const PersonAnalysis& a, const ReportDate& date) {
+  const PersonRisk& r = *a.risk;
+  const double added = std::max(0.0f, a.plan.lumpSumNeeded);
+  std::string text = std::round(added) > 0 ? "With " + dollars(added) + " added now the fund pays every bill in " +
+                                                 ofHundred(r.chanceWithLumpSumNeeded) + " market paths"
+                                           : "As the plan stands the fund pays every bill in " +
+                                                 ofHundred(r.chanceAsPlanned) + " market paths";
+  if (!std::isfinite(r.lumpSumFor90)) return text + "; in fewer than 90 of 100 whatever is added now.";
+  if (std::round(r.lumpSumFor90) <= 0) return text + "; nothing more is needed to be 90% sure.";
+  text += "; to be 90% sure, add " + roundedUp(r.lumpSumFor90, 100) + " now";
+  if (std::isfinite(r.monthlyFor90) && r.monthlyFor90 > 0)
+    text += " or save " + roundedUp(r.monthlyFor90, 1) + " a month " + monthlySpan(a, date);
+  return text + ".";
 }
 
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,

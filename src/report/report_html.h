@@ -31,6 +31,13 @@ std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketMod
 // of what is already planned."
 std::string summarySentence(const PersonAnalysis& analysis, const ReportDate& date);
 
+// The sentence of a person's market paths, as plain text, e.g. "With $7,515
+// added now the fund pays every bill in 41 of 100 market paths; to be 90%
+// sure, add $25,800 now or save $224 a month from now until August 2037."
+// The 90% amounts are rounded up: a lump sum to the $100, a deposit to the
+// dollar. REQUIRES: analysis.risk.
+std::string riskSentence(const PersonAnalysis& analysis, const ReportDate& date);
+
 // The whole report. `source` says where the data came from, for the heading
 // ("the data files", "the demonstration sample").
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,

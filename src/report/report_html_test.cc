@@ -9,11 +9,13 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "plan/compute.h"
 #include "plan/random_plans_for_tests.h"
 #include "report/report_parse_for_tests.h"
+#include "report/report_text.h"
 
 namespace morva::report {
 namespace {
@@ -472,6 +474,114 @@ TEST(ReportChart, HostileFiguresKeepEveryCoordinateANumber) {
     }
   }
   EXPECT_GT(charts, 50u);
+}
+
+// The section of the market paths shows the engine's figures for the
+// person on the report's paths, and the family page the family's.
+TEST(ReportRisk, TheSectionsShowTheFiguresOfThePaths) {
+  const PlanningData sample = demo();
+  const MarketModel model{15, 300, 4711};
+  const std::string html = reportHtml(sample, kDate, "the demonstration sample", model);
+  const std::vector<std::string> all = pages(html);
+  const MarketShocks shocks(model);
+  std::vector<PersonRisk> risks;
+  for (int n = 1; n <= 2; ++n) {
+    const PersonAnalysis a = analysePerson(sample.person(n), n, &shocks);
+    ASSERT_TRUE(a.risk.has_value());
+    const PersonRisk& r = *a.risk;
+    risks.push_back(r);
+    const std::string& page = all[n - 1];
+    const std::string at = "person " + std::to_string(n);
+    EXPECT_NE(page.find(htmlEscape(riskSentence(a, kDate))), std::string::npos) << at;
+    EXPECT_EQ(between(page, "<span class=\"as-planned\">", "</span>"),
+              std::to_string(std::llround(r.chanceAsPlanned * 100)) + "%")
+        << at;
+    const auto lump = tableRows(page, "risk amounts", "lump");
+    ASSERT_EQ(lump.size(), 1u) << at;
+    expectAmount(lump[0][1], static_cast<float>(r.lumpSumFor90), false, at);
+    expectAmount(lump[0][2], static_cast<float>(r.lumpSumFor75), false, at);
+    const auto monthly = tableRows(page, "risk amounts", "monthly");
+    expectAmount(monthly[0][1], static_cast<float>(r.monthlyFor90), true, at);
+    EXPECT_NE(page.find("300 market paths of 15.00% volatility a year, seed 4711"), std::string::npos) << at;
+    // The band and its median, a point a row.
+    EXPECT_EQ(points(between(page, "<polyline class=\"median\"", "/>")).size(), static_cast<size_t>(a.rows())) << at;
+    EXPECT_EQ(points(between(page, "<polygon class=\"band\"", "/>")).size(), 2u * a.rows()) << at;
+  }
+  const auto chances = tableRows(all.back(), "risk family-chance", "chance");
+  ASSERT_EQ(chances.size(), 3u);
+  const std::vector<double> for90 = {risks[0].lumpSumFor90, risks[1].lumpSumFor90};
+  EXPECT_EQ(chances[0][1], std::to_string(std::llround(familyChance(risks, {0, 0}) * 100)) + "%");
+  EXPECT_EQ(chances[2][1], std::to_string(std::llround(familyChance(risks, for90) * 100)) + "%");
+
+  // One seed, one report; another seed, other paths.
+  EXPECT_EQ(reportHtml(sample, kDate, "the demonstration sample", model), html);
+  EXPECT_NE(reportHtml(sample, kDate, "the demonstration sample", MarketModel{15, 300, 4712}), html);
+}
+
+// The sentence for the figures it is given: chances in hundredths, the 90%
+// amounts rounded up.
+TEST(ReportRisk, Sentences) {
+  PersonAnalysis mary = analysePerson(demo().person(1), 1);
+  PersonRisk risk;
+  risk.computed = true;
+  struct Case {
+    const char* what;
+    float lumpSumNeeded;
+    double chanceAsPlanned, chanceWithLump, lumpFor90, monthlyFor90;
+    int firstCollegeRow;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {"Mary", 7515.23f, 0.08, 0.404, 25501, 221.2, 11,
+       "With $7,515 added now the fund pays every bill in 40 of 100 market paths; to be 90% sure, add $25,600 now or "
+       "save $222 a month from now until August 2037."},
+      {"funded", 0, 0.93, 0.93, 0, 0, 11,
+       "As the plan stands the fund pays every bill in 93 of 100 market paths; nothing more is needed to be 90% "
+       "sure."},
+      {"college now", 300, 0.2, 0.55, 1000, 90.01, 0,
+       "With $300 added now the fund pays every bill in 55 of 100 market paths; to be 90% sure, add $1,000 now or "
+       "save $91 a month for the next 12 months."},
+  };
+  for (const Case& c : cases) {
+    mary.plan.lumpSumNeeded = c.lumpSumNeeded;
+    mary.firstCollegeRow = c.firstCollegeRow;
+    risk.chanceAsPlanned = c.chanceAsPlanned;
+    risk.chanceWithLumpSumNeeded = c.chanceWithLump;
+    risk.lumpSumFor90 = c.lumpFor90;
+    risk.monthlyFor90 = c.monthlyFor90;
+    mary.risk = risk;
+    EXPECT_EQ(riskSentence(mary, kDate), c.sentence) << c.what;
+  }
+}
+
+// The family page's years add up the persons' bills of each year, and its
+// sentence names the dearest year and who is at college then.
+TEST(ReportFamily, YearsAddUpThePersonsBills) {
+  for (std::uint32_t seed = 300; seed < 310; ++seed) {
+    const PlanningData data = randomData(seed, 4, 0);
+    const std::string page = pages(reportHtml(data, kDate, "the data files", kFewPaths)).back();
+    std::map<int, double> expected;
+    for (int n = 1; n <= data.personsInUse(); ++n) {
+      PersonPlan person = data.person(n);
+      YearTable table;
+      if (computePerson(person, table) != ComputeResult::Computed) continue;
+      for (int t = 0; t < table.rowsInUse(); ++t)
+        if (table.rows[t].disbursement != 0) expected[firstFall(kDate) + t] += table.rows[t].disbursement;
+    }
+    const auto years = tableRows(page, "yearly", "year");
+    double dearest = 0;
+    for (const auto& year : years) {
+      ASSERT_EQ(year.size(), 2u);
+      const int calendar = std::stoi(year[0]);
+      EXPECT_NEAR(amount(year[1]), expected.count(calendar) ? expected[calendar] : 0, 0.5)
+          << "seed " << seed << " year " << calendar;
+      dearest = std::max(dearest, expected.count(calendar) ? expected[calendar] : 0);
+    }
+    if (expected.empty()) continue;
+    EXPECT_EQ(std::stoi(years.front()[0]), expected.begin()->first) << seed;
+    EXPECT_EQ(std::stoi(years.back()[0]), expected.rbegin()->first) << seed;
+    EXPECT_NE(page.find(", " + dollars(dearest) + " in all, with "), std::string::npos) << seed;
+  }
 }
 
 }  // namespace
