@@ -3,8 +3,10 @@
 
 Headless Chromium prints the demonstration report and a report of ten
 persons of 31 rows to PDF, on Letter and on A4 paper: one page a person and
-the totals page. It also takes a screenshot of the demonstration report, in
-which the chart's lines and bars must show in their colours.
+the family page, the year table's figures at 9 pt at least. It also takes a
+screenshot of the demonstration report, in which the chart's lines and bars
+must show in their colours, and lays the ten persons' report out in a window
+420 pixels wide (a phone), where nothing may reach past the window's width.
 
 Usage: report_browser.py TOLVERM [PNG_TO_KEEP]
 """
@@ -94,6 +96,7 @@ def pdf_pages(directory, page, paper):
             f.write(html)
     pdf = source[:-5] + ".pdf"
     chromium(directory, source, ["--no-pdf-header-footer", "--print-to-pdf=" + pdf])
+    pdf_pages.last = pdf
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, timeout=60).stdout
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
     size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
@@ -102,6 +105,39 @@ def pdf_pages(directory, page, paper):
     if (width, height) != expected:
         fail("%s printed on %dx%d points, not %s" % (page, width, height, paper))
     return pages
+
+
+def year_table_text_height(pdf):
+    """The height in points of the first year of the first page's year table."""
+    text = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"], capture_output=True, text=True,
+                          timeout=60).stdout
+    boxes = [(float(a), float(b)) for a, b in re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">2026<', text)]
+    if not boxes:
+        fail("no year 2026 on the first page of " + pdf)
+    top, bottom = max(boxes)  # the table's row, the last on the page
+    return bottom - top
+
+
+def scroll_width(directory, page, width):
+    """The page's scrolling width and the window's, laid out in a window `width` pixels wide."""
+    with open(page, encoding="utf-8") as f:
+        html = f.read()
+    probe = ('<script>document.body.setAttribute("data-widths", document.documentElement.scrollWidth + "x" + '
+             'window.innerWidth);</script></body>')
+    source = page[:-5] + "-phone.html"
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(html.replace("</body>", probe))
+    profile = tempfile.mkdtemp(prefix="profile-", dir=directory)
+    command = [browser(), "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
+               "--window-size=%d,900" % width, "--dump-dom", "file://" + source]
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    run = subprocess.run(command, capture_output=True, text=True, timeout=180)
+    found = re.search(r'data-widths="(\d+)x(\d+)"', run.stdout)
+    if not found:
+        fail("the page laid out %d wide told no widths\n%s" % (width, run.stderr[-2000:]))
+    return int(found.group(1)), int(found.group(2))
 
 
 def png_pixels(path):
@@ -177,7 +213,7 @@ def main():
         for paper in ("Letter", "A4"):
             pages = pdf_pages(directory, demo, paper)
             if pages != 3:
-                fail("the demonstration report prints on %d %s pages, not 2 persons and the totals" % (pages, paper))
+                fail("the demonstration report prints on %d %s pages, not 2 persons and the family" % (pages, paper))
 
         longest = os.path.join(directory, "long")
         os.mkdir(longest)
@@ -190,6 +226,13 @@ def main():
             pages = pdf_pages(longest, report, paper)
             if pages != 11:
                 fail("ten persons of 31 rows print on %d %s pages, not 11" % (pages, paper))
+            # A 9 pt font's digits stand about 8.4 pt high; 8.5 pt ones 7.9.
+            height = year_table_text_height(pdf_pages.last)
+            if height < 8.2:
+                fail("the year table prints %.2f pt high on %s, smaller than 9 pt" % (height, paper))
+        scrolled, window = scroll_width(longest, report, 420)
+        if scrolled > window:
+            fail("at 420 pixels wide the page scrolls to %d, past the window's %d" % (scrolled, window))
 
         png = os.path.join(directory, "demo.png")
         chromium(directory, demo, ["--hide-scrollbars", "--window-size=900,1000", "--screenshot=" + png])
@@ -202,8 +245,8 @@ def main():
             fail("the chart's lines and bars fill only the box %r" % (box,))
         if len(sys.argv) > 2:
             shutil.copyfile(png, sys.argv[2])
-        print("report renders: demo 3 pages, ten persons 11 pages, Letter and A4; chart pixels %r in box %r"
-              % (counts, box))
+        print("report renders: demo 3 pages, ten persons 11 pages, Letter and A4; chart pixels %r in box %r; "
+              "%d wide in a window of %d" % (counts, box, scrolled, window))
     finally:
         shutil.rmtree(directory, ignore_errors=True)
 

@@ -206,7 +206,7 @@ void writeRisk(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date) {
   w.element("span", {{"class", "as-planned"}}, percentOf(r.chanceAsPlanned)).text(" as the plan stands, ");
   w.element("span", {{"class", "with-lump-sum"}}, percentOf(r.chanceWithLumpSumNeeded));
   w.text(" with " + dollars(added) + " added now.").close().markup("\n").close();
-  w.open("table", {{"class", "risk amounts"}}).open("tr").element("th", "");
+  w.open("div", {{"class", "scroll"}}).open("table", {{"class", "risk amounts"}}).open("tr").element("th", "");
   w.element("th", {{"class", "col num"}}, "For a 90% chance");
   w.element("th", {{"class", "col num"}}, "For a 75% chance").close().markup("\n");
   w.open("tr", {{"class", "lump"}}).element("th", "Lump sum added now");
@@ -216,7 +216,7 @@ void writeRisk(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date) {
   w.open("tr", {{"class", "monthly"}}).element("th", "Or a month " + monthlySpan(a, date));
   amountCell(w, r.monthlyFor90, true);
   amountCell(w, r.monthlyFor75, true);
-  w.close().markup("\n").close();
+  w.close().markup("\n").close().close();
   w.close().markup("\n");
 }
 
@@ -237,7 +237,7 @@ void writeAssumptions(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& 
   const PersonPlan& p = a.plan;
   const int colleges = p.collegesInUse();
   w.open("div", {{"class", "assumptions"}}).element("h3", "Assumptions").markup("\n");
-  w.open("table", {{"class", "colleges"}}).open("tr");
+  w.open("div", {{"class", "scroll"}}).open("table", {{"class", "colleges"}}).open("tr");
   headCell(w, "College", false);
   headCell(w, "Starts", false);
   for (const char* head : {"Years", "Cost a year today", "Inflation", "Total cost"}) headCell(w, head);
@@ -258,7 +258,7 @@ void writeAssumptions(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& 
       w.open("td", {{"class", "num"}}).markup("&ndash;").close();
     w.close().markup("\n");
   }
-  w.close().markup("\n");
+  w.close().close().markup("\n");
   w.open("table", {{"class", "assumptions"}}).markup("\n");
   const auto line = [&](const std::string& label, const std::string& value) {
     w.open("tr").element("th", label).element("td", value).close().markup("\n");
@@ -300,7 +300,10 @@ std::string inflationHead(const PersonPlan& p, float step) {
 
 void writeGrid(HtmlWriter& w, const PersonAnalysis& a) {
   w.open("div", {{"class", "sensitivity"}}).element("h3", "How sure is the figure?").markup("\n");
-  w.open("table", {{"class", "grid"}}).open("tr", {{"class", "head"}}).element("th", "");
+  w.open("div", {{"class", "scroll"}})
+      .open("table", {{"class", "grid"}})
+      .open("tr", {{"class", "head"}})
+      .element("th", "");
   w.element("th", {{"class", "num"}, {"colspan", "3"}}, "College inflation").close().markup("\n");
   w.open("tr", {{"class", "head"}}).element("th", "Growth");
   for (float step : kInflationSteps) w.element("th", {{"class", "num"}}, inflationHead(a.plan, step));
@@ -325,7 +328,7 @@ void writeGrid(HtmlWriter& w, const PersonAnalysis& a) {
     }
     w.close().markup("\n");
   }
-  w.close().markup("\n");
+  w.close().close().markup("\n");
   w.open("p", {{"class", "note"}})
       .text(
           "Each cell: the lump sum needed now, and below it the monthly deposit needed, computed again with that "
