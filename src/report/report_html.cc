@@ -540,6 +540,7 @@ void writeFamily(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const Re
   w.element("h2", "The family").markup("\n");
   writeFamilyYears(w, all, date);
   writeFamilyChance(w, all);
+  w.element("h3", "Each person's figures").markup("\n");
   w.open("div", {{"class", "scroll"}});
   w.open("table", {{"class", "totals"}}).open("tr");
   headCell(w, "#");
