@@ -441,7 +441,10 @@ ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan) {
   return ComputeResult::Computed;
 }
 
-void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, YearRow* rows) {
+// Built also for processors with a fused multiply-add instruction, as the
+// computation's own rows are (the same bits either way).
+[[gnu::target_clones("fma", "default")]] void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly,
+                                                      YearRow* rows) {
   const int s1 = plan.firstCollegeRow;
   const auto paidIn = [&](int t, const GrowthRate& rate) {
     const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);

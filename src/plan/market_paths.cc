@@ -1,10 +1,13 @@
 #include "plan/market_paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <random>
+#include <thread>
 
 #include "plan/fund_rows.h"
 
@@ -50,6 +53,26 @@ double quantileAtLeast(std::vector<double> values, double q) {
 }
 
 namespace {
+
+// The rates of a path's row. Without volatility the plan's own, as the
+// computation works them out; else from the row's log growth mu + s Z
+// itself: the monthly rate is exp((mu + s Z) / 12) - 1 and a year of months
+// (1 + rm)^12 by squaring, both in double, which is what the powers of the
+// row rules work out without the pow.
+GrowthRate pathRate(float growthRate, float volatility, float shock) {
+  if (volatility == 0) return growthRateAt(growthRate);
+  const double s = volatility / 100.0;
+  const double logGrowth = std::log1p(growthRate / 100.0) - s * s / 2 + s * shock;
+  GrowthRate r;
+  r.percent = static_cast<float>(100.0 * std::expm1(logGrowth));
+  r.g = static_cast<float>(1.0 + r.percent / 100.0);
+  r.k = static_cast<float>(r.percent / 100.0);
+  r.rm = static_cast<float>(std::expm1(logGrowth / 12));
+  const double m = 1.0 + r.rm, m2 = m * m, m4 = m2 * m2;
+  r.twelveMonths = m4 * m4 * m4;
+  r.rc = static_cast<float>(r.percent / 1200.0);
+  return r;
+}
 
 // One run of a path's rows: how much more of the unit (a dollar added now,
 // or a dollar a month more) every row needs to be paid, and whether the fund
@@ -111,26 +134,23 @@ double PersonRisk::chanceWithLumpSum(double amount) const {
   return double(paid) / double(lumpSumNeeded.size());
 }
 
-PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks) {
-  PersonRisk risk;
-  FundPlan plan;
-  risk.result = fundPlanOf(person, plan);
-  risk.computed = risk.result == ComputeResult::Computed;
-  if (!risk.computed) return risk;
-  PersonPlan computed = person;
-  YearTable table;
-  computePerson(computed, table);
-  const double screensLumpSum = std::max(0.0f, computed.lumpSumNeeded);
-  const double screensMonthly = std::max(0.0f, computed.monthlyDepositNeeded);
+namespace {
 
-  const int paths = shocks.paths();
+// What a person's paths are run with.
+struct PathJob {
+  const FundPlan& plan;
+  const MarketShocks& shocks;
+  double screensLumpSum;
+  double screensMonthly;
+  PersonRisk& risk;
+  std::vector<float>& ends;  // rows end balances a path, with the screens' lump sum
+};
+
+// Paths first to last - 1 of the job.
+void runPaths(const PathJob& job, int first, int last) {
+  const FundPlan& plan = job.plan;
   const int rows = plan.rowCount;
-  risk.rows = rows;
-  risk.lumpSumNeeded.resize(static_cast<std::size_t>(paths));
-  risk.monthlyNeeded.resize(static_cast<std::size_t>(paths));
-  std::vector<float> ends(static_cast<std::size_t>(paths) * static_cast<std::size_t>(rows));
-  const float volatility = shocks.model().volatility;
-
+  const float volatility = job.shocks.model().volatility;
   // A dollar a month more from now until the first college year, alone.
   FundPlan unitMonthly;
   unitMonthly.rowCount = rows;
@@ -140,9 +160,9 @@ PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks) {
   std::array<GrowthRate, kMaxYearRows> rates;
   std::array<double, kMaxYearRows> perDollarNow{}, perDollarMonthly{};
   std::array<YearRow, kMaxYearRows> unitRows;
-  for (int i = 0; i < paths; ++i) {
-    const float* z = shocks.path(i);
-    for (int t = 0; t < rows; ++t) rates[t] = growthRateAt(pathGrowthPercent(plan.growthRate, volatility, z[t]));
+  for (int i = first; i < last; ++i) {
+    const float* z = job.shocks.path(i);
+    for (int t = 0; t < rows; ++t) rates[t] = pathRate(plan.growthRate, volatility, z[t]);
     // A dollar added now grows with the fund: row 0 at its rate as row 0
     // earns it, each later row at its own.
     double grown = 1.0 + rates[0].percent / 100.0;
@@ -151,10 +171,61 @@ PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks) {
     runFund(unitMonthly, rates.data(), 1.0f, unitRows.data());
     for (int t = 0; t < rows; ++t) perDollarMonthly[t] = unitRows[t].endBalance;
 
-    float* pathEnds = ends.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(rows);
-    risk.lumpSumNeeded[i] = smallestAmount(plan, rates.data(), screensLumpSum, true, perDollarNow.data(), pathEnds);
-    risk.monthlyNeeded[i] = smallestAmount(plan, rates.data(), screensMonthly, false, perDollarMonthly.data(), nullptr);
+    float* pathEnds = job.ends.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(rows);
+    job.risk.lumpSumNeeded[i] =
+        smallestAmount(plan, rates.data(), job.screensLumpSum, true, perDollarNow.data(), pathEnds);
+    job.risk.monthlyNeeded[i] =
+        smallestAmount(plan, rates.data(), job.screensMonthly, false, perDollarMonthly.data(), nullptr);
   }
+}
+
+// The paths in slices, one thread a slice: each path is worked out alone
+// and written in its own place, so the figures are the same however many
+// threads there are. `progress` hears of each slice of the paths done.
+void runAllPaths(const PathJob& job, const std::function<void(int done)>& progress) {
+  const int paths = job.shocks.paths();
+  constexpr int kSlice = 2000;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::atomic<int> next{0}, done{0};
+  std::mutex told;
+  const auto work = [&] {
+    for (int first = next.fetch_add(kSlice); first < paths; first = next.fetch_add(kSlice)) {
+      runPaths(job, first, std::min(paths, first + kSlice));
+      const int now = done.fetch_add(std::min(kSlice, paths - first)) + std::min(kSlice, paths - first);
+      if (progress) {
+        std::lock_guard<std::mutex> lock(told);
+        progress(now);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned k = 1; k < threads && static_cast<int>(k) * kSlice < paths; ++k) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,
+                      const std::function<void(int done)>& progress) {
+  PersonRisk risk;
+  FundPlan plan;
+  risk.result = fundPlanOf(person, plan);
+  risk.computed = risk.result == ComputeResult::Computed;
+  if (!risk.computed) return risk;
+  PersonPlan computed = person;
+  YearTable table;
+  computePerson(computed, table);
+
+  const int paths = shocks.paths();
+  const int rows = plan.rowCount;
+  risk.rows = rows;
+  risk.lumpSumNeeded.resize(static_cast<std::size_t>(paths));
+  risk.monthlyNeeded.resize(static_cast<std::size_t>(paths));
+  std::vector<float> ends(static_cast<std::size_t>(paths) * static_cast<std::size_t>(rows));
+  const double screensLumpSum = std::max(0.0f, computed.lumpSumNeeded);
+  const double screensMonthly = std::max(0.0f, computed.monthlyDepositNeeded);
+  runAllPaths(PathJob{plan, shocks, screensLumpSum, screensMonthly, risk, ends}, progress);
 
   risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
   risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(screensLumpSum);
@@ -163,12 +234,23 @@ PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks) {
   risk.monthlyFor90 = risk.monthlyFor(0.9);
   risk.monthlyFor75 = risk.monthlyFor(0.75);
 
-  std::vector<double> column(static_cast<std::size_t>(paths));
-  for (int t = 0; t < rows; ++t) {
+  // The percentiles of each row: the three order statistics, each found in
+  // the part of the column above the one before.
+  std::vector<float> column(static_cast<std::size_t>(paths));
+  const auto rank = [&](double q) {
+    const double wanted = std::ceil(q * double(paths) - 1e-9);
+    return static_cast<std::ptrdiff_t>(std::clamp(wanted, 1.0, double(paths))) - 1;
+  };
+  for (int t = 0; t < rows && paths > 0; ++t) {
     for (int i = 0; i < paths; ++i) column[i] = ends[static_cast<std::size_t>(i) * rows + t];
-    risk.endBalanceP10[t] = static_cast<float>(quantileAtLeast(column, 0.1));
-    risk.endBalanceP50[t] = static_cast<float>(quantileAtLeast(column, 0.5));
-    risk.endBalanceP90[t] = static_cast<float>(quantileAtLeast(column, 0.9));
+    auto from = column.begin();
+    for (auto [q, out] : {std::pair{0.1, &risk.endBalanceP10}, std::pair{0.5, &risk.endBalanceP50},
+                          std::pair{0.9, &risk.endBalanceP90}}) {
+      const auto at = column.begin() + rank(q);
+      std::nth_element(from, at, column.end());
+      (*out)[t] = *at;
+      from = at;
+    }
   }
   return risk;
 }

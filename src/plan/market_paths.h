@@ -86,8 +86,11 @@ struct PersonRisk {
   double chanceWithLumpSum(double amount) const;
 };
 
-// `person` on the paths of `shocks`.
-PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks);
+// `person` on the paths of `shocks`, worked out on up to 8 threads (the
+// figures do not depend on their number). `progress`, when given, hears how
+// many paths are done, now and then.
+PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,
+                      const std::function<void(int done)>& progress = nullptr);
 
 // The share of the paths on which every bill of every person is paid, each
 // person p with extra[p] added to the fund now (persons not computed left

@@ -592,12 +592,16 @@ void writeFamily(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const Re
 
 }  // namespace
 
-std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketModel* model) {
+std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketModel* model,
+                                       const PathsProgress& progress) {
   std::optional<MarketShocks> shocks;
   if (model) shocks.emplace(*model);
   std::vector<PersonAnalysis> all;
-  for (int n = 1; n <= data.personsInUse(); ++n)
+  const int persons = data.personsInUse();
+  for (int n = 1; n <= persons; ++n) {
     all.push_back(analysePerson(data.person(n), n, shocks ? &*shocks : nullptr));
+    if (progress) progress(double(n) / persons);
+  }
   return all;
 }
 
@@ -635,8 +639,8 @@ std::string riskSentence(const PersonAnalysis& a, const ReportDate& date) {
 }
 
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,
-                       const MarketModel& model) {
-  const std::vector<PersonAnalysis> all = analyseAll(data, &model);
+                       const MarketModel& model, const PathsProgress& progress) {
+  const std::vector<PersonAnalysis> all = analyseAll(data, &model, progress);
   std::string out;
   out.reserve(16384 + all.size() * 24576);
   HtmlWriter w(out);

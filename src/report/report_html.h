@@ -13,6 +13,7 @@
 // in the fall of (firstFall + the row of B - A).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,13 @@
 
 namespace morva::report {
 
+// How far the market paths are, 0 to 1, told now and then while a report
+// of many paths is made.
+using PathsProgress = std::function<void(double done)>;
+
 // Every person in use, analysed; with a model, on its market paths too.
-std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketModel* model = nullptr);
+std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketModel* model = nullptr,
+                                       const PathsProgress& progress = nullptr);
 
 // The sentence that opens a person's page, as plain text (not escaped), e.g.
 // "To pay for Mary's 6 years of college, fall 2037 to spring 2043, add $7,515
@@ -41,6 +47,6 @@ std::string riskSentence(const PersonAnalysis& analysis, const ReportDate& date)
 // The whole report. `source` says where the data came from, for the heading
 // ("the data files", "the demonstration sample").
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,
-                       const MarketModel& model = MarketModel{});
+                       const MarketModel& model = MarketModel{}, const PathsProgress& progress = nullptr);
 
 }  // namespace morva::report
