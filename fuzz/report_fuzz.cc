@@ -522,7 +522,7 @@ void checkCsv(const report::CsvExport& out, const PlanningData& data, const repo
     const int row = rowsOf[static_cast<size_t>(person)]++;
     check(f[2] == std::to_string(row),
           where + ": row " + fuzz::visible(f[2]) + ", " + std::to_string(row) + " expected");
-    check(f[3] == std::to_string(date.year + row), where + ": year " + fuzz::visible(f[3]));
+    check(f[3] == std::to_string(report::firstFall(date) + row), where + ": year " + fuzz::visible(f[3]));
     const std::string name = shownName(data.person(person), person);
     const bool formula = std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
     check(f[1] == (formula ? "'" + name : name),

@@ -175,7 +175,7 @@ TEST(ReportProgram, CsvOnStandardOutput) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("person,name,row,year,age,additions,earnings,balance,disbursement,end_balance\r\n"
-                          "1,Mary,0,2026,7,0,800,10800,0,10800\r\n",
+                          "1,Mary,0,2026,7,0.00,800.00,10800.00,0.00,10800.00\r\n",
                           0),
             0u);
   size_t lines = 0;
