@@ -61,8 +61,8 @@ TEST(CommandLine, OneGrammarForBothPrograms) {
   const std::map<std::string, std::string> usage = {
       {TOLVER_PATH, "usage: TOLVER [--data-dir DIR] [-h | --help | --version]\n"},
       {TOLVERM_PATH,
-       "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] [--demo] | --export "
-       "csv [--demo]]\n"}};
+       "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] | --export csv|json] [--demo] "
+       "[--volatility PCT] [--paths N] [--seed N]\n"}};
   auto check = [&](const std::string& program, const Case& c) {
     SCOPED_TRACE(program + " " + ::testing::PrintToString(c.args));
     ScratchDirectory dir{ScratchDirectory::Enter::No};

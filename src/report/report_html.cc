@@ -383,7 +383,8 @@ std::string summarySentence(const PersonAnalysis& a, const ReportDate& date) {
   return text + ", on top of what is already planned.";
 }
 
-std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source) {
+std::string reportHtml(const PlanningData& data, const ReportDate& date, [[maybe_unused]] const MarketModel& model,
+                       const std::string& source) {
   const std::vector<PersonAnalysis> all = analyseAll(data);
   std::string out;
   out.reserve(16384 + all.size() * 24576);

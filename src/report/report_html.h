@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "report/plan_analysis.h"
 #include "report/report_date.h"
@@ -27,8 +28,10 @@ std::vector<PersonAnalysis> analyseAll(const PlanningData& data);
 // of what is already planned."
 std::string summarySentence(const PersonAnalysis& analysis, const ReportDate& date);
 
-// The whole report. `source` says where the data came from, for the heading
-// ("the data files", "the demonstration sample").
-std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source);
+// The whole report, its chances on the market paths of `model`. `source`
+// says where the data came from, for the heading ("the data files", "the
+// demonstration sample").
+std::string reportHtml(const PlanningData& data, const ReportDate& date, const MarketModel& model,
+                       const std::string& source);
 
 }  // namespace morva::report

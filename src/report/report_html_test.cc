@@ -154,7 +154,7 @@ void expectFiguresOfComputation(const PlanningData& data, const std::string& htm
 
 TEST(ReportHtml, DemonstrationFiguresAreTheComputation) {
   const PlanningData data = demo();
-  const std::string html = reportHtml(data, kDate, "the demonstration sample");
+  const std::string html = reportHtml(data, kDate, MarketModel{}, "the demonstration sample");
   expectFiguresOfComputation(data, html);
   const std::vector<std::string> all = pages(html);
   // The sample's figures as the GENERAL MENU totals show them.
@@ -206,7 +206,7 @@ TEST(ReportHtml, RandomPlansFiguresAreTheComputation) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const PlanningData data = randomData(seed, 1 + static_cast<int>(seed % 10), seed % 3 == 0 ? 12 : 0);
-    expectFiguresOfComputation(data, reportHtml(data, kDate, "the data files"));
+    expectFiguresOfComputation(data, reportHtml(data, kDate, MarketModel{}, "the data files"));
   }
 }
 
@@ -214,14 +214,14 @@ TEST(ReportHtml, TenPersonsOfThreeCollegesAndThirtyOneRows) {
   PlanningData data;
   data.personCount = 10;
   for (int n = 1; n <= 10; ++n) data.person(n) = longPlan(n);
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, MarketModel{}, "the data files");
   expectFiguresOfComputation(data, html);
   for (int n = 0; n < 10; ++n) EXPECT_EQ(tableRows(pages(html)[n], "years", "row").size(), 31u);
 }
 
 TEST(ReportHtml, NoPersons) {
   const PlanningData data;
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, MarketModel{}, "the data files");
   const std::vector<std::string> all = pages(html);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_NE(all[0].find("No persons are set up."), std::string::npos);
@@ -236,7 +236,7 @@ TEST(ReportHtml, UncomputablePlanShowsItsRefusal) {
   data.person(3) = data.person(2);
   data.person(3).name = "Late";
   data.person(3).currentAge = 19;  // college 1 starts at 18
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, MarketModel{}, "the data files");
   expectFiguresOfComputation(data, html);
   const std::string page = pages(html)[2];
   EXPECT_NE(page.find("**** PLAN CAN NOT BE COMPUTED ****"), std::string::npos);
@@ -252,7 +252,7 @@ TEST(ReportHtml, NamesShowAsTypedAndRunNothing) {
   data.person(1).name = "<script>alert(1)</script>";
   data.person(2).name = "&amp; \"Jo\" O'Neil";
   data.person(2).college(1).name = "<img src=x onerror=alert(2)>";
-  const std::string html = reportHtml(data, kDate, "the data files");
+  const std::string html = reportHtml(data, kDate, MarketModel{}, "the data files");
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_EQ(html.find("<img"), std::string::npos);
   EXPECT_NE(html.find("1. &lt;script&gt;alert(1)&lt;/script&gt;</h2>"), std::string::npos);
@@ -262,7 +262,7 @@ TEST(ReportHtml, NamesShowAsTypedAndRunNothing) {
 }
 
 TEST(ReportHtml, SelfContained) {
-  const std::string html = reportHtml(demo(), kDate, "the demonstration sample");
+  const std::string html = reportHtml(demo(), kDate, MarketModel{}, "the demonstration sample");
   std::string lower = html;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (const char* piece : {"<script", " src=", "href=", "url(", "@import", "<link", "<iframe", "<object"})
@@ -405,7 +405,7 @@ void expectChartOfTable(const PersonAnalysis& a, const std::string& page) {
 
 TEST(ReportChart, PointsBarsAndZeroLineLieWhereTheTableSays) {
   const PlanningData sample = demo();
-  const std::string html = reportHtml(sample, kDate, "the demonstration sample");
+  const std::string html = reportHtml(sample, kDate, MarketModel{}, "the demonstration sample");
   for (int n = 1; n <= 2; ++n) {
     SCOPED_TRACE("person " + std::to_string(n));
     expectChartOfTable(analysePerson(sample.person(n), n), pages(html)[n - 1]);
@@ -418,7 +418,7 @@ TEST(ReportChart, PointsBarsAndZeroLineLieWhereTheTableSays) {
   for (std::uint32_t seed = 100; seed < 130; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const PlanningData data = randomData(seed, 4, 0);
-    const std::string random = reportHtml(data, kDate, "the data files");
+    const std::string random = reportHtml(data, kDate, MarketModel{}, "the data files");
     for (int n = 1; n <= 4; ++n) {
       const PersonAnalysis a = analysePerson(data.person(n), n);
       if (a.computed()) expectChartOfTable(a, pages(random)[n - 1]);
@@ -430,7 +430,7 @@ TEST(ReportChart, HostileFiguresKeepEveryCoordinateANumber) {
   size_t charts = 0;
   for (std::uint32_t seed = 200; seed < 260; ++seed) {
     const PlanningData data = randomData(seed, 10, 3);
-    const std::string html = reportHtml(data, kDate, "the data files");
+    const std::string html = reportHtml(data, kDate, MarketModel{}, "the data files");
     for (const std::string& svg : elements(html, "<svg", "</svg>")) {
       ++charts;
       for (const char* name : {" x=\"", " y=\"", " x1=\"", " y1=\"", " x2=\"", " y2=\"", " cx=\"", " cy=\"",
