@@ -1,5 +1,5 @@
-// Damaged data files and hostile names into the plan report and the CSV
-// export.
+// Damaged data files and hostile names into the plan report, the CSV export
+// and the JSON export.
 //
 // The input is laid out as for the data files target: a scene byte, then
 // bytes 1-2 and 3-4 (low byte first) the lengths of "EDD1.DAT" and
@@ -27,10 +27,16 @@
 //    field, the header's 10 fields on every line; each computed person's rows
 //    numbered from 0 with their calendar years, the name as it is (with the
 //    apostrophe that keeps a spreadsheet from taking it for a formula), the
-//    figures as plain decimals; each person either has rows or is refused.
+//    figures as plain decimals; each person either has rows or is refused;
+//  - the JSON reads back by the strict reader (RFC 8259, valid UTF-8): one
+//    object a person in use, computable exactly when the CSV has its rows and
+//    then with as many rows, the name read back as it is when it is UTF-8
+//    (control bytes and all: they are escaped, not dropped).
 //
-// MORVA_FUZZ_SHOW=1 writes the report and the CSV of each input to standard
-// error.
+// The market paths are few (kModel), so that an input stays quick.
+//
+// MORVA_FUZZ_SHOW=1 writes the report, the CSV and the JSON of each input to
+// standard error.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -52,6 +58,8 @@
 #include "plan/data_files.h"
 #include "plan/planning.h"
 #include "report/csv_export.h"
+#include "report/json_export.h"
+#include "report/json_parse_for_tests.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
 
@@ -69,6 +77,8 @@ constexpr unsigned kAbsent = 0xFFFF;
 // name (15 digits of seconds: a year of eight digits).
 const report::ReportDate kDates[4] = {
     {2026, 12, 21}, {1970, 1, 1}, {2000, 2, 29}, report::utcDate(static_cast<std::time_t>(999999999999999LL))};
+
+const MarketModel kModel{kDefaultVolatility, 100, kDefaultMarketSeed};
 
 void writeFile(const char* name, const uint8_t* bytes, size_t size) {
   std::ofstream out(name, std::ios::binary);
@@ -503,7 +513,8 @@ bool plainDecimal(const std::string& field) {
   return i == field.size();
 }
 
-void checkCsv(const report::CsvExport& out, const PlanningData& data, const report::ReportDate& date) {
+// Checks the CSV; returns each person's number of rows in it (index n).
+std::vector<int> checkCsv(const report::CsvExport& out, const PlanningData& data, const report::ReportDate& date) {
   const auto records = parseCsv(out.csv);
   check(!records.empty(), "CSV: no header");
   std::string header;
@@ -522,7 +533,7 @@ void checkCsv(const report::CsvExport& out, const PlanningData& data, const repo
     const int row = rowsOf[static_cast<size_t>(person)]++;
     check(f[2] == std::to_string(row),
           where + ": row " + fuzz::visible(f[2]) + ", " + std::to_string(row) + " expected");
-    check(f[3] == std::to_string(date.year + row), where + ": year " + fuzz::visible(f[3]));
+    check(f[3] == std::to_string(report::firstFall(date) + row), where + ": year " + fuzz::visible(f[3]));
     const std::string name = shownName(data.person(person), person);
     const bool formula = std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
     check(f[1] == (formula ? "'" + name : name),
@@ -536,6 +547,38 @@ void checkCsv(const report::CsvExport& out, const PlanningData& data, const repo
     const bool refused = out.refusals.find(refusal) != std::string::npos;
     check(refused != (rowsOf[static_cast<size_t>(n)] > 0),
           "CSV: person " + std::to_string(n) + (refused ? " is refused and has rows" : " has no rows and no refusal"));
+  }
+  return rowsOf;
+}
+
+// True when every byte of the text is part of well-formed UTF-8.
+bool isUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = utf8Length(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+void checkJson(const std::string& json, const PlanningData& data, const std::vector<int>& csvRowsOf) {
+  std::string error;
+  const report::testing::JsonValue doc = report::testing::JsonReader::read(json, error);
+  check(error.empty(), "JSON: " + error + around(json, 0));
+  const auto& persons = doc["persons"].items;
+  check(persons.size() == static_cast<size_t>(data.personsInUse()),
+        "JSON: " + std::to_string(persons.size()) + " persons, not " + std::to_string(data.personsInUse()));
+  for (int n = 1; n <= data.personsInUse(); ++n) {
+    const auto& p = persons[static_cast<size_t>(n - 1)];
+    const std::string where = "JSON person " + std::to_string(n);
+    const std::string name = shownName(data.person(n), n);
+    if (isUtf8(name))
+      check(p["name"].text == name,
+            where + ": name [" + fuzz::visible(p["name"].text) + "], [" + fuzz::visible(name) + "] expected");
+    const size_t csvRows = static_cast<size_t>(csvRowsOf[static_cast<size_t>(n)]);
+    check(p["computable"].boolean == (csvRows > 0), where + ": computable is not as the CSV has it");
+    check(p["rows"].items.size() == csvRows,
+          where + ": " + std::to_string(p["rows"].items.size()) + " rows, the CSV " + std::to_string(csvRows));
   }
 }
 
@@ -570,10 +613,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     std::fwrite(csv.csv.data(), 1, csv.csv.size(), stderr);
     std::fwrite(csv.refusals.data(), 1, csv.refusals.size(), stderr);
   }
-  checkCsv(csv, data, date);
+  const std::vector<int> csvRowsOf = checkCsv(csv, data, date);
 
-  // A few market paths: their figures are the engine's, their markup the report's.
-  const std::string html = report::reportHtml(data, date, source, MarketModel{12, 100, kDefaultMarketSeed});
+  const std::string json = report::exportJson(data, date, kModel);
+  if (std::getenv("MORVA_FUZZ_SHOW")) std::fwrite(json.data(), 1, json.size(), stderr);
+  checkJson(json, data, csvRowsOf);
+
+  const std::string html = report::reportHtml(data, date, source, kModel);
   if (std::getenv("MORVA_FUZZ_SHOW")) std::fwrite(html.data(), 1, html.size(), stderr);
   checkHtml(html, data);
   return 0;

@@ -20,6 +20,15 @@
 set -euo pipefail
 tolver="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 
+# The queue set-up that the README and the manual page give a user is the
+# one tried here: the same lpadmin options in both, each of them set below.
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+setup_options="-o PageSize=Letter -o lpi-default=6 -o page-top-default=0 -o page-bottom-default=0"
+readme_line="$(sed -n '/^    lpadmin /{N;s/ *\\\n */ /;s/^ *//;p}' "$source_dir/README.md")"
+man_line="$(sed -n '/^lpadmin /{N;s/ *\\e\n */ /;s/\\-/-/g;p}' "$source_dir/man/TOLVERM.1")"
+[ "$readme_line" = "lpadmin -p PDF $setup_options" ] || { echo "FAIL: the README's lpadmin line: $readme_line" >&2; exit 1; }
+[ "$man_line" = "$readme_line" ] || { echo "FAIL: TOLVERM.1's lpadmin line: $man_line" >&2; exit 1; }
+
 missing=()
 for tool in cupsd lpadmin lp lpstat pdfinfo pdftotext; do
   command -v "$tool" >/dev/null 2>&1 || [ -x "/usr/sbin/$tool" ] || missing+=("$tool")
@@ -114,9 +123,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer on $socket"
-lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" \
-  -o PageSize=Letter -o lpi-default=6 -o cpi-default=10 \
-  -o page-top-default=0 -o page-bottom-default=0 2>"$scratch/log/lpadmin.err" ||
+# shellcheck disable=SC2086
+lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" $setup_options -o cpi-default=10 \
+  2>"$scratch/log/lpadmin.err" ||
   fail "lpadmin: $(cat "$scratch/log/lpadmin.err")"
 echo "cupsd $cupsd_pid on $socket, queue $queue (cups-pdf:/$instance)"
 

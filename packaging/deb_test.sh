@@ -41,6 +41,12 @@ for library in libc6 libstdc++6 libgcc-s1; do
   [[ ",$depends" == *", $library "* || ",$depends" == *",$library "* ]] || fail "Depends lacks $library: $depends"
 done
 
+# Its description names the report and the exports of TOLVERM.
+description="$(dpkg-deb -f "$deb" Description)"
+for text in "TOLVERM --report" "plan report" "CSV or JSON"; do
+  [[ "$description" == *"$text"* ]] || fail "the description lacks \"$text\": $description"
+done
+
 # Its files: exactly these, owned by root, with these modes.
 dpkg-deb -c "$deb" >"$scratch/contents"
 expected="-rw-r--r-- root/root ./usr/share/doc/$package/README.md

@@ -13,6 +13,19 @@
 namespace morva::testing {
 namespace {
 
+// TOLVER's help points to the report and the exports, which TOLVERM makes.
+TEST(CommandLine, TheMainProgramsHelpPointsToTheReport) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const ProgramRun run = runProgram(TOLVER_PATH, dir.path(), "", {"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* text : {"TOLVERM --report", "TOLVERM --report --demo", "CSV or JSON", "TOLVERM --help"})
+    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  const ProgramRun modules = runProgram(TOLVERM_PATH, dir.path(), "", {"--help"});
+  for (const char* text : {"\n  --export csv|json  ", "\n  --volatility PCT  ", "\n  --paths N  ", "\n  --seed N  ",
+                           "(default 12)", "(default 10000)", "(default 1989)", "market paths"})
+    EXPECT_NE(modules.out.find(text), std::string::npos) << text << "\n" << modules.out;
+}
+
 TEST(CommandLine, HelpAndVersionTouchNoFile) {
   for (const char* program : {TOLVER_PATH, TOLVERM_PATH}) {
     ScratchDirectory dir{ScratchDirectory::Enter::No};
@@ -61,8 +74,8 @@ TEST(CommandLine, OneGrammarForBothPrograms) {
   const std::map<std::string, std::string> usage = {
       {TOLVER_PATH, "usage: TOLVER [--data-dir DIR] [-h | --help | --version]\n"},
       {TOLVERM_PATH,
-       "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] [--demo] | --export "
-       "csv [--demo]]\n"}};
+       "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] | --export csv|json] [--demo] "
+       "[--volatility PCT] [--paths N] [--seed N]\n"}};
   auto check = [&](const std::string& program, const Case& c) {
     SCOPED_TRACE(program + " " + ::testing::PrintToString(c.args));
     ScratchDirectory dir{ScratchDirectory::Enter::No};

@@ -10,8 +10,11 @@
 
 #include "plan/compute.h"
 #include "plan/data_files.h"
+#include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "program_runner.h"
+#include "report/json_export.h"
+#include "report/report_date.h"
 #include "report/report_parse_for_tests.h"
 
 namespace morva::testing {
@@ -31,6 +34,16 @@ void saveIn(const ScratchDirectory& dir, const PlanningData& data) {
   std::filesystem::current_path(previous);
 }
 
+// The data files of `dir`, loaded as the analysis module loads them.
+PlanningData loadedFrom(const ScratchDirectory& dir) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  PlanningData data;
+  loadAllData(data);
+  std::filesystem::current_path(previous);
+  return data;
+}
+
 PlanningData sample() {
   PlanningData data;
   float spare = 0;
@@ -46,24 +59,31 @@ std::vector<std::string> names(const ScratchDirectory& dir) {
   return out;
 }
 
+// The sample's report has a default name of its own, so that it never
+// replaces the family's report.
 TEST(ReportProgram, DemonstrationReportUnderItsDefaultNameByteForByte) {
   ScratchDirectory dir{ScratchDirectory::Enter::No};
   const ProgramRun first = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo"}, kEpoch);
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
-  EXPECT_EQ(first.out, dir.file("education-report.html") + "\n");
-  const std::string html = dir.read("education-report.html");
+  EXPECT_EQ(first.out, dir.file("education-report-demo.html") + "\n");
+  const std::string html = dir.read("education-report-demo.html");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_NE(html.find("plan report of December 21, 2026"), std::string::npos);
   EXPECT_NE(html.find("To pay for Mary&#39;s 6 years of college, fall 2037 to spring 2043, add $7,515"),
             std::string::npos);
   EXPECT_EQ(pages(html).size(), 3u);
-  EXPECT_EQ(names(dir), std::vector<std::string>{"education-report.html"});  // no data file read or made
+  EXPECT_EQ(names(dir), std::vector<std::string>{"education-report-demo.html"});  // no data file read or made
 
   const ProgramRun again = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "--demo", "again.html"}, kEpoch);
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, dir.file("again.html") + "\n");
   EXPECT_EQ(dir.read("again.html"), html);
+
+  dir.write("education-report.html", "the family's report");
+  ASSERT_EQ(runProgram(TOLVERM_PATH, dir.path(), "", {"--demo", "--report"}, kEpoch).status, 0);
+  EXPECT_EQ(dir.read("education-report.html"), "the family's report");
+  EXPECT_EQ(dir.read("education-report-demo.html"), html);
 }
 
 TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
@@ -175,7 +195,7 @@ TEST(ReportProgram, CsvOnStandardOutput) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("person,name,row,year,age,additions,earnings,balance,disbursement,end_balance\r\n"
-                          "1,Mary,0,2026,7,0,800,10800,0,10800\r\n",
+                          "1,Mary,0,2026,7,0.00,800.00,10800.00,0.00,10800.00\r\n",
                           0),
             0u);
   size_t lines = 0;
@@ -186,6 +206,63 @@ TEST(ReportProgram, CsvOnStandardOutput) {
   const ProgramRun full = runProgram("/bin/sh", dir.path(), "", {"-c", script}, kEpoch);
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.err, "TOLVERM: standard output: No space left on device\n");
+}
+
+// The JSON export on standard output: the document the export makes of the
+// data and of the market model the options ask for, valid for an outside
+// reader too.
+TEST(ReportProgram, JsonOnStandardOutput) {
+  const report::ReportDate date{2026, 12, 21};
+  struct Case {
+    std::vector<std::string> args;
+    MarketModel model;
+  };
+  const Case cases[] = {
+      {{"--export", "json", "--demo"}, MarketModel{}},
+      {{"--demo", "--export=json", "--seed", "7", "--paths", "100", "--volatility", "0"}, {0, 100, 7}},
+      {{"--volatility=7.5", "--paths=100", "--seed=18446744073709551615", "--demo", "--export", "json"},
+       {7.5, 100, 18446744073709551615u}},
+      {{"--volatility=50", "--paths=100000", "--export", "json", "--demo"}, {50, 100000, 1989}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, report::exportJson(sample(), date, c.model));
+    EXPECT_TRUE(names(dir).empty());
+  }
+
+  // The data files of the data directory, a hostile name among them.
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  std::filesystem::create_directory(dir.file("sub"));
+  PlanningData data = sample();
+  data.personCount = 3;
+  data.person(3) = data.person(1);
+  data.person(3).name = "\"Ann\" \\ </x>";
+  data.person(3).currentAge = 30;  // past college: not computed
+  ScratchDirectory sub{ScratchDirectory::Enter::No};
+  saveIn(sub, data);
+  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "",
+                                    {"--export", "json", "--data-dir", sub.path(), "--paths", "200"}, kEpoch);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, report::exportJson(loadedFrom(sub), date, {12, 200, 1989}));
+  EXPECT_NE(run.out.find("\"name\": \"\\\"Ann\\\" \\\\ </x>\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"computable\": false"), std::string::npos);
+
+  const std::string script =
+      std::string("'") + TOLVERM_PATH +
+      "' --export json --demo --paths 100 > out.json && python3 -m json.tool out.json >/dev/null";
+  const ProgramRun outside = runProgram("/bin/sh", dir.path(), "", {"-c", script}, kEpoch);
+  EXPECT_EQ(outside.status, 0) << outside.err;
+  EXPECT_EQ(outside.err, "");
+
+  const std::string full = std::string("exec '") + TOLVERM_PATH + "' --export json --demo --paths 100 >/dev/full";
+  const ProgramRun noRoom = runProgram("/bin/sh", dir.path(), "", {"-c", full}, kEpoch);
+  EXPECT_EQ(noRoom.status, 2);
+  EXPECT_EQ(noRoom.err, "TOLVERM: standard output: No space left on device\n");
 }
 
 // Every file and directory under `dir`, as paths relative to it.
@@ -199,45 +276,64 @@ std::vector<std::string> tree(const ScratchDirectory& dir) {
 
 // The options in any order, FILE as --report=FILE or as an argument of its
 // own, before or after --data-dir: the same report, under the name asked for.
+// A relative FILE is taken from the directory the command was started in,
+// also with --data-dir; the default name goes into the data directory.
 TEST(ReportProgram, TheOptionsInAnyOrderMakeTheSameReport) {
   ScratchDirectory reference{ScratchDirectory::Enter::No};
   ASSERT_EQ(runProgram(TOLVERM_PATH, reference.path(), "", {"--report", "--demo"}, kEpoch).status, 0);
-  const std::string html = reference.read("education-report.html");
+  const std::string html = reference.read("education-report-demo.html");
   ASSERT_FALSE(html.empty());
+  ScratchDirectory elsewhere{ScratchDirectory::Enter::No};
   struct Case {
     std::vector<std::string> args;
-    std::string file;  // where the report goes, relative to the scratch directory
+    std::string file;               // where the report goes, relative to the scratch directory
+    std::vector<std::string> tree;  // what the scratch directory then holds
   };
   const Case cases[] = {
-      {{"--demo", "--report"}, "education-report.html"},
-      {{"--report", "r.html", "--demo"}, "r.html"},
-      {{"--demo", "--report", "r.html"}, "r.html"},
-      {{"--report", "--demo", "r.html"}, "r.html"},
-      {{"r.html", "--demo", "--report"}, "r.html"},
-      {{"--report=r.html", "--demo"}, "r.html"},
-      {{"--demo", "--report", "--", "-r.html"}, "-r.html"},
-      {{"--demo", "--report", "--data-dir", "sub", "r.html"}, "sub/r.html"},
-      {{"--data-dir=sub", "--report=r.html", "--demo"}, "sub/r.html"},
-      {{"--report", "--demo", "--data-dir=sub"}, "sub/education-report.html"},
+      {{"--demo", "--report"}, "education-report-demo.html", {"education-report-demo.html"}},
+      {{"--report", "r.html", "--demo"}, "r.html", {"r.html"}},
+      {{"--demo", "--report", "r.html"}, "r.html", {"r.html"}},
+      {{"--report", "--demo", "r.html"}, "r.html", {"r.html"}},
+      {{"r.html", "--demo", "--report"}, "r.html", {"r.html"}},
+      {{"--report=r.html", "--demo"}, "r.html", {"r.html"}},
+      {{"--demo", "--report", "--", "-r.html"}, "-r.html", {"-r.html"}},
+      {{"--demo", "--report", "--data-dir", "sub", "r.html"}, "r.html", {"r.html", "sub"}},
+      {{"--data-dir=sub", "--report=r.html", "--demo"}, "r.html", {"r.html", "sub"}},
+      {{"--data-dir=sub", "--report=out/r.html", "--demo"}, "out/r.html", {"out", "out/r.html", "sub"}},
+      {{"--data-dir=sub", "--report=sub/r.html", "--demo"}, "sub/r.html", {"sub", "sub/r.html"}},
+      {{"--report", "--demo", "--data-dir=sub"},
+       "sub/education-report-demo.html",
+       {"sub", "sub/education-report-demo.html"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     ScratchDirectory dir{ScratchDirectory::Enter::No};
+    if (c.file.rfind("out/", 0) == 0) std::filesystem::create_directory(dir.file("out"));
     const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, dir.file(c.file) + "\n");
     EXPECT_EQ(dir.read(c.file), html);
-    std::vector<std::string> expected = {c.file};
-    if (c.file.rfind("sub/", 0) == 0) expected.insert(expected.begin(), "sub");
-    EXPECT_EQ(tree(dir), expected);
+    EXPECT_EQ(tree(dir), c.tree);
   }
+  // An absolute FILE is that file, wherever the data directory is.
+  ScratchDirectory start{ScratchDirectory::Enter::No};
+  const std::string absolute = elsewhere.file("a.html");
+  const ProgramRun toAbsolute =
+      runProgram(TOLVERM_PATH, start.path(), "", {"--data-dir", "sub", "--demo", "--report", absolute}, kEpoch);
+  EXPECT_EQ(toAbsolute.status, 0) << toAbsolute.err;
+  EXPECT_EQ(toAbsolute.out, absolute + "\n");
+  EXPECT_EQ(elsewhere.read("a.html"), html);
+  EXPECT_EQ(tree(start), std::vector<std::string>{"sub"});
 
   const ProgramRun csv = runProgram(TOLVERM_PATH, reference.path(), "", {"--export", "csv", "--demo"}, kEpoch);
   ASSERT_EQ(csv.status, 0);
   using Args = std::vector<std::string>;
-  for (const Args& args : {Args{"--demo", "--export", "csv"}, Args{"--export=csv", "--demo"},
-                           Args{"--demo", "--data-dir", "sub", "--export=csv"}}) {
+  // The CSV has no chances: the market's options change nothing in it.
+  for (const Args& args :
+       {Args{"--demo", "--export", "csv"}, Args{"--export=csv", "--demo"},
+        Args{"--demo", "--data-dir", "sub", "--export=csv"},
+        Args{"--export=csv", "--demo", "--paths", "1000000", "--volatility=50", "--seed=18446744073709551615"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     ScratchDirectory dir{ScratchDirectory::Enter::No};
     const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", args, kEpoch);
@@ -248,15 +344,25 @@ TEST(ReportProgram, TheOptionsInAnyOrderMakeTheSameReport) {
 }
 
 // A form outside the grammar is the usage line alone, or for a value out of
-// its range one line naming the option; status 64, nothing read or written,
-// not even the data directory made.
+// its range one line naming the option and the range; status 64, nothing
+// read or written, not even the data directory made.
 TEST(ReportProgram, AWrongFormIsOneLineAndStatus64TouchingNothing) {
   const std::string usage =
-      "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] [--demo] | --export csv [--demo]]\n";
-  const std::string badFormat = "TOLVERM: --export xls: the format must be csv\n";
+      "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] | --export csv|json] [--demo] "
+      "[--volatility PCT] [--paths N] [--seed N]\n";
+  const std::string badFormat = "TOLVERM: --export xls: the format must be csv or json\n";
+  const auto volatility = [](const std::string& value) {
+    return "TOLVERM: --volatility " + value + ": the volatility must be a percent from 0 to 50\n";
+  };
+  const auto paths = [](const std::string& value) {
+    return "TOLVERM: --paths " + value + ": the number of paths must be a whole number from 100 to 1000000\n";
+  };
+  const auto seed = [](const std::string& value) {
+    return "TOLVERM: --seed " + value + ": the seed must be a whole number from 0 to 18446744073709551615\n";
+  };
   struct Case {
     std::vector<std::string> args;
-    const std::string& err;
+    std::string err;
   };
   const Case cases[] = {
       {{"--demo"}, usage},
@@ -279,6 +385,34 @@ TEST(ReportProgram, AWrongFormIsOneLineAndStatus64TouchingNothing) {
       {{"--data-dir", "new", "--demo"}, usage},
       {{"--export", "xls"}, badFormat},
       {{"--data-dir", "new", "--export=xls", "--demo"}, badFormat},
+      // The market's options: with --report or --export only, each once,
+      // with a value in its range.
+      {{"--volatility", "5"}, usage},
+      {{"--demo", "--seed=3", "--paths=200"}, usage},
+      {{"--report", "--volatility"}, usage},
+      {{"--report", "--seed", "1", "--seed", "1"}, usage},
+      {{"--report", "--vol", "5"}, usage},
+      {{"--export", "json", "--volatility", "50.01"}, volatility("50.01")},
+      {{"--report", "--demo", "--volatility=60"}, volatility("60")},
+      {{"--report", "--volatility=-1"}, volatility("-1")},
+      {{"--report", "--volatility", "-0"}, volatility("-0")},
+      {{"--report", "--volatility="}, volatility("")},
+      {{"--report", "--volatility=.5"}, volatility(".5")},
+      {{"--report", "--volatility=5."}, volatility("5.")},
+      {{"--report", "--volatility=1e1"}, volatility("1e1")},
+      {{"--report", "--volatility=nan"}, volatility("nan")},
+      {{"--report", "--volatility=12%"}, volatility("12%")},
+      {{"--report", "--volatility=1.2.3"}, volatility("1.2.3")},
+      {{"--data-dir", "new", "--export=csv", "--paths", "99"}, paths("99")},
+      {{"--export=json", "--paths", "1000001"}, paths("1000001")},
+      {{"--export=json", "--paths", "10,000"}, paths("10,000")},
+      {{"--export=json", "--paths", "1e4"}, paths("1e4")},
+      {{"--export=json", "--paths", " 500"}, paths(" 500")},
+      {{"--export=json", "--paths", "99999999999999999999999"}, paths("99999999999999999999999")},
+      {{"--export=json", "--seed", "-1"}, seed("-1")},
+      {{"--export=json", "--seed", "18446744073709551616"}, seed("18446744073709551616")},
+      {{"--export=json", "--seed", "0x10"}, seed("0x10")},
+      {{"--export=json", "--seed="}, seed("")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -73,7 +73,7 @@ struct ExtraOptions {
 
 struct ProgramInfo {
   std::string name;     // "TOLVER" or "TOLVERM"
-  std::string purpose;  // one line for --help
+  std::string purpose;  // a line or a few for --help, after the usage
   ExtraOptions extra = {};
 };
 

@@ -21,12 +21,13 @@ CsvExport exportCsv(const PlanningData& data, const ReportDate& date) {
       continue;
     }
     const std::string lead = std::to_string(n) + "," + csvText(name) + ",";
+    const int fall = firstFall(date);
     for (int t = 0; t < table.rowsInUse(); ++t) {
       const YearRow& row = table.rows[t];
-      out.csv += lead + std::to_string(t) + "," + std::to_string(date.year + t) + "," +
-                 exactNumber(static_cast<float>(double(person.currentAge) + t)) + "," + exactNumber(row.additions) +
-                 "," + exactNumber(row.earnings) + "," + exactNumber(row.balance) + "," +
-                 exactNumber(row.disbursement) + "," + exactNumber(row.endBalance) + "\r\n";
+      out.csv += lead + std::to_string(t) + "," + std::to_string(fall + t) + "," +
+                 exactNumber(static_cast<float>(double(person.currentAge) + t)) + "," + plainCents(row.additions) +
+                 "," + plainCents(row.earnings) + "," + plainCents(row.balance) + "," + plainCents(row.disbursement) +
+                 "," + plainCents(row.endBalance) + "\r\n";
     }
   }
   return out;

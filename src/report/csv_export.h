@@ -1,7 +1,10 @@
 // The year tables of every person as CSV (RFC 4180: CR LF line ends, fields
 // quoted where needed), for spreadsheets: a header line, then one line per
-// person-year. Amounts are the computation's singles written in full, in the
-// shortest decimal form that reads back to the same single.
+// person-year. Row t's year is the calendar year of its fall (firstFall + t).
+// The age is the computation's single in the shortest decimal form that
+// reads back to it; the amounts are in dollars and cents as the report shows
+// them (plainCents: 816.63, two decimals, no $ and no commas), a figure that
+// is not finite an empty field.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -68,6 +69,21 @@ float single(const std::string& text) {
   return v;
 }
 
+// An amount field: digits, a point and two decimals, within half a cent of
+// the computation's single (the cent it shows is the nearest one).
+void expectCents(const std::string& field, float exact) {
+  const size_t point = field.find('.');
+  const size_t digits = field[0] == '-' ? 1 : 0;
+  ASSERT_NE(point, std::string::npos) << field;
+  EXPECT_EQ(field.size(), point + 3) << field;
+  EXPECT_GT(point, digits) << field;
+  EXPECT_EQ(field.find_first_not_of("0123456789.", digits), std::string::npos) << field;
+  char* end = nullptr;
+  const double value = std::strtod(field.c_str(), &end);
+  EXPECT_EQ(*end, '\0') << field;
+  EXPECT_LE(std::fabs(value - double(exact)), 0.005 + 1e-9 * std::fabs(double(exact))) << field << " for " << exact;
+}
+
 void expectCsvOfComputation(const PlanningData& data) {
   const CsvExport out = exportCsv(data, kDate);
   const auto records = readCsv(out.csv);
@@ -93,11 +109,11 @@ void expectCsvOfComputation(const PlanningData& data) {
       EXPECT_EQ(std::stoi(f[2]), t);
       EXPECT_EQ(std::stoi(f[3]), kDate.year + t);
       EXPECT_EQ(single(f[4]), static_cast<float>(double(person.currentAge) + t));
-      EXPECT_EQ(single(f[5]), row.additions);
-      EXPECT_EQ(single(f[6]), row.earnings);
-      EXPECT_EQ(single(f[7]), row.balance);
-      EXPECT_EQ(single(f[8]), row.disbursement);
-      EXPECT_EQ(single(f[9]), row.endBalance);
+      expectCents(f[5], row.additions);
+      expectCents(f[6], row.earnings);
+      expectCents(f[7], row.balance);
+      expectCents(f[8], row.disbursement);
+      expectCents(f[9], row.endBalance);
     }
   }
   EXPECT_EQ(r, records.size());
@@ -106,14 +122,41 @@ void expectCsvOfComputation(const PlanningData& data) {
   EXPECT_EQ(lines, static_cast<size_t>(refused));
 }
 
-TEST(CsvExport, DemonstrationRowsAreTheComputationsSingles) {
+TEST(CsvExport, DemonstrationRowsAreTheComputationsToTheCent) {
   PlanningData data;
   float spare = 0;
   loadDemonstrationData(data, spare);
   expectCsvOfComputation(data);
   const CsvExport out = exportCsv(data, kDate);
-  // John's row 7: the first shortfall.
-  EXPECT_NE(out.csv.find("\r\n2,John,7,2033,19,0,438.32028,4821.523,5628.402,-806.8789"), std::string::npos) << out.csv;
+  // Mary's first row and John's row 7, the first shortfall (the singles
+  // 438.32028, 4821.523, 5628.402 and -806.8789).
+  EXPECT_EQ(out.csv.rfind(std::string(kCsvHeader) + "\r\n1,Mary,0,2026,7,0.00,800.00,10800.00,0.00,10800.00\r\n", 0),
+            0u)
+      << out.csv;
+  EXPECT_NE(out.csv.find("\r\n2,John,7,2033,19,0.00,438.32,4821.52,5628.40,-806.88\r\n"), std::string::npos) << out.csv;
+}
+
+// Row 0 is the school year in progress or about to start: the years stay
+// from December to June and move on at the first of July.
+TEST(CsvExport, TheYearsMoveOnInJulyNotAtNewYear) {
+  PlanningData data;
+  float spare = 0;
+  loadDemonstrationData(data, spare);
+  struct Case {
+    ReportDate date;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {{2026, 6, 30}, "1,Mary,0,2025,"},
+      {{2026, 7, 1}, "1,Mary,0,2026,"},
+      {{2026, 12, 31}, "1,Mary,0,2026,"},
+      {{2027, 1, 1}, "1,Mary,0,2026,"},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = exportCsv(data, c.date).csv;
+    EXPECT_EQ(csv.substr(std::string(kCsvHeader).size() + 2, std::string(c.firstLine).size()), c.firstLine)
+        << c.date.year << "-" << c.date.month << "-" << c.date.day;
+  }
 }
 
 TEST(CsvExport, RandomPlansRowsAreTheComputationsSingles) {

@@ -41,7 +41,7 @@ void BM_ReportOfTenPersons(benchmark::State& state) {
   const PlanningData data = tenLongestPlans();
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string html = reportHtml(data, kDate, "the data files");
+    const std::string html = reportHtml(data, kDate, "the data files", MarketModel{});
     bytes = html.size();
     benchmark::DoNotOptimize(html.data());
   }
@@ -55,7 +55,7 @@ void BM_ReportOfTenPersonsWritten(benchmark::State& state) {
   const PlanningData data = tenLongestPlans();
   const std::string path = "/tmp/morva-report-bench-" + std::to_string(::getpid()) + ".html";
   for (auto _ : state) {
-    const std::string error = writeWholeFile(path, reportHtml(data, kDate, "the data files"));
+    const std::string error = writeWholeFile(path, reportHtml(data, kDate, "the data files", MarketModel{}));
     if (!error.empty()) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());

@@ -32,10 +32,10 @@ std::optional<ReportDate> reportDateNow() {
   return fromTm(tm);
 }
 
-int firstFall(const ReportDate& date) { return date.month >= 7 ? date.year : date.year - 1; }
-
 std::string longDate(const ReportDate& date) {
   return std::string(monthName(date.month)) + " " + std::to_string(date.day) + ", " + std::to_string(date.year);
 }
+
+int firstFall(const ReportDate& date) { return date.month >= 7 ? date.year : date.year - 1; }
 
 }  // namespace morva::report

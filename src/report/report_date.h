@@ -23,12 +23,13 @@ ReportDate utcDate(std::time_t seconds);
 // variable is set but is not a whole number of seconds (digits only).
 std::optional<ReportDate> reportDateNow();
 
-// The calendar year of row 0's fall. Row 0 is the school year in progress
-// or about to start: from July to December the one that starts that fall,
-// from January to June the one that started the fall before.
-int firstFall(const ReportDate& date);
-
 // "December 21, 2026".
 std::string longDate(const ReportDate& date);
+
+// The calendar year of the fall in which row 0 of a plan starts: row 0 is
+// the school year in progress or about to start, the one that starts that
+// fall from July to December, the one that started the fall before from
+// January to June. Row t starts in the fall of firstFall + t.
+int firstFall(const ReportDate& date);
 
 }  // namespace morva::report

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "report/plan_analysis.h"
 #include "report/report_date.h"

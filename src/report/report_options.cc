@@ -3,19 +3,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "console/program_run.h"
 #include "files/atomic_file.h"
 #include "plan/data_files.h"
+#include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "report/csv_export.h"
+#include "report/json_export.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
+#include "report/report_text.h"
 
 namespace morva {
 
@@ -23,31 +30,106 @@ namespace {
 
 constexpr const char* kProgram = "TOLVERM";
 
+enum class Output { Report, Csv, Json };
+
 struct Request {
-  bool report = false;  // else the CSV export
+  Output output = Output::Report;
   bool demo = false;
-  std::string file = report::kDefaultReportName;
+  std::string file;  // the report's FILE as given, for messages
+  std::string path;  // where it is written: FILE taken from the starting directory
+  MarketModel model;
 };
 
-// What the options ask for: --report or --export (not both, nor --demo
-// alone); the report's FILE from --report=FILE or the one argument that is
-// no option; the export's format csv and no argument beside it.
+// A whole number of decimal digits alone, at most `high`.
+std::optional<std::uint64_t> wholeNumber(const std::string& text, std::uint64_t high) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  std::uint64_t value = 0;
+  for (char c : text) {
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (high - digit) / 10) return {};
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// Digits, with a point and more digits if need be (12, 7.5); nothing else.
+std::optional<double> decimalNumber(const std::string& text) {
+  const size_t point = text.find('.');
+  const auto digits = [](const std::string& part) {
+    return !part.empty() && part.size() <= 12 && part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(text.substr(0, point))) return {};
+  if (point != std::string::npos && !digits(text.substr(point + 1))) return {};
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The market model of --volatility, --paths and --seed; a value out of its
+// range is the UsageError that names the option and the range.
+MarketModel marketModelOf(const GivenOptions& given) {
+  MarketModel model;
+  if (const std::optional<std::string> text = given.value("volatility")) {
+    const std::optional<double> value = decimalNumber(*text);
+    if (!value || *value > 50)
+      throw UsageError("--volatility " + *text + ": the volatility must be a percent from 0 to 50");
+    model.volatility = static_cast<float>(*value);
+  }
+  if (const std::optional<std::string> text = given.value("paths")) {
+    const std::optional<std::uint64_t> value = wholeNumber(*text, 1000000);
+    if (!value || *value < 100)
+      throw UsageError("--paths " + *text + ": the number of paths must be a whole number from 100 to 1000000");
+    model.paths = static_cast<int>(*value);
+  }
+  if (const std::optional<std::string> text = given.value("seed")) {
+    const std::optional<std::uint64_t> value = wholeNumber(*text, std::numeric_limits<std::uint64_t>::max());
+    if (!value)
+      throw UsageError("--seed " + *text + ": the seed must be a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    model.seed = *value;
+  }
+  return model;
+}
+
+// A relative FILE is taken from the directory the command was started in,
+// whatever --data-dir names: this runs before the data directory is
+// entered. If that directory can not be named (it was removed), the name
+// stays as given.
+std::string fromStartingDirectory(const std::string& file) {
+  if (file[0] == '/') return file;
+  std::error_code error;
+  const std::string start = std::filesystem::current_path(error).string();
+  if (error || start.empty()) return file;
+  return start.back() == '/' ? start + file : start + "/" + file;
+}
+
+// What the options ask for: --report or --export (not both, nor --demo or
+// the market's options alone); the report's FILE from --report=FILE or the
+// one argument that is no option; the export's format csv or json and no
+// argument beside it; the market model.
 Request requestOf(const GivenOptions& given) {
   Request r;
-  r.report = given.has("report");
+  const bool report = given.has("report");
   r.demo = given.has("demo");
-  if (r.report == given.has("export")) throw UsageError();
-  if (r.report) {
+  if (report == given.has("export")) throw UsageError();
+  if (report) {
+    r.output = Output::Report;
     const std::optional<std::string> value = given.value("report");
     if (given.arguments.size() > (value ? 0u : 1u)) throw UsageError();
+    r.file = r.demo ? report::kDefaultDemoReportName : report::kDefaultReportName;
     if (value) r.file = *value;
     if (!given.arguments.empty()) r.file = given.arguments[0];
     if (r.file.empty()) throw UsageError();
+    // A FILE given is taken from the starting directory; the default name
+    // stays in the data directory, beside the data.
+    const bool named = value || !given.arguments.empty();
+    r.path = named ? fromStartingDirectory(r.file) : r.file;
   } else {
     const std::string format = given.value("export").value_or("");
     if (format.empty() || !given.arguments.empty()) throw UsageError();
-    if (format != "csv") throw UsageError("--export " + format + ": the format must be csv");
+    if (format != "csv" && format != "json")
+      throw UsageError("--export " + format + ": the format must be csv or json");
+    r.output = format == "csv" ? Output::Csv : Output::Json;
   }
+  r.model = marketModelOf(given);
   return r;
 }
 
@@ -69,6 +151,29 @@ void loadData(const Request& r, PlanningData& data) {
   }
 }
 
+// The export on standard output, in one write.
+int writeExport(const std::string& bytes) {
+  errno = 0;
+  const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  if (written != bytes.size() || std::fflush(stdout) != 0) {
+    std::cerr << kProgram << ": standard output: " << std::strerror(errno != 0 ? errno : EIO) << std::endl;
+    return kExitStop;
+  }
+  return kExitNormal;
+}
+
+// Many market paths take a while: on a terminal, standard error tells how
+// far they are, on one line that each step writes over.
+constexpr int kPathsWorthTelling = 100000;
+
+report::PathsProgress progressFor(const Request& r) {
+  if (r.model.paths < kPathsWorthTelling || ::isatty(STDERR_FILENO) != 1) return nullptr;
+  return [](double done) {
+    std::cerr << "\r" << kProgram << ": market paths " << static_cast<int>(done * 100 + 0.5) << "% done"
+              << (done >= 1 ? "\n" : "") << std::flush;
+  };
+}
+
 int run(const Request& r) {
   const std::optional<report::ReportDate> date = report::reportDateNow();
   if (!date) {
@@ -79,45 +184,65 @@ int run(const Request& r) {
   loadData(r, data);
   const std::string source = r.demo ? "the demonstration sample" : "the data files";
 
-  if (r.report) {
-    const std::string html = report::reportHtml(data, *date, source);
-    if (const std::string error = writeWholeFile(r.file, html); !error.empty()) {
-      std::cerr << kProgram << ": the report can not be written: " << error << std::endl;
-      return kExitStop;
+  switch (r.output) {
+    case Output::Report: {
+      const std::string html = report::reportHtml(data, *date, source, r.model, progressFor(r));
+      if (std::string error = writeWholeFile(r.path, html); !error.empty()) {
+        // Named as the user gave it.
+        if (error.rfind(r.path + ": ", 0) == 0) error.replace(0, r.path.size(), r.file);
+        std::cerr << kProgram << ": the report can not be written: " << error << std::endl;
+        return kExitStop;
+      }
+      std::cout << absolutePath(r.path) << std::endl;
+      return kExitNormal;
     }
-    std::cout << absolutePath(r.file) << std::endl;
-    return kExitNormal;
+    case Output::Csv: {
+      const report::CsvExport csv = report::exportCsv(data, *date);
+      std::cerr << csv.refusals << std::flush;
+      return writeExport(csv.csv);
+    }
+    case Output::Json: return writeExport(report::exportJson(data, *date, r.model, progressFor(r)));
   }
-
-  const report::CsvExport csv = report::exportCsv(data, *date);
-  std::cerr << csv.refusals << std::flush;
-  errno = 0;
-  const size_t written = std::fwrite(csv.csv.data(), 1, csv.csv.size(), stdout);
-  if (written != csv.csv.size() || std::fflush(stdout) != 0) {
-    std::cerr << kProgram << ": standard output: " << std::strerror(errno != 0 ? errno : EIO) << std::endl;
-    return kExitStop;
-  }
-  return kExitNormal;
+  return kExitStop;
 }
 
 }  // namespace
 
 ExtraOptions reportOptions() {
   ExtraOptions options;
-  const std::string reportHelp = std::string("write the plan report (HTML) of the data files to FILE,\nby default ") +
-                                 report::kDefaultReportName + ", and print its path\n";
+  const std::string reportHelp =
+      std::string("write the plan report (HTML) of the data files to\n") + "FILE, by default " +
+      report::kDefaultReportName + " (with --demo\n" + report::kDefaultDemoReportName + ") in the data directory,\n" +
+      "and print its path; a relative FILE is taken from\n" + "the directory the command is started in\n";
+  const std::string volatilityHelp =
+      "the market's yearly volatility in percent, 0 to 50\n(default " + report::plainNumber(kDefaultVolatility) + ")\n";
+  const std::string pathsHelp =
+      "the number of market paths, 100 to 1000000\n(default " + std::to_string(kDefaultPaths) + ")\n";
+  const std::string seedHelp = "the seed of the market paths (default " + std::to_string(kDefaultMarketSeed) + ")\n";
   options.table = {
       {"report", OptionValue::kOptional, "FILE", reportHelp},
-      {"export", OptionValue::kRequired, "csv", "every person's year table as CSV on standard output\n"},
+      {"export", OptionValue::kRequired, "csv|json",
+       "on standard output: every person's year table as CSV,\nor the plans, their chances and the family's as JSON\n"},
       {"demo", OptionValue::kNone, "",
        "with --report or --export: the demonstration sample\ninstead of the data files\n"},
+      {"volatility", OptionValue::kRequired, "PCT", volatilityHelp},
+      {"paths", OptionValue::kRequired, "N", pathsHelp},
+      {"seed", OptionValue::kRequired, "N", seedHelp},
   };
-  options.usage = "[--report [FILE] [--demo] | --export csv [--demo]]";
+  options.usage = "[--report [FILE] | --export csv|json] [--demo] [--volatility PCT] [--paths N] [--seed N]";
   options.heading = "Report and export";
   options.note =
       "The options go in any order. FILE is --report=FILE or the one argument that\n"
       "is no option, wherever it stands (--report FILE --demo, --demo --report FILE);\n"
-      "after -- it may begin with -, as in --report -- -plan.html.\n";
+      "after -- it may begin with -, as in --report -- -plan.html.\n"
+      "\n"
+      "How likely the money is to be enough: the report and the JSON export run each\n"
+      "plan on many market paths. On a path the fund grows each year by its own rate\n"
+      "plus a random market swing of the volatility's size (on average the plan's\n"
+      "rate), the same swings for every person of the family. A plan is paid on a\n"
+      "path when the fund pays every bill in full. The chance is the share of the\n"
+      "paths that pay; the lump sum or monthly deposit for 90 % is the least that\n"
+      "pays 9 paths in 10. The same seed and paths give the same figures.\n";
   options.take = [](const GivenOptions& given) -> OptionWork {
     const Request request = requestOf(given);
     return [request] { return run(request); };

@@ -52,10 +52,31 @@ std::string amount(double value, int decimals) {
   return text;
 }
 
-// Length of a well-formed UTF-8 sequence starting at text[i], or 0.
-size_t utf8Length(std::string_view text, size_t i) {
+}  // namespace
+
+std::string dollars(double value) { return amount(value, 0); }
+std::string dollarsAndCents(double value) { return amount(value, 2); }
+
+std::string plainCents(double value) {
+  if (!std::isfinite(value)) return "";
+  char buffer[400];
+  // From 2^53 on every double is a whole number: its own digits, with no
+  // scaling by 100 to move them.
+  if (std::fabs(value) >= 0x1p53) {
+    std::snprintf(buffer, sizeof buffer, "%.0f.00", value);
+    return buffer;
+  }
+  const double cents = std::round(std::fabs(value) * 100.0);  // half away from zero
+  std::snprintf(buffer, sizeof buffer, "%s%.0f.%02d", value < 0 && cents > 0 ? "-" : "", std::floor(cents / 100.0),
+                static_cast<int>(std::fmod(cents, 100.0)));
+  return buffer;
+}
+
+size_t utf8Length(std::string_view text, size_t at) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
+  if (at >= text.size()) return 0;
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
   size_t length = 0;
   unsigned min = 0;
   unsigned code = 0;
@@ -68,19 +89,14 @@ size_t utf8Length(std::string_view text, size_t i) {
   } else {
     return 0;
   }
-  if (i + length > text.size()) return 0;
+  if (at + length > text.size()) return 0;
   for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
+    if ((byte(at + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + k) & 0x3F);
   }
   if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return length;
 }
-
-}  // namespace
-
-std::string dollars(double value) { return amount(value, 0); }
-std::string dollarsAndCents(double value) { return amount(value, 2); }
 
 std::string percent(double value) {
   if (!std::isfinite(value)) return "n/a";

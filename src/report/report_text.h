@@ -16,6 +16,10 @@ namespace morva::report {
 std::string dollars(double value);
 // Dollars and cents: 1260.17 -> "$1,260.17", -0.006 -> "-$0.01".
 std::string dollarsAndCents(double value);
+// Dollars and cents as a plain number for the exports, rounded as
+// dollarsAndCents rounds: 816.6321f -> "816.63", 2345678 -> "2345678.00",
+// -0.006 -> "-0.01", -0.004 -> "0.00". "" when not finite.
+std::string plainCents(double value);
 // A percent rate with two decimals: 7.25 -> "7.25%".
 std::string percent(double value);
 // A plain number with up to two decimals and no trailing zeros: 7 -> "7",
@@ -25,6 +29,12 @@ std::string plainNumber(double value);
 // in exponent form: 1260.17f -> "1260.17", 2345678 -> "2345678". "" when not
 // finite.
 std::string exactNumber(float value);
+
+// The length of the well-formed UTF-8 sequence that starts at text[at] (1 to
+// 4), or 0 when the bytes there are not one (a stray continuation byte, an
+// overlong form, a surrogate, a sequence cut short, the end of the text). An
+// ASCII byte is 1.
+size_t utf8Length(std::string_view text, size_t at);
 
 // Text for HTML: & < > " ' as character references; control bytes as "?";
 // bytes that are not UTF-8 as U+FFFD.

@@ -14,24 +14,35 @@ TEST(ReportText, AmountsInFull) {
     double value;
     const char* dollars;
     const char* cents;
+    const char* plain;  // the exports' form
   };
   const Case cases[] = {
-      {0, "$0", "$0.00"},
-      {1260.17f, "$1,260", "$1,260.17"},
-      {2345678, "$2,345,678", "$2,345,678.00"},
-      {-806.88f, "-$807", "-$806.88"},
-      {999999.5, "$1,000,000", "$999,999.50"},
-      {0.5, "$1", "$0.50"},
-      {-0.4, "$0", "-$0.40"},
-      {-0.004, "$0", "$0.00"},  // no minus sign before a figure that rounds to nothing
-      {83.405, "$83", "$83.41"},
-      {12345678901.0, "$12,345,678,901", "$12,345,678,901.00"},
-      {std::numeric_limits<double>::quiet_NaN(), "n/a", "n/a"},
-      {-std::numeric_limits<double>::infinity(), "n/a", "n/a"},
+      {0, "$0", "$0.00", "0.00"},
+      {1260.17f, "$1,260", "$1,260.17", "1260.17"},
+      {816.6321f, "$817", "$816.63", "816.63"},
+      {2345678, "$2,345,678", "$2,345,678.00", "2345678.00"},
+      {-806.88f, "-$807", "-$806.88", "-806.88"},
+      {999999.5, "$1,000,000", "$999,999.50", "999999.50"},
+      {0.5, "$1", "$0.50", "0.50"},
+      {-0.4, "$0", "-$0.40", "-0.40"},
+      {-0.004, "$0", "$0.00", "0.00"},  // no minus sign before a figure that rounds to nothing
+      {-0.006, "$0", "-$0.01", "-0.01"},
+      {83.405, "$83", "$83.41", "83.41"},
+      {0.125, "$0", "$0.13", "0.13"},  // an exact half cent rounds away from zero
+      {-0.125, "$0", "-$0.13", "-0.13"},
+      {12345678901.0, "$12,345,678,901", "$12,345,678,901.00", "12345678901.00"},
+      {std::numeric_limits<float>::max(), nullptr, nullptr, "340282346638528859811704183484516925440.00"},
+      {std::numeric_limits<double>::quiet_NaN(), "n/a", "n/a", ""},
+      {-std::numeric_limits<double>::infinity(), "n/a", "n/a", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(dollars(c.value), c.dollars) << c.value;
-    EXPECT_EQ(dollarsAndCents(c.value), c.cents) << c.value;
+    if (c.dollars) {
+      EXPECT_EQ(dollars(c.value), c.dollars) << c.value;
+    }
+    if (c.cents) {
+      EXPECT_EQ(dollarsAndCents(c.value), c.cents) << c.value;
+    }
+    EXPECT_EQ(plainCents(c.value), c.plain) << c.value;
   }
 }
 
