@@ -58,7 +58,7 @@ FloorInputs floorInputsOf(const std::vector<PersonPlan>& persons, const MarketSh
 }
 
 // The twelve month steps of each paying row, path by path.
-[[gnu::target_clones("fma", "default")]] float floorKernel(const FloorInputs& in) {
+[[gnu::target_clones("fma", "default")]] float monthStepsFloor(const FloorInputs& in) {
   std::vector<float> interest(static_cast<size_t>(in.paths));
   float sum = 0;
   for (const std::vector<float>& rc : in.rc) {
@@ -88,7 +88,7 @@ void BM_MarketRiskAgainstFloor(benchmark::State& state) {
     const FloorInputs in = floorInputsOf(persons, shocks);
     state.ResumeTiming();
     const auto kernelStart = Clock::now();
-    benchmark::DoNotOptimize(floorKernel(in));
+    benchmark::DoNotOptimize(monthStepsFloor(in));
     const auto end = Clock::now();
     riskTime += middle - start;
     floorTime += end - kernelStart;
