@@ -82,6 +82,8 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitEndOfInput = 1;
 inline constexpr int kExitStop = 2;
 inline constexpr int kExitUsage = 64;
+// The report or an export found no plan data in the data directory.
+inline constexpr int kExitNoData = 66;
 // The screen went away (a write to standard output failed): as by SIGPIPE.
 inline constexpr int kExitScreenGone = 141;
 
