@@ -90,7 +90,8 @@ inline constexpr int kExitScreenGone = 141;
 // The command line, parsed in one pass by getopt_long: -h or --help,
 // --version (answered without touching any file), --data-dir DIR or
 // --data-dir=DIR (made the working directory first, created with mode 0700
-// if missing; an error there is one line on standard error, status 64), and
+// if missing, as is each missing parent; an error there is one line on
+// standard error, status 64), and
 // the program's extra options, in any order; "--" ends the options. Long
 // options are written in full. A wrong option, a missing value, an option
 // given twice, an argument that is no option where the program takes none,
