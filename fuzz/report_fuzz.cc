@@ -602,7 +602,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
 
   PlanningData data;
   try {
-    loadAllData(data);
+    readAllData(data);  // as the report and the exports read the data files
   } catch (const FatalStop& stop) {
     // The files are readable: no stop may come from their content.
     fail("stop message: " + stop.stopLine() + " (" + stop.cause() + ")");

@@ -244,6 +244,27 @@ TEST(DataDirectory, IsCreatedAndKeptAcrossTheHandOvers) {
   EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("kept")).permissions()) & 0777, 0755);
 }
 
+// Missing parents are made too, each with mode 0700, as mkdir -p would; the
+// parents already there stay as they are.
+TEST(DataDirectory, MissingParentsAreMadeEachWithMode0700) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const mode_t mask = umask(0);
+  umask(mask);
+  std::filesystem::create_directory(dir.file("there"));
+  std::filesystem::permissions(dir.file("there"), std::filesystem::perms(0755));
+  for (const std::string& given : {std::string("there/a/b//c/"), dir.file("x/y")}) {
+    SCOPED_TRACE(given);
+    ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--data-dir", given});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "TOLVERM: end of input\n");
+  }
+  EXPECT_TRUE(dir.exists("there/a/b/c/OPNS.CTR"));
+  EXPECT_TRUE(dir.exists("x/y/OPNS.CTR"));
+  for (const char* made : {"there/a", "there/a/b", "there/a/b/c", "x", "x/y"})
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.file(made)).permissions()) & 0777, 0700 & ~mask) << made;
+  EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("there")).permissions()) & 0777, 0755);
+}
+
 TEST(DataDirectory, ErrorsAndWrongUsesEndWith64TouchingNothing) {
   struct Case {
     std::vector<std::string> arguments;
@@ -252,7 +273,7 @@ TEST(DataDirectory, ErrorsAndWrongUsesEndWith64TouchingNothing) {
   const Case cases[] = {
       {{"--data-dir", "plain"}, "TOLVER: --data-dir plain: Not a directory\n"},
       {{"--data-dir", "plain/sub"}, "TOLVER: --data-dir plain/sub: Not a directory\n"},
-      {{"--data-dir", "missing/sub"}, "TOLVER: --data-dir missing/sub: No such file or directory\n"},
+      {{"--data-dir", "plain/sub/deeper"}, "TOLVER: --data-dir plain/sub/deeper: Not a directory\n"},
       {{"--data-dir"}, "usage"},
       {{"--data-dir", ""}, "usage"},
       {{"--data-dir="}, "usage"},

@@ -118,22 +118,31 @@ TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
   }
 }
 
+// The data files are read as the module's load reads them, but only read:
+// no "EDD1.DAT" or person file is made, none is changed, and beside them
+// only the lock file appears. With no plan data (no person) nothing is
+// written: one line on standard error and status 66; with no data file at
+// all not even the lock file is made.
 TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
   struct Case {
     const char* what;
-    std::string summary;  // EDD1.DAT
-    std::string persons;  // EDW(N).DAT and EDX(N).DAT
-    size_t pages;
+    std::string summary;  // EDD1.DAT; "" for none
+    std::string persons;  // EDW(N).DAT and EDX(N).DAT; "" for none
+    size_t pages;         // 0: no plan data
   };
   const std::string nan("\x00\x00\xc0\x7f", 4);
   const std::string ten = std::string("\x00\x00\x20\x41", 4);
+  const std::string zero(4, '\0');
   const Case cases[] = {
-      {"no data files", "", "", 1},
-      {"empty EDD1.DAT", "<empty>", "", 1},
-      {"person count NaN", nan + std::string(50, ' '), "", 1},
+      {"no data files", "", "", 0},
+      {"empty EDD1.DAT", "<empty>", "", 0},
+      {"person count NaN", nan + std::string(50, ' '), "", 0},
+      {"person count 0, short person files", zero + std::string(50, ' '), std::string(135, '\x41'), 0},
       {"person count 10, no person files", ten + std::string(50, ' '), "", 11},
       {"person count 10, files of 0xFF", ten, std::string(1000, '\xff'), 11},
       {"person count 10, short files", ten, std::string(7, '\x41'), 11},
+      {"person count 0, seven whole records", zero, std::string(1000, '\xff'), 8},
+      {"no EDD1.DAT, seven whole records", "", std::string(1000, '\xff'), 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,12 +152,70 @@ TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
       dir.write("EDW(N).DAT", c.persons);
       dir.write("EDX(N).DAT", c.persons);
     }
+    std::vector<std::string> files = names(dir);
+    if (!files.empty()) files.insert(files.begin(), ".EDLOCK");
     const ProgramRun report = runProgram(TOLVERM_PATH, dir.path(), "", {"--report"}, kEpoch);
-    EXPECT_EQ(report.status, 0) << report.err;
-    EXPECT_EQ(pages(dir.read("education-report.html")).size(), c.pages);
     const ProgramRun csv = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv"}, kEpoch);
+    if (c.pages == 0) {
+      const std::string err = "TOLVERM: no plan data in " + dir.path() + "; enter persons with TOLVER, or add --demo\n";
+      for (const ProgramRun* run : {&report, &csv}) {
+        EXPECT_EQ(run->status, 66);
+        EXPECT_EQ(run->out, "");
+        EXPECT_EQ(run->err, err);
+      }
+    } else {
+      EXPECT_EQ(report.status, 0) << report.err;
+      EXPECT_EQ(pages(dir.read("education-report.html")).size(), c.pages);
+      EXPECT_EQ(csv.status, 0) << csv.err;
+      EXPECT_EQ(csv.out.rfind("person,name,row,year,age,", 0), 0u);
+      files.push_back("education-report.html");
+    }
+    EXPECT_EQ(names(dir), files);
+    EXPECT_EQ(dir.read("EDD1.DAT"), c.summary == "<empty>" ? "" : c.summary);
+    EXPECT_EQ(dir.read("EDX(N).DAT"), c.persons);
+  }
+}
+
+// Data the user may read but not write, in a directory he may not write: the
+// report and the export read it (no file is opened for writing) and make
+// nothing there, the lock file included; a lock file already there that he
+// may only read is used as it is. As root the programs run as another user
+// (65534), to whom nothing there belongs.
+TEST(ReportProgram, DataTheUserMayOnlyReadIsReported) {
+  const bool root = ::geteuid() == 0;
+  if (root && ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+  for (const bool lockFileThere : {false, true}) {
+    SCOPED_TRACE(lockFileThere ? "a lock file there" : "no lock file");
+    ScratchDirectory programs{ScratchDirectory::Enter::No};
+    ScratchDirectory out{ScratchDirectory::Enter::No};
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const std::string program = programs.file("TOLVERM");
+    std::filesystem::copy_file(TOLVERM_PATH, program);
+    std::filesystem::permissions(programs.path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(out.path(), std::filesystem::perms(0777));
+    saveIn(dir, sample());
+    if (!lockFileThere) std::filesystem::remove(dir.file(".EDLOCK"));
+    ASSERT_EQ(dir.exists(".EDLOCK"), lockFileThere);
+    const std::vector<std::string> before = names(dir);
+    const std::string summary = dir.read("EDD1.DAT");
+    for (const std::string& name : before) std::filesystem::permissions(dir.file(name), std::filesystem::perms(0444));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+
+    const auto run = [&](std::vector<std::string> args) {
+      if (!root) return runProgram(program, dir.path(), "", args, kEpoch);
+      args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+      return runProgram("/usr/bin/setpriv", dir.path(), "", args, kEpoch);
+    };
+    const ProgramRun report = run({"--report", out.file("r.html")});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.err, "");
+    EXPECT_EQ(pages(out.read("r.html")).size(), 3u);
+    const ProgramRun csv = run({"--export", "csv"});
     EXPECT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(csv.out.rfind("person,name,row,year,age,", 0), 0u);
+    EXPECT_EQ(names(dir), before);
+    EXPECT_EQ(dir.read("EDD1.DAT"), summary);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
   }
 }
 

@@ -53,7 +53,7 @@ void writeHelp(const ProgramInfo& info) {
             << "\n"
             << "Options:\n"
             << "  --data-dir DIR  work in DIR, where the data files are kept (created with\n"
-            << "                  mode 0700 if missing; its parent must exist)\n"
+            << "                  mode 0700 if missing, with any missing parents)\n"
             << "  -h, --help      show this help and exit\n"
             << "  --version       show the version and exit\n"
             << extraHelp(info.extra) << "\n"
@@ -76,12 +76,21 @@ int usageError(const ProgramInfo& info, const std::string& text = {}) {
   return kExitUsage;
 }
 
-// Makes the directory the working directory, creating it (one level, mode
-// 0700) when it is missing. 0 or the errno value of the failure.
+// Makes the directory the working directory, creating it and each missing
+// directory on its way (mode 0700 each), as mkdir -p would, when it is
+// missing. 0 or the errno value of the failure.
 int enterDataDirectory(const std::string& dir) {
   if (::chdir(dir.c_str()) == 0) return 0;
   if (errno != ENOENT) return errno;
-  if (::mkdir(dir.c_str(), 0700) != 0) return errno;
+  // Each prefix that ends a name, in turn; one that is there already (a
+  // directory, or a file that the next step or the chdir finds in the way)
+  // is passed.
+  for (size_t at = 0; at != std::string::npos;) {
+    const size_t start = dir.find_first_not_of('/', at);
+    if (start == std::string::npos) break;
+    at = dir.find('/', start);
+    if (::mkdir(dir.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
   if (::chdir(dir.c_str()) != 0) return errno;
   return 0;
 }

@@ -82,13 +82,16 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitEndOfInput = 1;
 inline constexpr int kExitStop = 2;
 inline constexpr int kExitUsage = 64;
+// The report or an export found no plan data in the data directory.
+inline constexpr int kExitNoData = 66;
 // The screen went away (a write to standard output failed): as by SIGPIPE.
 inline constexpr int kExitScreenGone = 141;
 
 // The command line, parsed in one pass by getopt_long: -h or --help,
 // --version (answered without touching any file), --data-dir DIR or
 // --data-dir=DIR (made the working directory first, created with mode 0700
-// if missing; an error there is one line on standard error, status 64), and
+// if missing, as is each missing parent; an error there is one line on
+// standard error, status 64), and
 // the program's extra options, in any order; "--" ends the options. Long
 // options are written in full. A wrong option, a missing value, an option
 // given twice, an argument that is no option where the program takes none,

@@ -48,6 +48,8 @@ void fileStop(const std::string& name, int errnoValue) {
   fatalStop(fileErrorText(errnoValue), name + ": " + std::strerror(errnoValue));
 }
 
+void notRegularFileStop(const std::string& name) { fatalStop("Path/File access error", name + ": not a regular file"); }
+
 std::string fileErrorText(int e) {
   switch (e) {
     case EACCES:

@@ -45,6 +45,10 @@ class EndOfInput : public std::runtime_error {
 // The stop for a failed system call on a file: the error text of
 // fileErrorText(errnoValue), with "<name>: <strerror>" as its cause.
 [[noreturn]] void fileStop(const std::string& name, int errnoValue);
+// The stop for a file of the programs' own that is no regular file (a
+// device, a FIFO, a socket in its place), which is never read:
+// "Path/File access error", with "<name>: not a regular file" as its cause.
+[[noreturn]] void notRegularFileStop(const std::string& name);
 
 // The stop message's text for a failed open, read, write or close of a file
 // (errno value); a missing directory on the way is a path error, not a

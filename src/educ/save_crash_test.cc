@@ -1,7 +1,8 @@
 // The save of module option 5 cut off at every step it takes on the disk,
 // and failing at every step: a set of ten persons, a new inflation rate of 7
 // for all of them, then option 5. Whatever happens, the next load finds the
-// three data files exactly as they were or exactly as saved.
+// three data files exactly as they were or exactly as saved. Likewise the
+// deletion of all data: the next load finds the set as it was or no data.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -89,7 +90,7 @@ class SaveCrashTest : public ::testing::Test {
     steps_ = faults::stepsOf(inflationSevenAndSave);
     newSet_ = directoryNow();
     ASSERT_NE(oldSet_, newSet_);
-    ASSERT_EQ(newSet_.size(), 4u);  // OPNS.CTR and the three data files
+    ASSERT_EQ(newSet_.size(), 5u);  // OPNS.CTR, the lock file and the three data files
     // The new set holds 7 % for all, and the old records beyond the count.
     PlanningData saved;
     loadAllData(saved);
@@ -172,6 +173,83 @@ TEST_F(SaveCrashTest, AFailureAtEveryStepStopsAndLeavesTheOldSetOrTheNew) {
     loadAllData(loaded);
     EXPECT_EQ(directoryNow(), i < firstRename ? oldSet_ : newSet_);
   }
+}
+
+// The module from its entry: General Utilities/Edit Menu, item 3 (delete
+// all data), YES; the input ends at the Initial Set-Up Menu that follows.
+void deleteAllData() {
+  ScriptTerminal terminal;
+  const Ask script[] = {
+      {"Choose Option Desired or Just Press Return for SET-UP MENU:", "2"},
+      {"Type Item# Desired & Press Return or Just Press Return for GENERAL MENU:", "3"},
+      {"If YES, Type 1 & Press Return -  If NO, Just Press Return:", "1"},
+  };
+  for (const Ask& a : script) terminal.addAnswer(a.answer, a.prompt);
+  Console console(terminal);
+  std::string printed;
+  AnalysisModule module(console, [&] { return std::make_unique<StringPrintSink>(printed); });
+  try {
+    runAnalysisModule(module);
+  } catch (const EndOfInput&) {
+    if (!terminal.promptFaults().empty()) throw std::logic_error(terminal.promptFaults().front());
+    if (terminal.answersLeft() != 0) throw std::logic_error("answers left over");
+    if (terminal.screens().back().find("Initial Set-Up Menu") == std::string::npos)
+      throw std::logic_error("not at the Initial Set-Up Menu");
+    return;
+  }
+  throw std::logic_error("the module ended before the deletion");
+}
+
+// The deletion cut off at every step (the save it makes first, then the
+// commit that empties "EDD1.DAT" and removes the person files), and the load
+// after it cut off at every step of its own: the set is the old one or no
+// data at all, never persons back beside a deleted file.
+TEST(DeletionCrashTest, CutAtEveryStepTheNextLoadFindsTheOldSetOrNoData) {
+  DirectoryFiles oldSet, deleted;
+  std::vector<faults::Step> steps;
+  {
+    ScratchDirectory dir;
+    putOldSet();
+    oldSet = directoryNow();
+    steps = faults::stepsOf(deleteAllData);
+    deleted = directoryNow();
+  }
+  DirectoryFiles expected = oldSet;
+  expected.erase(kNamesFileName);
+  expected.erase(kValuesFileName);
+  expected[kSummaryFileName] = "";
+  ASSERT_EQ(deleted, expected);
+  ASSERT_GT(steps.size(), 0u);
+  bool sawOld = false, sawDeleted = false;
+  for (int cut = 1; cut <= static_cast<int>(steps.size()); ++cut) {
+    for (int loadCut = 1;; ++loadCut) {
+      SCOPED_TRACE("cut before step " + std::to_string(cut) + " (" + steps[cut - 1].name + "), load cut " +
+                   std::to_string(loadCut));
+      ScratchDirectory dir;
+      putOldSet();
+      ASSERT_EQ(faults::runCutAt(cut, deleteAllData), faults::CutResult::Cut);
+      const faults::CutResult load = faults::runCutAt(loadCut, [] {
+        PlanningData data;
+        loadAllData(data);
+      });
+      ASSERT_NE(load, faults::CutResult::Failed);
+      PlanningData loaded;
+      loadAllData(loaded);
+      const DirectoryFiles now = directoryNow();
+      ASSERT_TRUE(isOneOf(now, oldSet, deleted)) << ::testing::PrintToString(now);
+      EXPECT_EQ(loaded.personCount, now == oldSet ? 10 : 0);
+      if (loadCut == 1) {
+        if (sawDeleted) {
+          EXPECT_EQ(now, deleted) << "old again after deleted";
+        }
+        sawOld = sawOld || now == oldSet;
+        sawDeleted = sawDeleted || now == deleted;
+      }
+      if (load == faults::CutResult::Finished) break;
+    }
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawDeleted);
 }
 
 }  // namespace

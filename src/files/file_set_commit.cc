@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/stop.h"
+#include "files/regular_file.h"
 #include "files/synced_file.h"
 
 namespace morva {
@@ -18,6 +19,7 @@ namespace {
 
 const char* const kMarkFirstLine = "FILE SET COMMIT";
 const char* const kMarkLastLine = "END";
+const std::string_view kRemovePrefix = "REMOVE ";
 
 // A descriptor closed when it goes; a failed close of a written file is
 // checked by closeChecked before it goes.
@@ -50,12 +52,21 @@ void syncWorkingDirectory() {
   if (const int e = syncDirectory(".")) fileStop(workingDirectoryName(), e);
 }
 
-bool exists(const std::string& name) {
+// What is under the name, the name itself looked at (a symbolic link is not
+// followed).
+enum class Entry { None, RegularFile, Directory, Other };
+
+Entry entryOf(const std::string& name) {
   struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) return true;
-  if (errno == ENOENT) return false;
-  fileStop(name, errno);
+  if (::lstat(name.c_str(), &st) != 0) {
+    if (errno == ENOENT) return Entry::None;
+    fileStop(name, errno);
+  }
+  if (S_ISREG(st.st_mode)) return Entry::RegularFile;
+  return S_ISDIR(st.st_mode) ? Entry::Directory : Entry::Other;
 }
+
+bool exists(const std::string& name) { return entryOf(name) != Entry::None; }
 
 void removeFile(const std::string& name) {
   if (const int e = faultAt(FileStep::Remove, name)) fileStop(name, e);
@@ -67,28 +78,64 @@ void renameFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) fileStop(to, errno);
 }
 
-// Writes the bytes as the whole file and syncs it; `mode`, when given, is
-// set on the file (the mode of the file it will replace). A failure names
-// `shown`: the data file a temporary stands for, which is what the user knows.
-void writeSyncedFile(const std::string& name, const std::vector<std::uint8_t>& bytes, std::optional<mode_t> mode,
+// What a file that is replaced hands on to its successor.
+struct Kept {
+  mode_t mode;
+  uid_t owner;
+  gid_t group;
+};
+
+// Gives the new file on fd the owner and group of the one it replaces, as
+// far as the user may: root may give a file to anyone; another user may not
+// give it away (EPERM), and it stays his, as any file he makes, with the old
+// group when he belongs to it. 0 or the errno value of another failure.
+int keepOwner(int fd, const Kept& kept) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  if (st.st_uid == kept.owner && st.st_gid == kept.group) return 0;
+  if (::fchown(fd, kept.owner, kept.group) == 0) return 0;
+  if (errno != EPERM) return errno;
+  if (st.st_gid != kept.group && ::fchown(fd, static_cast<uid_t>(-1), kept.group) != 0 && errno != EPERM) return errno;
+  return 0;
+}
+
+// Writes the bytes as the new file `name` and syncs it; `kept`, when given,
+// is what the file it will replace hands on (its mode, owner and group). A
+// failure names `shown`: the data file a temporary stands for, which is what
+// the user knows. The name is free (finishFileSet has removed what was
+// there): O_EXCL makes sure nothing else is written through it.
+void writeSyncedFile(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::optional<Kept>& kept,
                      const std::string& shown) {
   if (const int e = faultAt(FileStep::Create, name)) fileStop(shown, e);
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fileStop(shown, errno);
+  if (kept) {
+    if (const int e = keepOwner(fd, *kept)) {
+      ::close(fd);
+      fileStop(shown, e);
+    }
+  }
   // A write that takes nothing is a full disk.
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::optional<mode_t> mode = kept ? std::optional<mode_t>(kept->mode) : std::nullopt;
   if (const int e = fillSyncedFile(fd, name, text, mode, ENOSPC)) fileStop(shown, e);
 }
 
 std::vector<std::uint8_t> markText(const std::vector<FileImage>& images) {
   std::string text = std::string(kMarkFirstLine) + "\n";
-  for (const FileImage& image : images) text += image.name + "\n";
+  for (const FileImage& image : images) text += (image.removed ? std::string(kRemovePrefix) : "") + image.name + "\n";
   text += std::string(kMarkLastLine) + "\n";
   return {text.begin(), text.end()};
 }
 
-// The names a whole mark lists; nothing for a torn or foreign one.
-std::optional<std::vector<std::string>> markedNames(const std::vector<std::uint8_t>& bytes, const FileSet& set) {
+// One file a whole mark lists.
+struct Marked {
+  std::string name;
+  bool removed;
+};
+
+// The files a whole mark lists; nothing for a torn or foreign one.
+std::optional<std::vector<Marked>> markedFiles(const std::vector<std::uint8_t>& bytes, const FileSet& set) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::vector<std::string> lines;
   size_t at = 0;
@@ -99,14 +146,29 @@ std::optional<std::vector<std::string>> markedNames(const std::vector<std::uint8
     at = end + 1;
   }
   if (lines.size() < 2 || lines.front() != kMarkFirstLine || lines.back() != kMarkLastLine) return std::nullopt;
-  std::vector<std::string> names(lines.begin() + 1, lines.end() - 1);
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (std::find(set.names.begin(), set.names.end(), names[i]) == set.names.end()) return std::nullopt;
-    if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) !=
-        names.begin() + static_cast<long>(i))
-      return std::nullopt;
+  std::vector<Marked> files;
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    Marked file{lines[i], false};
+    if (file.name.rfind(kRemovePrefix, 0) == 0) file = {file.name.substr(kRemovePrefix.size()), true};
+    if (std::find(set.names.begin(), set.names.end(), file.name) == set.names.end()) return std::nullopt;
+    for (const Marked& before : files)
+      if (before.name == file.name) return std::nullopt;
+    files.push_back(file);
   }
-  return names;
+  return files;
+}
+
+// The files the set's mark lists when it is whole. A mark that is no regular
+// file is never opened: nothing. One that is a directory is the stop, as its
+// removal would be.
+std::optional<std::vector<Marked>> wholeMark(const FileSet& set) {
+  switch (entryOf(set.markName)) {
+    case Entry::None:
+    case Entry::Other: return std::nullopt;
+    case Entry::Directory: fileStop(set.markName, EISDIR);
+    case Entry::RegularFile: break;
+  }
+  return markedFiles(readWholeFile(set.markName), set);
 }
 
 // Until dismissed, takes back a commit that failed before its mark was
@@ -142,7 +204,7 @@ class UnfinishedCommit {
 std::string temporaryName(const std::string& name) { return "." + name + ".TMP"; }
 
 std::vector<std::uint8_t> readWholeFile(const std::string& name) {
-  Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor file(openRegularFile(name, O_RDONLY));
   if (file.get() < 0) {
     if (errno == ENOENT) return {};
     fileStop(name, errno);
@@ -163,17 +225,22 @@ std::vector<std::uint8_t> readWholeFile(const std::string& name) {
 
 void finishFileSet(const FileSet& set) {
   if (exists(set.markName)) {
-    const auto names = markedNames(readWholeFile(set.markName), set);
-    if (names) {
-      // The new set holds: a temporary still there has not been renamed yet.
-      bool renamed = false;
-      for (const std::string& name : *names) {
-        const std::string temporary = temporaryName(name);
-        if (!exists(temporary)) continue;
-        renameFile(temporary, name);
-        renamed = true;
+    if (const auto files = wholeMark(set)) {
+      // The new set holds: a temporary still there has not been renamed
+      // yet, a file removed may not be removed yet.
+      bool changed = false;
+      for (const Marked& file : *files) {
+        if (file.removed) {
+          if (!exists(file.name)) continue;
+          removeFile(file.name);
+        } else {
+          const std::string temporary = temporaryName(file.name);
+          if (entryOf(temporary) != Entry::RegularFile) continue;
+          renameFile(temporary, file.name);
+        }
+        changed = true;
       }
-      if (renamed) syncWorkingDirectory();
+      if (changed) syncWorkingDirectory();
     }
     // A torn mark was written before any rename: the old set holds.
     removeFile(set.markName);
@@ -189,35 +256,67 @@ void finishFileSet(const FileSet& set) {
   if (removed) syncWorkingDirectory();
 }
 
+bool anyFileOf(const FileSet& set) {
+  const auto there = [](const std::string& name) {
+    struct stat st;
+    return ::lstat(name.c_str(), &st) == 0 || errno != ENOENT;
+  };
+  if (there(set.markName)) return true;
+  for (const std::string& name : set.names)
+    if (there(name) || there(temporaryName(name))) return true;
+  return false;
+}
+
+std::vector<std::string> settledNames(const FileSet& set) {
+  std::vector<std::string> names = set.names;
+  for (const std::string& name : set.names)
+    if (entryOf(temporaryName(name)) == Entry::Directory) fileStop(temporaryName(name), EISDIR);
+  const auto files = wholeMark(set);
+  if (!files) return names;
+  for (const Marked& file : *files) {
+    std::string& settled = names[std::find(set.names.begin(), set.names.end(), file.name) - set.names.begin()];
+    if (file.removed)
+      settled.clear();
+    else if (entryOf(temporaryName(file.name)) == Entry::RegularFile)
+      settled = temporaryName(file.name);
+  }
+  return names;
+}
+
 void commitFileSet(const FileSet& set, const std::vector<FileImage>& images) {
   finishFileSet(set);
 
   // A file the user may not write stops the save here, as writing it in
   // place would, before anything is written.
-  std::vector<std::optional<mode_t>> modes;
+  std::vector<std::optional<Kept>> kept;
   for (const FileImage& image : images) {
-    Descriptor file(::open(image.name.c_str(), O_RDWR | O_CLOEXEC));
+    Descriptor file(openRegularFile(image.name, O_RDWR));
     if (file.get() < 0) {
       if (errno != ENOENT) fileStop(image.name, errno);
-      modes.emplace_back();
+      kept.emplace_back();
       continue;
     }
     struct stat st;
     if (::fstat(file.get(), &st) != 0) fileStop(image.name, errno);
-    modes.emplace_back(st.st_mode & 07777);
+    kept.push_back(Kept{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid});
     file.closeChecked(image.name);
   }
 
   UnfinishedCommit unfinished(set, images);
   for (size_t i = 0; i < images.size(); ++i)
-    writeSyncedFile(temporaryName(images[i].name), images[i].bytes, modes[i], images[i].name);
+    if (!images[i].removed) writeSyncedFile(temporaryName(images[i].name), images[i].bytes, kept[i], images[i].name);
   syncWorkingDirectory();
   writeSyncedFile(set.markName, markText(images), std::nullopt, set.markName);
   syncWorkingDirectory();
   unfinished.dismiss();
 
   // Committed: a failure from here on leaves the rest to the next finishFileSet.
-  for (const FileImage& image : images) renameFile(temporaryName(image.name), image.name);
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (images[i].removed)
+      removeFile(images[i].name);
+    else
+      renameFile(temporaryName(images[i].name), images[i].name);
+  }
   syncWorkingDirectory();
   removeFile(set.markName);
   // The finishing at the next start does not make this sync needless. A mark

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const FileSet kSet{".MARK.TMP", {"A.DAT", "B(N).DAT", "C.DAT"}};
+const FileSet kSet{".MARK.TMP", {"A.DAT", "B(N).DAT", "C.DAT", "D.DAT"}};
 
 void put(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
@@ -29,9 +29,12 @@ void put(const std::string& name, const std::string& bytes) {
 
 FileImage image(const std::string& name, const std::string& bytes) { return {name, {bytes.begin(), bytes.end()}}; }
 
-const DirectoryFiles kOld = {{"A.DAT", "old a"}, {"B(N).DAT", "old b"}, {"C.DAT", "old c"}, {"OTHER", "x"}};
+FileImage removal(const std::string& name) { return {name, {}, true}; }
+
+const DirectoryFiles kOld = {
+    {"A.DAT", "old a"}, {"B(N).DAT", "old b"}, {"C.DAT", "old c"}, {"D.DAT", "old d"}, {"OTHER", "x"}};
 const DirectoryFiles kNew = {{"A.DAT", "new a, longer"}, {"B(N).DAT", ""}, {"C.DAT", "old c"}, {"OTHER", "x"}};
-const std::vector<FileImage> kImages = {image("A.DAT", "new a, longer"), image("B(N).DAT", "")};
+const std::vector<FileImage> kImages = {image("A.DAT", "new a, longer"), image("B(N).DAT", ""), removal("D.DAT")};
 
 void putOld() {
   for (const auto& [name, bytes] : kOld) put(name, bytes);
@@ -63,18 +66,19 @@ TEST(FileSetCommitTest, CreatesMissingFilesAndKeepsTheModeOfPresentOnes) {
   EXPECT_EQ(fs::status("A.DAT").permissions(), fs::perms(0604));
 }
 
-// A whole mark means the new set holds: the renames not yet made are made,
-// whichever were made already.
-TEST(FileSetCommitTest, AWholeMarkFinishesTheRenames) {
-  for (int renamedAlready = 0; renamedAlready <= 2; ++renamedAlready) {
-    SCOPED_TRACE(renamedAlready);
+// A whole mark means the new set holds: the renames and removals not yet
+// made are made, whichever were made already.
+TEST(FileSetCommitTest, AWholeMarkFinishesTheRenamesAndRemovals) {
+  for (int doneAlready = 0; doneAlready <= 3; ++doneAlready) {
+    SCOPED_TRACE(doneAlready);
     ScratchDirectory dir;
     putOld();
     put(".A.DAT.TMP", "new a, longer");
     put(".B(N).DAT.TMP", "");
-    put(kSet.markName, "FILE SET COMMIT\nA.DAT\nB(N).DAT\nEND\n");
-    if (renamedAlready >= 1) fs::rename(".A.DAT.TMP", "A.DAT");
-    if (renamedAlready >= 2) fs::rename(".B(N).DAT.TMP", "B(N).DAT");
+    put(kSet.markName, "FILE SET COMMIT\nA.DAT\nB(N).DAT\nREMOVE D.DAT\nEND\n");
+    if (doneAlready >= 1) fs::rename(".A.DAT.TMP", "A.DAT");
+    if (doneAlready >= 2) fs::rename(".B(N).DAT.TMP", "B(N).DAT");
+    if (doneAlready >= 3) fs::remove("D.DAT");
     finishFileSet(kSet);
     EXPECT_EQ(directoryNow(), kNew);
   }
@@ -90,7 +94,9 @@ TEST(FileSetCommitTest, TemporariesWithoutAWholeMarkAreRemoved) {
       "FILE SET COMMIT\nA.DAT\nB(N).DAT\n",
       "FILE SET COMMIT\nA.DAT\nB(N",
       "FILE SET COMMIT\nA.DAT\nOTHER\nEND\n",  // not a file of the set
-      std::string("\0\0\0\0\0\0\0\0", 8),      // length written, bytes not
+      "FILE SET COMMIT\nA.DAT\nREMOVE OTHER\nEND\n",
+      "FILE SET COMMIT\nA.DAT\nREMOVE A.DAT\nEND\n",  // a file named twice
+      std::string("\0\0\0\0\0\0\0\0", 8),             // length written, bytes not
   };
   for (const auto& mark : marks) {
     SCOPED_TRACE(mark.value_or("(no mark)"));
@@ -204,6 +210,111 @@ TEST(FileSetCommitTest, ReadWholeFile) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), big);
   fs::create_directory("DIR");
   EXPECT_EQ(stopTextOf([] { readWholeFile("DIR"); }), "Path/File access error");
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  std::string cause;
+  EXPECT_EQ(stopTextOf([] { readWholeFile("FIFO"); }, &cause), "Path/File access error");
+  EXPECT_EQ(cause, "FIFO: not a regular file");
+}
+
+// A mark or a temporary that is no regular file (a FIFO under its name) was
+// never written by a commit: it is not opened (the finishing would wait for
+// a writer) nor renamed over a file, but removed, and the old set holds.
+TEST(FileSetCommitTest, AMarkOrTemporaryThatIsNoRegularFileIsRemovedUnopened) {
+  for (const char* fifo : {".MARK.TMP", ".A.DAT.TMP"}) {
+    SCOPED_TRACE(fifo);
+    ScratchDirectory dir;
+    putOld();
+    // In the mark's place, or as the temporary a whole mark lists.
+    if (fifo != kSet.markName) put(kSet.markName, "FILE SET COMMIT\nA.DAT\nEND\n");
+    ASSERT_EQ(::mkfifo(fifo, 0644), 0);
+    finishFileSet(kSet);
+    EXPECT_EQ(directoryNow(), kOld);
+  }
+}
+
+// Where each file is read from by one that may not finish the set: its
+// temporary while a whole mark lists it and it is there, nothing for a file
+// the mark removes, else the file. Nothing in the directory changes.
+TEST(FileSetCommitTest, SettledNamesAreWhereTheFinishingWouldLeaveEachFile) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> mark;
+    bool renamedA;  // the first rename made already
+    std::vector<std::string> settled;
+  };
+  const std::string whole = "FILE SET COMMIT\nA.DAT\nB(N).DAT\nREMOVE D.DAT\nEND\n";
+  const Case cases[] = {
+      {"no mark", std::nullopt, false, {"A.DAT", "B(N).DAT", "C.DAT", "D.DAT"}},
+      {"a torn mark", whole.substr(0, 30), false, {"A.DAT", "B(N).DAT", "C.DAT", "D.DAT"}},
+      {"a whole mark", whole, false, {".A.DAT.TMP", ".B(N).DAT.TMP", "C.DAT", ""}},
+      {"a whole mark, A renamed", whole, true, {"A.DAT", ".B(N).DAT.TMP", "C.DAT", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    putOld();
+    put(".A.DAT.TMP", "new a, longer");
+    put(".B(N).DAT.TMP", "");
+    if (c.mark) put(kSet.markName, *c.mark);
+    if (c.renamedA) fs::rename(".A.DAT.TMP", "A.DAT");
+    const DirectoryFiles before = directoryNow();
+    EXPECT_EQ(settledNames(kSet), c.settled);
+    EXPECT_EQ(directoryNow(), before);
+  }
+  ScratchDirectory dir;
+  putOld();
+  ASSERT_EQ(::mkfifo(kSet.markName.c_str(), 0644), 0);
+  EXPECT_EQ(settledNames(kSet), kSet.names);  // read past, unopened
+  fs::create_directory(".C.DAT.TMP");
+  std::string cause;
+  EXPECT_EQ(stopTextOf([] { settledNames(kSet); }, &cause), "Path/File access error");
+  EXPECT_EQ(cause, ".C.DAT.TMP: Is a directory");  // as the finishing would stop
+}
+
+// The new files keep the owner and group of those they replace: as root
+// whoever owns them; as another user, who may not give a file away, the
+// commit goes on and his new file keeps the group and the mode. Needs root
+// (to make files of other users).
+TEST(FileSetCommitTest, OwnerAndGroupAreKeptWhereTheSystemLetsThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+  const auto ownerOf = [](const char* name) {
+    struct stat st {};
+    ::stat(name, &st);
+    return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + std::to_string(st.st_mode & 07777);
+  };
+  {
+    ScratchDirectory dir;
+    putOld();
+    ASSERT_EQ(::chown("A.DAT", 65534, 65533), 0);
+    ASSERT_EQ(::chmod("A.DAT", 0640), 0);
+    commitFileSet(kSet, kImages);
+    EXPECT_EQ(directoryNow(), kNew);
+    EXPECT_EQ(ownerOf("A.DAT"), "65534:65533 " + std::to_string(0640));
+  }
+  ScratchDirectory dir;
+  putOld();
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  for (const auto& [name, bytes] : kOld) {
+    ASSERT_EQ(::chown(name.c_str(), 65533, 65534), 0);
+    ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(4);
+    try {
+      commitFileSet(kSet, kImages);
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(directoryNow(), kNew);
+  EXPECT_EQ(ownerOf("A.DAT"), "65534:65534 " + std::to_string(0666));
+  EXPECT_EQ(ownerOf("C.DAT"), "65533:65534 " + std::to_string(0666));  // not replaced
 }
 
 }  // namespace

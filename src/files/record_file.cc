@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/stop.h"
+#include "files/regular_file.h"
 
 namespace morva {
 
@@ -88,11 +89,16 @@ float RecordBuffer::getSingle(int field) const {
   return value;
 }
 
-RecordFile::RecordFile(std::string name, int fileNumber, int recordLength)
-    : name_(std::move(name)), fileNumber_(fileNumber), recordLength_(recordLength), record_(recordLength) {
+RecordFile::RecordFile(std::string name, int fileNumber, int recordLength, Access access)
+    : name_(std::move(name)),
+      fileNumber_(fileNumber),
+      recordLength_(recordLength),
+      readOnly_(access == Access::ReadOnly),
+      record_(recordLength) {
   if (name_.empty()) fatalStop("Bad file name");
-  fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) fileStop(name_, errno);
+  fd_ = readOnly_ ? openRegularFile(name_, O_RDONLY) : openRegularFile(name_, O_RDWR | O_CREAT, 0644);
+  if (fd_ < 0 && !(readOnly_ && errno == ENOENT)) fileStop(name_, errno);
+  open_ = true;
 }
 
 RecordFile::~RecordFile() {
@@ -100,6 +106,7 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::close() {
+  open_ = false;
   if (fd_ < 0) return;
   int fd = fd_;
   fd_ = -1;
@@ -121,11 +128,11 @@ long long RecordFile::recordOffset(int n) const {
 
 void RecordFile::readRecord(int n) {
   long long offset = recordOffset(n);
-  if (fd_ < 0) fatalStop("Bad file number");
+  if (!open_) fatalStop("Bad file number");
   std::vector<std::uint8_t>& buffer = record_.bytes();
   std::fill(buffer.begin(), buffer.end(), 0);
   size_t done = 0;
-  while (done < buffer.size()) {
+  while (fd_ >= 0 && done < buffer.size()) {
     ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<long long>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -138,7 +145,8 @@ void RecordFile::readRecord(int n) {
 
 void RecordFile::writeRecord(int n) {
   long long offset = recordOffset(n);
-  if (fd_ < 0) fatalStop("Bad file number");
+  if (!open_) fatalStop("Bad file number");
+  if (readOnly_) fatalStop("Bad file mode");
   const std::vector<std::uint8_t>& buffer = record_.bytes();
   size_t done = 0;
   while (done < buffer.size()) {

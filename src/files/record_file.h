@@ -50,8 +50,14 @@ class RecordBuffer {
 
 class RecordFile {
  public:
-  // Opens the file for reading and writing; a missing file is created empty.
-  RecordFile(std::string name, int fileNumber, int recordLength);
+  enum class Access {
+    ReadWrite,  // a missing file is created empty
+    ReadOnly,   // nothing is created: a missing file reads as empty; no record can be written
+  };
+
+  // Opens the file, for reading and writing unless asked otherwise. A file
+  // that is not a regular file is never read: see openRegularFile.
+  RecordFile(std::string name, int fileNumber, int recordLength, Access access = Access::ReadWrite);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -71,7 +77,8 @@ class RecordFile {
   // Fills the buffer from record n; bytes past the end of the file read as 0.
   // REQUIRES: n >= 1, else the stop "Bad record number".
   void readRecord(int n);
-  // Writes the whole buffer as record n.
+  // Writes the whole buffer as record n; an opening for reading only is the
+  // stop "Bad file mode".
   void writeRecord(int n);
   // Ends the opening (also done by the destructor).
   void close();
@@ -89,6 +96,8 @@ class RecordFile {
   int fileNumber_;
   int recordLength_;
   int fd_ = -1;
+  bool readOnly_ = false;
+  bool open_ = false;  // until closed; a missing file opened for reading has no descriptor
   RecordBuffer record_;
 };
 

@@ -1,6 +1,8 @@
 #include "files/record_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,28 @@ std::string stopTextOf(const std::function<void()>& action) {
   }
   return "(no stop)";
 }
+
+// While it lives, no file may grow past `bytes` (a write beyond fails with
+// EFBIG, as on a disk that fills up).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, old_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_;
+};
 
 TEST(RecordFileTest, MissingFileIsCreatedEmptyAndReadsZeros) {
   ScratchDirectory dir;
@@ -131,10 +155,16 @@ TEST(RecordFileTest, FailuresAreStopMessages) {
             }),
             "Bad record number");
   EXPECT_EQ(stopTextOf([] {
-              RecordFile f("/dev/full", 1, 10);
-              f.writeRecord(1);
+              RecordFile f("R.DAT", 1, 10);
+              const FileSizeLimit limit(15);
+              f.writeRecord(2);
             }),
             "Disk full");
+  EXPECT_EQ(stopTextOf([] {
+              RecordFile f("R.DAT", 1, 10, RecordFile::Access::ReadOnly);
+              f.writeRecord(1);
+            }),
+            "Bad file mode");
 }
 
 // Each failed system call names its file and the system's reason as the
@@ -157,12 +187,44 @@ TEST(RecordFileTest, FailuresNameTheFileAndTheReason) {
   EXPECT_EQ(causeOf([] { RecordFile::deleteFile("PLAIN/EDD1.DAT"); }),
             "Path/File access error / PLAIN/EDD1.DAT: Not a directory");
   EXPECT_EQ(causeOf([] {
-              RecordFile f("/dev/full", 1, 10);
-              f.writeRecord(1);
+              RecordFile f("R.DAT", 1, 10);
+              const FileSizeLimit limit(15);
+              f.writeRecord(2);
             }),
-            "Disk full / /dev/full: No space left on device");
+            "Disk full / R.DAT: File too large");
   std::filesystem::create_directory("DIR.DAT");
   EXPECT_EQ(causeOf([] { RecordFile f("DIR.DAT", 1, 10); }), "Path/File access error / DIR.DAT: Is a directory");
+  EXPECT_EQ(causeOf([] { RecordFile f("DIR.DAT", 1, 10, RecordFile::Access::ReadOnly); }),
+            "Path/File access error / DIR.DAT: Is a directory");
+}
+
+// Nothing but a regular file is read or written: a device or a FIFO in the
+// file's place (or where a symbolic link leads) is the stop at once, never a
+// read without end or an open that waits for a writer. Reading only, a
+// missing file reads as empty and is not made.
+TEST(RecordFileTest, OnlyARegularFileIsOpened) {
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkfifo("FIFO.DAT", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "ZERO.DAT"), 0);
+  for (const char* name : {"FIFO.DAT", "ZERO.DAT", "/dev/full"}) {
+    for (const RecordFile::Access access : {RecordFile::Access::ReadWrite, RecordFile::Access::ReadOnly}) {
+      SCOPED_TRACE(name);
+      std::string cause;
+      try {
+        RecordFile f(name, 1, 10, access);
+        f.readRecord(1);
+      } catch (const FatalStop& stop) {
+        cause = stop.errorText() + " / " + stop.cause();
+      }
+      EXPECT_EQ(cause, std::string("Path/File access error / ") + name + ": not a regular file");
+    }
+  }
+  RecordFile missing("MISSING.DAT", 1, 4, RecordFile::Access::ReadOnly);
+  missing.defineFields({4});
+  missing.readRecord(3);
+  EXPECT_EQ(missing.getText(1), std::string(4, '\0'));
+  missing.close();
+  EXPECT_EQ(fileSize("MISSING.DAT"), -1);
 }
 
 TEST(RecordFileTest, DeleteRemovesTheFile) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/stop.h"
+#include "files/directory_lock.h"
 #include "files/file_set_commit.h"
 #include "files/record_file.h"
 
@@ -87,25 +88,41 @@ std::string nameFromFile(std::string text) {
   return text;
 }
 
-void loadPerson(PersonPlan& person, int n) {
-  {
-    RecordFile names(kNamesFileName, n, kNamesRecordLength);
-    names.defineFields(layout(kNamesFieldWidths));
-    names.readRecord(n);
-    person.name = nameFromFile(names.getText(1));
-    for (int c = 1; c <= kMaxColleges; ++c) {
-      person.college(c).name = nameFromFile(names.getText(1 + c));
-      person.college(c).adjustedCost = names.getSingle(4 + c);
-    }
-    names.close();
+// Where a load reads the files of the set from, and how it opens them. An
+// empty name is a file that is not there: it reads as empty.
+struct Sources {
+  std::string summary = kSummaryFileName;
+  std::string names = kNamesFileName;
+  std::string values = kValuesFileName;
+  RecordFile::Access access = RecordFile::Access::ReadWrite;
+};
+
+// Record n of the file, read through one opening as file number
+// `fileNumber`, with the fields of `widths`.
+template <size_t N>
+RecordBuffer readRecordOf(const std::string& name, int fileNumber, int recordLength, const std::array<int, N>& widths,
+                          int n, RecordFile::Access access) {
+  RecordBuffer record(recordLength);
+  record.defineFields(layout(widths));
+  if (name.empty()) return record;
+  RecordFile file(name, fileNumber, recordLength, access);
+  file.readRecord(n);
+  record.bytes() = file.buffer();
+  file.close();
+  return record;
+}
+
+void loadPerson(PersonPlan& person, int n, const Sources& from) {
+  const RecordBuffer names = readRecordOf(from.names, n, kNamesRecordLength, kNamesFieldWidths, n, from.access);
+  person.name = nameFromFile(names.getText(1));
+  for (int c = 1; c <= kMaxColleges; ++c) {
+    person.college(c).name = nameFromFile(names.getText(1 + c));
+    person.college(c).adjustedCost = names.getSingle(4 + c);
   }
-  RecordFile values(kValuesFileName, n, kValuesRecordLength);
-  values.defineFields(layout(kValuesFieldWidths));
-  values.readRecord(n);
+  const RecordBuffer values = readRecordOf(from.values, n, kValuesRecordLength, kValuesFieldWidths, n, from.access);
   const auto fields = valueFields(person);
   for (int f = 1; f <= kValueFields; ++f) *fields[f - 1] = values.getSingle(f);
   person.collegeCount = wholeWithin(person.collegeCount, 1, kMaxColleges, 1);
-  values.close();
 }
 
 // Person n's record of "EDW(N).DAT".
@@ -144,40 +161,43 @@ const FileSet& dataSet() {
   return set;
 }
 
-// The file's length in bytes; -1 when it does not exist.
-long long fileLength(const char* name) {
+// The file's length in bytes; -1 when it does not exist (or has no name).
+long long fileLength(const std::string& name) {
+  if (name.empty()) return -1;
   struct stat st;
-  if (::stat(name, &st) == 0) return static_cast<long long>(st.st_size);
+  if (::stat(name.c_str(), &st) == 0) return static_cast<long long>(st.st_size);
   if (errno == ENOENT) return -1;
   fileStop(name, errno);
 }
 
 bool isWholeCount(float value) { return value >= 0 && value <= kMaxPersons && value == std::nearbyint(value); }
 
-// The person count the data set holds; see loadAllData.
-float personCountOf(float stored, long long summaryLength) {
-  if (summaryLength >= 4 && isWholeCount(stored)) return stored;
-  const long long wholeRecords = std::max(fileLength(kValuesFileName), 0LL) / kValuesRecordLength;
+// The person count the data set holds; see loadAllData. A count of 0 beside
+// whole person records is damage (four zero bytes over the count, say): no
+// save writes it, as a save of no person removes the person files.
+float personCountOf(float stored, long long summaryLength, long long valuesLength) {
+  const long long wholeRecords = std::max(valuesLength, 0LL) / kValuesRecordLength;
+  if (summaryLength >= 4 && isWholeCount(stored) && !(stored == 0 && wholeRecords > 0)) return stored;
   if (wholeRecords > 0) return static_cast<float>(std::min<long long>(wholeRecords, kMaxPersons));
   return wholeWithin(stored, 0, kMaxPersons, 0);
 }
 
-}  // namespace
-
-void loadAllData(PlanningData& data) {
-  finishFileSet(dataSet());
-  RecordFile summary(kSummaryFileName, kSummaryFileNumber, kSummaryRecordLength);
-  summary.defineFields(layout(kSummaryFieldWidths));
-  summary.readRecord(1);
-  data.personCount = personCountOf(summary.getSingle(1), fileLength(kSummaryFileName));
+void loadFrom(PlanningData& data, const Sources& from) {
+  const RecordBuffer summary =
+      readRecordOf(from.summary, kSummaryFileNumber, kSummaryRecordLength, kSummaryFieldWidths, 1, from.access);
+  data.personCount = personCountOf(summary.getSingle(1), fileLength(from.summary), fileLength(from.values));
   data.economicAssumptions.growthRateForAll = summary.getSingle(4);
   data.economicAssumptions.inflationRateForAll = summary.getSingle(5);
-  summary.close();
-
-  for (int n = 1; n <= data.personsInUse(); ++n) loadPerson(data.person(n), n);
+  for (int n = 1; n <= data.personsInUse(); ++n) loadPerson(data.person(n), n, from);
 }
 
-void saveAllData(const PlanningData& data) {
+// The load, the save and the deletion, each under a lock its caller holds.
+void loadLocked(PlanningData& data) {
+  finishFileSet(dataSet());
+  loadFrom(data, Sources{});
+}
+
+void saveLocked(const PlanningData& data) {
   float currentFunds = 0, lumpSums = 0, monthlyDeposits = 0, adjustedTotalCosts = 0;
   for (int n = 1; n <= data.personsInUse(); ++n) {
     const PersonPlan& p = data.person(n);
@@ -199,7 +219,7 @@ void saveAllData(const PlanningData& data) {
 
   // Each file's new image is its present content with the saved records put
   // in; the three are then replaced together. With no person in use the
-  // person files are not touched.
+  // person files go, in the same commit.
   finishFileSet(dataSet());
   std::vector<FileImage> images;
   images.push_back({kSummaryFileName, readWholeFile(kSummaryFileName)});
@@ -213,21 +233,41 @@ void saveAllData(const PlanningData& data) {
     }
     images.push_back(std::move(names));
     images.push_back(std::move(values));
+  } else {
+    images.push_back({kNamesFileName, {}, true});
+    images.push_back({kValuesFileName, {}, true});
   }
   commitFileSet(dataSet(), images);
 }
 
+}  // namespace
+
+void loadAllData(PlanningData& data) {
+  const DirectoryLock lock(kLockFileName, DirectoryLock::Kind::Exclusive);
+  loadLocked(data);
+}
+
+void readAllData(PlanningData& data) {
+  if (!anyFileOf(dataSet())) {
+    loadFrom(data, Sources{"", "", "", RecordFile::Access::ReadOnly});
+    return;
+  }
+  const DirectoryLock lock(kLockFileName, DirectoryLock::Kind::Shared);
+  const std::vector<std::string> settled = settledNames(dataSet());
+  loadFrom(data, Sources{settled[0], settled[1], settled[2], RecordFile::Access::ReadOnly});
+}
+
+void saveAllData(const PlanningData& data) {
+  const DirectoryLock lock(kLockFileName, DirectoryLock::Kind::Exclusive);
+  saveLocked(data);
+}
+
 void deleteDataFiles(PlanningData& data) {
-  saveAllData(data);  // finishes any unfinished save first
-  // With no person in use the save opens no person file; create them so the
-  // deletion finds all three files.
-  RecordFile(kNamesFileName, 1, kNamesRecordLength).close();
-  RecordFile(kValuesFileName, 1, kValuesRecordLength).close();
-  RecordFile::deleteFile(kSummaryFileName);
-  RecordFile::deleteFile(kValuesFileName);
-  RecordFile::deleteFile(kNamesFileName);
+  const DirectoryLock lock(kLockFileName, DirectoryLock::Kind::Exclusive);
+  saveLocked(data);
+  commitFileSet(dataSet(), {{kSummaryFileName, {}}, {kNamesFileName, {}, true}, {kValuesFileName, {}, true}});
   for (int n = 1; n <= data.personsInUse(); ++n) clearPerson(data, n);
-  loadAllData(data);
+  loadLocked(data);
 }
 
 }  // namespace morva

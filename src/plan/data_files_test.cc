@@ -260,7 +260,7 @@ TEST_F(DataFilesTest, DeleteLeavesOnlyAnEmptySummaryFile) {
     deleteDataFiles(data);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, std::set<std::string>{kSummaryFileName}) << count;
+    EXPECT_EQ(names, (std::set<std::string>{kLockFileName, kSummaryFileName})) << count;
     EXPECT_EQ(fs::file_size(kSummaryFileName), 0u);
     EXPECT_EQ(data.personCount, 0);
     EXPECT_EQ(data.economicAssumptions.growthRateForAll, 0);
@@ -412,12 +412,13 @@ TEST_F(DataFilesTest, ASaveKeepsEveryByteBeyondTheRecordsItWrites) {
   expect(kSummaryFileName, summary, 54);
   expect(kNamesFileName, names, 148);
   expect(kValuesFileName, values, 272);
-  EXPECT_EQ(directoryNow().size(), 3u);  // nothing left beside them
+  EXPECT_EQ(directoryNow().size(), 4u);  // nothing left beside them but the lock file
 }
 
-// Where "EDD1.DAT" cannot give a whole count from 0 to 10, the count is the
-// number of whole records of "EDX(N).DAT", and the persons and a save after
-// them are as before the damage.
+// Where "EDD1.DAT" cannot give a whole count from 0 to 10, or gives 0 beside
+// whole records (no save leaves both), the count is the number of whole
+// records of "EDX(N).DAT", and the persons and a save after them are as
+// before the damage.
 TEST_F(DataFilesTest, ADamagedOrMissingCountIsTakenFromTheValuesFile) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -438,7 +439,8 @@ TEST_F(DataFilesTest, ADamagedOrMissingCountIsTakenFromTheValuesFile) {
       {"deleted", [] { fs::remove(kSummaryFileName); }, 3},
       {"cut after the count", [] { fs::resize_file(kSummaryFileName, 4); }, 3},
       {"a lower whole count", [] { writePersonCount(2); }, 2},
-      {"a count of 0", [] { writePersonCount(0); }, 0},
+      {"four zero bytes over the count", [] { writePersonCount(0.0f); }, 3},
+      {"a count of minus 0", [] { writePersonCount(-0.0f); }, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -482,7 +484,7 @@ TEST_F(DataFilesTest, AFreshDirectoryStaysWithoutPersons) {
   PlanningData data;
   loadAllData(data);
   EXPECT_EQ(data.personCount, 0);
-  EXPECT_EQ(directoryNow(), (DirectoryFiles{{kSummaryFileName, ""}}));
+  EXPECT_EQ(directoryNow(), (DirectoryFiles{{kLockFileName, ""}, {kSummaryFileName, ""}}));
 }
 
 // A save that cannot write "EDX(N).DAT" stops with "Permission denied" before
@@ -516,7 +518,7 @@ TEST_F(DataFilesTest, LoadSaveAndDeleteFinishOrTakeBackACutOffSave) {
       const auto names = bytesOf(kNamesFileName);
       PlanningData loaded;
       loadAllData(loaded);
-      EXPECT_EQ(directoryNow().size(), 3u);
+      EXPECT_EQ(directoryNow().size(), 4u);  // the three and the lock file
       EXPECT_EQ(bytesOf(kNamesFileName), marked ? newNames : names);
       EXPECT_EQ(loaded.person(4).name, "");  // the count is still 3
     }
@@ -530,7 +532,7 @@ TEST_F(DataFilesTest, LoadSaveAndDeleteFinishOrTakeBackACutOffSave) {
       const auto values = bytesOf(kValuesFileName);
       ASSERT_EQ(values.size(), marked ? 136u : 3u * 136);  // the finished save had one record
       EXPECT_EQ(std::vector<std::uint8_t>(values.begin() + 24, values.begin() + 28), singleBytes(1));  // age
-      EXPECT_EQ(directoryNow().size(), 3u);
+      EXPECT_EQ(directoryNow().size(), 4u);
     }
     {
       ScratchDirectory dir;
@@ -539,7 +541,99 @@ TEST_F(DataFilesTest, LoadSaveAndDeleteFinishOrTakeBackACutOffSave) {
       if (marked) std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n" << kSummaryFileName << "\nEND\n";
       PlanningData data = namedPersons(2);
       deleteDataFiles(data);
-      EXPECT_EQ(directoryNow(), (DirectoryFiles{{kSummaryFileName, ""}}));
+      EXPECT_EQ(directoryNow(), (DirectoryFiles{{kLockFileName, ""}, {kSummaryFileName, ""}}));
+    }
+  }
+}
+
+// A save of no person removes the person files in its commit, so that a
+// count of 0 never stands beside person records (which the load would take
+// for a damaged count).
+TEST_F(DataFilesTest, ASaveOfNoPersonRemovesThePersonFiles) {
+  saveAllData(namedPersons(3));
+  PlanningData none = namedPersons(3);
+  none.personCount = 0;
+  saveAllData(none);
+  EXPECT_FALSE(fs::exists(kNamesFileName));
+  EXPECT_FALSE(fs::exists(kValuesFileName));
+  EXPECT_EQ(fs::file_size(kSummaryFileName), 54u);
+  PlanningData loaded;
+  loadAllData(loaded);
+  EXPECT_EQ(loaded.personCount, 0);
+  EXPECT_EQ(directoryNow().size(), 2u);  // "EDD1.DAT" and the lock file
+}
+
+// The report's reading gives what the module's load gives, but makes,
+// changes and finishes nothing: no "EDD1.DAT" or person file is created, a
+// save cut off after its mark is read as finished and stays as it was.
+TEST_F(DataFilesTest, ReadingOnlyGivesTheLoadsDataAndChangesNothing) {
+  {
+    PlanningData read;
+    readAllData(read);
+    EXPECT_EQ(read.personCount, 0);
+    EXPECT_TRUE(directoryNow().empty());  // not even the lock file
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> state;
+  };
+  const Case cases[] = {
+      {"a saved set", [] { saveAllData(namedPersons(3)); }},
+      {"no EDD1.DAT",
+       [] {
+         saveAllData(namedPersons(3));
+         fs::remove(kSummaryFileName);
+       }},
+      {"a count of 4 with no person files",
+       [] {
+         saveAllData(namedPersons(3));
+         fs::remove(kNamesFileName);
+         fs::remove(kValuesFileName);
+         writePersonCount(4);
+       }},
+      {"a save of four persons cut off after its mark",
+       [] {
+         saveAllData(namedPersons(3));
+         const auto files = [] {
+           ScratchDirectory elsewhere;
+           saveAllData(namedPersons(4));
+           return directoryNow();
+         }();
+         for (const char* name : {kSummaryFileName, kNamesFileName, kValuesFileName}) {
+           const std::string& bytes = files.at(name);
+           putBytes(("." + std::string(name) + ".TMP").c_str(), {bytes.begin(), bytes.end()});
+         }
+         fs::rename(std::string(".") + kSummaryFileName + ".TMP", kSummaryFileName);  // one renamed already
+         std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n"
+                                      << kSummaryFileName << "\n"
+                                      << kNamesFileName << "\n"
+                                      << kValuesFileName << "\nEND\n";
+       }},
+      {"a deletion cut off after its mark",
+       [] {
+         saveAllData(namedPersons(3));
+         putBytes((std::string(".") + kSummaryFileName + ".TMP").c_str(), {});
+         std::ofstream(kSaveMarkName) << "FILE SET COMMIT\n"
+                                      << kSummaryFileName << "\nREMOVE " << kNamesFileName << "\nREMOVE "
+                                      << kValuesFileName << "\nEND\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    c.state();
+    const DirectoryFiles before = directoryNow();
+    PlanningData read;
+    readAllData(read);
+    EXPECT_EQ(directoryNow(), before);
+    PlanningData loaded;
+    loadAllData(loaded);
+    EXPECT_EQ(read.personCount, loaded.personCount);
+    EXPECT_EQ(read.economicAssumptions.growthRateForAll, loaded.economicAssumptions.growthRateForAll);
+    for (int n = 1; n <= kMaxPersons; ++n) {
+      EXPECT_EQ(read.person(n).name, loaded.person(n).name) << n;
+      EXPECT_EQ(read.person(n).currentAge, loaded.person(n).currentAge) << n;
+      EXPECT_EQ(read.person(n).college(1).adjustedCost, loaded.person(n).college(1).adjustedCost) << n;
     }
   }
 }

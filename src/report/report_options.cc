@@ -141,13 +141,13 @@ std::string absolutePath(const std::string& path) {
 }
 
 // The planning data the request names; a data file that can not be read is
-// the stop, which ends the program.
+// the stop, which ends the program. The data files are only read.
 void loadData(const Request& r, PlanningData& data) {
   if (r.demo) {
     float spareCode = 0;
     loadDemonstrationData(data, spareCode);
   } else {
-    loadAllData(data);
+    readAllData(data);
   }
 }
 
@@ -182,6 +182,13 @@ int run(const Request& r) {
   }
   PlanningData data;
   loadData(r, data);
+  // No person (the sample always has two): nothing to report or export.
+  if (data.personsInUse() == 0) {
+    char dir[4096];
+    std::cerr << kProgram << ": no plan data in " << (::getcwd(dir, sizeof dir) ? dir : ".")
+              << "; enter persons with TOLVER, or add --demo" << std::endl;
+    return kExitNoData;
+  }
   const std::string source = r.demo ? "the demonstration sample" : "the data files";
 
   switch (r.output) {
