@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "console/stop.h"
@@ -33,12 +34,17 @@ volatile sig_atomic_t jobGroup = 0;
 char lineForSignals[255];
 volatile sig_atomic_t lineForSignalsLength = 0;
 
+// The file to remove at a signal, NUL-terminated once fileForSignalsSet is 1.
+char fileForSignals[PATH_MAX];
+volatile sig_atomic_t fileForSignalsSet = 0;
+
 void restoreMode() {
   if (modeSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
 
 // Only async-signal-safe calls here.
 void onSignal(int sig, siginfo_t* info, void*) {
+  if (fileForSignalsSet) ::unlink(fileForSignals);
   if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
   struct termios screen;
   if (tcgetattr(STDOUT_FILENO, &screen) == 0) {
@@ -60,18 +66,6 @@ void onSignal(int sig, siginfo_t* info, void*) {
   _exit(128 + sig);
 }
 
-// The reader of the screen is gone: end as a Unix tool does then.
-[[noreturn]] void screenGone() {
-  restoreMode();
-  ::signal(SIGPIPE, SIG_DFL);
-  sigset_t pipeOnly;
-  sigemptyset(&pipeOnly);
-  sigaddset(&pipeOnly, SIGPIPE);
-  sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
-  ::raise(SIGPIPE);
-  _exit(128 + SIGPIPE);
-}
-
 // Whether bytes ending so leave the cursor at the start of a line.
 bool endsAtLineStart(std::string_view bytes) {
   static constexpr std::string_view kClear = "\x1b[2J";  // after "\x1b[H": the cursor is home
@@ -86,7 +80,28 @@ void noteCursor(std::string_view sent) {
 
 }  // namespace
 
+void endAsScreenGone() {
+  restoreMode();
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+  ::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
+
 void setJobForSignals(int processGroup) { jobGroup = processGroup; }
+
+void setFileForSignals(std::string_view path) {
+  fileForSignalsSet = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.empty() || path.size() >= sizeof fileForSignals) return;
+  std::memcpy(fileForSignals, path.data(), path.size());
+  fileForSignals[path.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  fileForSignalsSet = 1;
+}
 
 void setLineForSignals(std::string_view line) {
   lineForSignalsLength = 0;
@@ -140,7 +155,7 @@ void StandardTerminal::writeAll(std::string_view bytes) {
       ::poll(&out, 1, -1);
       continue;
     }
-    if (n <= 0) screenGone();
+    if (n <= 0) endAsScreenGone();
     noteCursor(bytes.substr(0, static_cast<size_t>(n)));
     bytes.remove_prefix(static_cast<size_t>(n));
   }

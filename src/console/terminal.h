@@ -67,10 +67,22 @@ class StandardTerminal : public Terminal {
   bool inputIsTerminal_;
 };
 
+// The reader of standard output is gone (a write failed with EPIPE, or the
+// screen failed): ends the program as a Unix tool ends then, by SIGPIPE with
+// its default action (status 141), the terminal mode restored and nothing
+// more written. The screen and the exports end so.
+[[noreturn]] void endAsScreenGone();
+
 // The process group of the printer job that runs (0 when none): a signal
 // that ends the program ends the job too, as if it had reached it from the
 // terminal (the job runs in a session of its own).
 void setJobForSignals(int processGroup);
+
+// A file the signal handlers remove as they end the program: the temporary
+// of a file being written, which must not outlive an interrupted write. ""
+// for none; a path of PATH_MAX bytes or more is not kept (the next write of
+// the file removes what is left, see files/atomic_file.h).
+void setFileForSignals(std::string_view path);
 
 // A line the signal handlers write on standard error as they end the program,
 // after the fresh line ("" for none; up to 255 bytes are kept).

@@ -14,6 +14,7 @@
 #include "plan/data_files.h"
 #include "plan/planning.h"
 #include "report/csv_export.h"
+#include "report/export_output.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
 
@@ -91,13 +92,7 @@ int run(const Request& r) {
 
   const report::CsvExport csv = report::exportCsv(data, *date);
   std::cerr << csv.refusals << std::flush;
-  errno = 0;
-  const size_t written = std::fwrite(csv.csv.data(), 1, csv.csv.size(), stdout);
-  if (written != csv.csv.size() || std::fflush(stdout) != 0) {
-    std::cerr << kProgram << ": standard output: " << std::strerror(errno != 0 ? errno : EIO) << std::endl;
-    return kExitStop;
-  }
-  return kExitNormal;
+  return writeExport(csv.csv);
 }
 
 }  // namespace
