@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/stop.h"
 #include "console/terminal.h"
+#include "console/utf8.h"
 #include "console/write_all.h"
 
 extern char** environ;
@@ -247,16 +248,18 @@ Printer::~Printer() = default;
 
 void Printer::emitLineEnd() {
   // Only printable ASCII reaches the paper; an empty name slot holds NULs.
+  // A character beyond ASCII (a UTF-8 sequence, one column) prints as one
+  // "?", so that the columns on paper are those the line writer counted.
   std::string out;
   out.reserve(line_.size() + 2);
-  for (char c : line_) {
-    auto u = static_cast<unsigned char>(c);
+  for (size_t at = 0; at < line_.size(); at += utf8CharacterLength(line_, at)) {
+    const auto u = static_cast<unsigned char>(line_[at]);
     if (u == 0)
       out.push_back(' ');
     else if (u < 0x20 || u > 0x7E)
       out.push_back('?');
     else
-      out.push_back(c);
+      out.push_back(line_[at]);
   }
   out += "\r\n";
   line_.clear();
