@@ -44,7 +44,9 @@ class HeldPage {
   // of it); 0 when done, else the errno value of the failed write. The page
   // is let go either way: after a failure the job is over.
   int writeTo(int fd) {
-    const int e = writeAll(fd, bytes_);
+    // A write the program's ending by a deferred signal cut is not made
+    // again: the job is over (see deferEndingSignals).
+    const int e = writeAll(fd, bytes_, EIO, [] { return deferredEndingSignal() != 0 ? EINTR : 0; });
     bytes_.clear();
     return e;
   }
