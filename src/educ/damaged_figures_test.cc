@@ -119,6 +119,8 @@ TEST(DamagedFigures, EveryScreenShowsThemAndEveryPrintoutPrintsThem) {
     for (bool laser : {false, true}) {
       for (int person : {1, 2}) {
         for (ModuleScreen screen : kScreens) {
+          // The printer set-up changes the printouts alone.
+          if (laser && screen != ModuleScreen::PrintMenus) continue;
           const std::string what = variant.what + ", screen " + std::to_string(static_cast<int>(screen)) + ", person " +
                                    std::to_string(person);
           ScriptTerminal terminal(std::vector<std::string>(40, ""));
