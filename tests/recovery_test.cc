@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -131,6 +133,25 @@ TEST(RecoverySet, AHangUpOrSigtermKeepsTheEntries) {
     EXPECT_EQ(age, 7.0f);
     EXPECT_FALSE(dir.exists("EDW(N).DAT"));
   }
+}
+
+// SIGTERM while a printer job that ignores it holds the program: the job is
+// ended (it gets its grace, then SIGKILL), and the entries are kept all the same.
+TEST(RecoverySet, SigtermWhileAPrinterJobHangsKeepsTheEntries) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  RunningProgram program(TOLVERM_PATH, dir.path(), {{"TOLVER_PRINTER", "|trap '' TERM; cat > /dev/null; sleep 100"}});
+  program.send(answers(kOnePersonInput + kBen + kPrintMainIllustration));
+  ASSERT_TRUE(program.waitForOutput("--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------\n"));
+  usleep(300000);  // the job has taken the page and sleeps
+  const auto start = std::chrono::steady_clock::now();
+  program.signal(SIGTERM);
+  const ProgramRun run = program.finish(30);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 8.0);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  const std::vector<std::string> sets = recoverySetsIn(dir);
+  ASSERT_EQ(sets.size(), 1u) << run.err;
+  EXPECT_EQ(run.err, keptLine(fs::canonical(sets[0]).string()));
 }
 
 // On a terminal the same: the fresh line the signal's ending always gives,

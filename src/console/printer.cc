@@ -160,6 +160,11 @@ class CommandSink : public PrintSink {
     int status = 0;
     int rc;
     while ((rc = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+      // The program is ending by a deferred signal: the job is not waited for.
+      if (deferredEndingSignal() != 0) {
+        endJob();
+        printerStop("Device fault", destination_, "ended by signal " + std::to_string(deferredEndingSignal()));
+      }
     }
     if (rc < 0) {
       int e = errno;
@@ -186,6 +191,7 @@ class CommandSink : public PrintSink {
   // a command that gives up on its input shows only here, not on a write.
   bool allTaken() {
     for (;;) {
+      if (deferredEndingSignal() != 0) return false;  // the program is ending: no more waiting
       int unread = 0;
       if (::ioctl(fd_, FIONREAD, &unread) != 0) return true;  // cannot tell: as if taken
       struct pollfd out = {fd_, POLLOUT, 0};
