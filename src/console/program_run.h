@@ -1,6 +1,6 @@
 // What both programs do around their screens: the command line, the signal
-// handlers, and the one place where the stop message and the end of input
-// are caught and turned into the exit statuses.
+// handlers, and the one place where the stop message, the end of input and
+// a deferred signal's ending are caught and turned into the exit statuses.
 #pragma once
 
 #include <functional>
