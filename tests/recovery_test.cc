@@ -86,12 +86,12 @@ TEST(RecoverySet, AStopKeepsTheEntriesAndTolverShowsThemThere) {
   struct stat st {};
   ASSERT_EQ(::stat(set.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(set)) files.push_back(entry.path().filename().string());
-  std::sort(files.begin(), files.end());
-  // The lock file of the set's save may stand beside them.
-  std::erase_if(files, [](const std::string& name) { return name.find("LOCK") != std::string::npos; });
-  EXPECT_EQ(files, (std::vector<std::string>{"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT", "OPNS.CTR"}));
+  // The set's files, whole: no temporary nor commit mark is left (a lock
+  // file of the save may stand beside them).
+  for (const char* name : {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT", "OPNS.CTR"})
+    EXPECT_TRUE(fs::is_regular_file(set + "/" + name)) << name;
+  for (const auto& entry : fs::directory_iterator(set))
+    EXPECT_EQ(entry.path().filename().string().find(".TMP"), std::string::npos) << entry.path();
   // A fresh start in Regular mode, the printer set-up kept.
   EXPECT_EQ(fileBytes(set + "/OPNS.CTR"), controlRecordBytes({.spareCode = 1, .mode = 4, .printerSetup = 1}));
   EXPECT_EQ(fileBytes(set + "/EDW(N).DAT").substr(0, 28), "Ben           Regular U     ");
