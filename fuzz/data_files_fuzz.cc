@@ -12,9 +12,9 @@
 // illustration with the recap. Checked: no crash or sanitizer report; no
 // control byte on the screen or paper; printed lines of at most 80
 // characters; the full sheets the printouts promise (exactly, while every
-// figure fits its mask). Then the data is saved
-// and loaded again: what is loaded is what was saved (numbers bit for bit,
-// names as stored, cut to 14), and a second save writes the same bytes.
+// figure fits its mask). Then the data is saved and loaded again: what is
+// loaded is what was saved (numbers bit for bit, names as stored, cut to 14
+// bytes at a character's end), and a second save writes the same bytes.
 // MORVA_FUZZ_SHOW=1 writes the screens of each input to standard error.
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +33,7 @@
 #include "console/printer.h"
 #include "console/stop.h"
 #include "console/terminal.h"
+#include "console/utf8.h"
 #include "educ/analysis_module.h"
 #include "educ/illustrations.h"
 #include "fuzz/fuzz_support.h"
@@ -73,9 +74,9 @@ void takeFile(const char* name, unsigned length, const uint8_t*& at, size_t& lef
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A text as the 14-byte field keeps it.
+// A text as the 14-byte field keeps it: cut at a character's end, blank padded.
 std::string asStored(const std::string& text) {
-  std::string field = text.substr(0, 14);
+  std::string field(utf8Prefix(text, 14));
   field.resize(14, ' ');
   return field;
 }

@@ -11,7 +11,8 @@
 //      on the singles after it.
 // Each check compares the result with what the rules allow: the form of an
 // accepted number, the digits a format shows against the value it shows,
-// the mask's literals and width, and no control byte anywhere.
+// the mask's literals and width, no control byte anywhere, and texts in
+// valid UTF-8.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include "console/format.h"
 #include "console/stop.h"
 #include "console/terminal.h"
+#include "console/utf8.h"
 #include "fuzz/fuzz_support.h"
 #include "support/doubles.h"
 
@@ -147,11 +149,12 @@ void checkTextAnswer(const std::string& answer) {
       check(u >= 0x20 && u != 0x7F, "a text answer keeps a control byte: [" + visible(answer) + "]");
     }
     check(text.size() <= s.size(), "a text answer grew: [" + visible(answer) + "]");
+    check(utf8Shown(text) == text, "a text answer keeps a byte that is not UTF-8: [" + visible(answer) + "]");
     if (!quoted)
       check(text.find(',') == std::string::npos, "an unquoted text answer keeps a comma: [" + visible(answer) + "]");
   }
   if (s.find(',') == std::string_view::npos && s.find('"') == std::string_view::npos) {
-    std::string shown(s);
+    std::string shown = utf8Shown(s);
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     check(accepted && text == shown, "a plain text answer was not taken as typed: [" + visible(answer) + "]");
@@ -341,7 +344,8 @@ void checkMaskedValue(std::string_view mask, const MaskField& field, float value
 void checkMask(std::string_view mask, const std::vector<float>& values) {
   const std::vector<MaskField> fields = maskFields(mask);
   if (fields.size() == 1 && values.size() == 1) checkMaskedValue(mask, fields[0], values[0]);
-  // Any number of values: never a control byte the mask did not hold, and
+  // Any number of values: never a control byte or a byte that is not UTF-8
+  // the mask did not hold, and
   // with no overflow one copy of the mask per value used.
   std::string text;
   switch (values.size()) {
@@ -352,7 +356,8 @@ void checkMask(std::string_view mask, const std::vector<float>& values) {
   }
   bool maskHasControl = false;
   for (char c : mask) maskHasControl = maskHasControl || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  if (!maskHasControl) fuzz::checkScreen(text);
+  // A mask is a literal of the program: its bytes are the text's own.
+  if (!maskHasControl && utf8Shown(mask) == mask) fuzz::checkScreen(text);
   check(text.find('\n') == std::string::npos || mask.find('\n') != std::string_view::npos,
         "formatMask wrote a line end: [" + visible(text) + "]");
 }

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace morva::fuzz {
 
 [[noreturn]] inline void fail(const std::string& what) {
@@ -113,9 +115,18 @@ inline std::vector<std::string> answerLines(const uint8_t* data, size_t size, si
   return lines;
 }
 
-// What the screen receives: no control byte but the line end and the form
-// feed of a clear (the transcript of a non-terminal screen).
+// What the screen receives: valid UTF-8 (a byte that is not is shown as
+// "?"), no control byte but the line end and the form feed of a clear (the
+// transcript of a non-terminal screen).
 inline void checkScreen(const std::string& transcript) {
+  const std::string shown = utf8Shown(transcript);
+  if (shown != transcript) {
+    size_t i = 0;
+    while (i < shown.size() && i < transcript.size() && shown[i] == transcript[i]) ++i;
+    const size_t from = i > 200 ? i - 200 : 0;
+    fail("a byte that is not UTF-8 on the screen at " + std::to_string(i) + ": ..." +
+         visible(std::string_view(transcript).substr(from, 260)));
+  }
   for (size_t i = 0; i < transcript.size(); ++i) {
     const auto u = static_cast<unsigned char>(transcript[i]);
     if ((u < 0x20 && u != '\n' && u != '\f') || u == 0x7F) {

@@ -25,9 +25,10 @@
 //  - the CSV reads back by RFC 4180: CR LF line ends, a field with a comma, a
 //    quote, CR or LF quoted with its quotes doubled, no quote in an unquoted
 //    field, the header's 10 fields on every line; each computed person's rows
-//    numbered from 0 with their calendar years, the name as it is (with the
-//    apostrophe that keeps a spreadsheet from taking it for a formula), the
-//    figures as plain decimals; each person either has rows or is refused;
+//    numbered from 0 with their calendar years, the name as it is, each byte
+//    that is not UTF-8 as "?" (with the apostrophe that keeps a spreadsheet
+//    from taking it for a formula), the figures as plain decimals; each
+//    person either has rows or is refused;
 //  - the JSON reads back by the strict reader (RFC 8259, valid UTF-8): one
 //    object a person in use, computable exactly when the CSV has its rows and
 //    then with as many rows, the name read back as it is when it is UTF-8
@@ -53,6 +54,7 @@
 #include <vector>
 
 #include "console/stop.h"
+#include "console/utf8.h"
 #include "fuzz/fuzz_support.h"
 #include "plan/compute.h"
 #include "plan/data_files.h"
@@ -534,7 +536,7 @@ std::vector<int> checkCsv(const report::CsvExport& out, const PlanningData& data
     check(f[2] == std::to_string(row),
           where + ": row " + fuzz::visible(f[2]) + ", " + std::to_string(row) + " expected");
     check(f[3] == std::to_string(report::firstFall(date) + row), where + ": year " + fuzz::visible(f[3]));
-    const std::string name = shownName(data.person(person), person);
+    const std::string name = utf8Shown(shownName(data.person(person), person));
     const bool formula = std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
     check(f[1] == (formula ? "'" + name : name),
           where + ": name [" + fuzz::visible(f[1]) + "], [" + fuzz::visible(name) + "] expected");
@@ -543,7 +545,7 @@ std::vector<int> checkCsv(const report::CsvExport& out, const PlanningData& data
             where + ": field " + std::to_string(k + 1) + " is " + fuzz::visible(f[k]));
   }
   for (int n = 1; n <= data.personsInUse(); ++n) {
-    const std::string refusal = "person " + std::to_string(n) + " (" + shownName(data.person(n), n) + "): ";
+    const std::string refusal = "person " + std::to_string(n) + " (" + utf8Shown(shownName(data.person(n), n)) + "): ";
     const bool refused = out.refusals.find(refusal) != std::string::npos;
     check(refused != (rowsOf[static_cast<size_t>(n)] > 0),
           "CSV: person " + std::to_string(n) + (refused ? " is refused and has rows" : " has no rows and no refusal"));

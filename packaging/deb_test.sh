@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree with cpack, checks its file
-# list and fields, unpacks it into a scratch root, runs a short session of
-# the unpacked programs there (TOLVER, main menu option 2, TOLVERM, Return
-# back, option 5), and runs lintian on it, which must find no error.
+# Builds the Debian package from a build tree with cpack under umask 077,
+# checks its file list, modes and fields, unpacks it into a scratch root,
+# runs a short session of the unpacked programs there (TOLVER, main menu
+# option 2, TOLVERM, Return back, option 5), and runs lintian on it, which
+# must find no error and no file or directory of a non-standard mode.
 # Skips (77) when the Debian tools are missing; scripts/deps.sh tests
 # installs them.
 # Usage: packaging/deb_test.sh BUILD_DIR
@@ -23,8 +24,9 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The package.
-if ! (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
+# The package, made under a umask that takes every bit from group and
+# others: the modes checked below must come from the install rules alone.
+if ! (cd "$build" && umask 077 && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log" >&2
   fail "cpack -G DEB"
 fi
@@ -102,4 +104,7 @@ echo "lintian:"
 sed 's/^/  /' "$scratch/lintian.log"
 [ "$lintian_status" -eq 0 ] || fail "lintian found errors (status $lintian_status)"
 if grep -q '^E: ' "$scratch/lintian.log"; then fail "lintian found errors"; fi
+if grep -q -E 'non-standard-(dir|file|executable)-perm' "$scratch/lintian.log"; then
+  fail "lintian found modes that depend on the builder's umask"
+fi
 echo "PASS"

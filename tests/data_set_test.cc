@@ -556,7 +556,14 @@ TEST(DataSet, AReadOnlyValuesFileStopsTheSaveAndKeepsTheOldSet) {
   std::vector<std::string> stray = strayFilesIn(dir);
   std::erase_if(
       stray, [](const std::string& name) { return name == ".stdout" || name == ".stderr" || name == "run-as-nobody"; });
-  EXPECT_EQ(stray, std::vector<std::string>{});
+  // Only the entries the save could not keep, kept beside the set.
+  ASSERT_EQ(stray.size(), 1u);
+  EXPECT_EQ(stray[0].rfind("recovered-", 0), 0u);
+  const std::string kept = fs::canonical(dir.file(stray[0])).string();
+  EXPECT_NE(run.err.find("\nTOLVERM: unsaved entries kept in " + kept + "; start TOLVER --data-dir " + kept +
+                         " to see them\n"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
        {"1", "2", "2", "", "", "", "5"},
        ControlRecord{.mode = 4},
        "Disk full in module EDUC     at address ",
-       "TOLVERM: EDW(N).DAT: File too large\n"},
+       "TOLVERM: EDW(N).DAT: File too large\n"
+       "TOLVERM: unsaved entries could not be kept: EDW(N).DAT: File too large\n"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir{ScratchDirectory::Enter::No};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/stop.h"
+#include "console/utf8.h"
 
 namespace morva {
 namespace {
@@ -19,9 +20,10 @@ std::string_view trimBlanks(std::string_view s) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Control characters typed into an answer would reach the screen and the
-// files as they are; they are shown as "?" instead.
+// files as they are, and bytes that are not UTF-8 would reach them as no
+// text at all; both are shown and kept as "?" instead.
 std::string withoutControls(std::string_view s) {
-  std::string out(s);
+  std::string out = utf8Shown(s);
   for (char& c : out) {
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) c = '?';

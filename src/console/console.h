@@ -50,7 +50,8 @@ class Console : public LineWriter {
 // optional exponent. Nothing when refused.
 bool parseNumber(std::string_view answer, float& value);
 // A text answer: blanks dropped; a comma ends it (refused if anything
-// follows); an answer wholly in double quotes is taken without them.
+// follows); an answer wholly in double quotes is taken without them. Control
+// characters and bytes that are not UTF-8 are kept as "?".
 bool parseText(std::string_view answer, std::string& text);
 
 }  // namespace morva

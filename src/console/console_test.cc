@@ -59,10 +59,15 @@ TEST(ConsoleAnswers, TextsAreParsedByTheAnswerRules) {
     bool accepted;
     const char* text;
   } cases[] = {
-      {"  Mary  ", true, "Mary"},    {"", true, ""},
-      {"Smith, John", false, ""},    {"\"Smith, John\"", true, "Smith, John"},
-      {"Smith,", true, "Smith"},     {"z ", true, "z"},
+      {"  Mary  ", true, "Mary"},
+      {"", true, ""},
+      {"Smith, John", false, ""},
+      {"\"Smith, John\"", true, "Smith, John"},
+      {"Smith,", true, "Smith"},
+      {"z ", true, "z"},
       {"a\x1b[2Jb", true, "a?[2Jb"},
+      {"Zoë", true, "Zoë"},                  // UTF-8 kept
+      {"Andr\xe9 L\xc3", true, "Andr? L?"},  // bytes that are not UTF-8
   };
   for (const Case& c : cases) {
     std::string text = "unset";
@@ -79,6 +84,14 @@ TEST(ConsoleAnswers, RefusedAnswerBringsRedoFromStartAndThePromptAgain) {
   EXPECT_EQ(console.askNumber("Choice: "), 7.0f);
   EXPECT_EQ(terminal.transcript(), "Choice: 3x\nRedo from start\nChoice: $3\nRedo from start\nChoice: 7\n");
   EXPECT_EQ(console.column(), 1);
+}
+
+// The echo shows what is kept: a byte that is not UTF-8 as "?".
+TEST(ConsoleAnswers, TheEchoShowsBytesThatAreNotUtf8AsQuestionMarks) {
+  ScriptTerminal terminal({"Zoë \xff"});
+  Console console(terminal);
+  EXPECT_EQ(console.askText("Name: "), "Zoë ?");
+  EXPECT_EQ(terminal.transcript(), "Name: Zoë ?\n");
 }
 
 // A terminal on which the screen is a tty and the tty itself echoes answers.

@@ -1,5 +1,10 @@
 #include "console/line_writer.h"
 
+#include <algorithm>
+#include <string>
+
+#include "console/utf8.h"
+
 namespace morva {
 
 void LineWriter::endLine() {
@@ -8,19 +13,27 @@ void LineWriter::endLine() {
   emitLineEnd();
 }
 
-void LineWriter::writeText(std::string_view piece) {
-  if (piece.empty()) return;
+void LineWriter::writeText(std::string_view text) {
+  if (text.empty()) return;
+  // The column counts characters: a UTF-8 sequence takes one, and so does
+  // each byte that is no part of one, which goes out as "?".
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string shown = ascii ? std::string() : utf8Shown(text);
+  std::string_view piece = ascii ? text : std::string_view(shown);
+  int width = ascii ? static_cast<int>(piece.size()) : utf8Characters(piece);
   const int room = kScreenWidth - (column_ - 1);
-  if (column_ > 1 && static_cast<int>(piece.size()) > room) endLine();
+  if (column_ > 1 && width > room) endLine();
   // Only a piece longer than a whole row is broken, at the row's end.
-  while (static_cast<int>(piece.size()) > kScreenWidth - (column_ - 1)) {
-    const size_t take = static_cast<size_t>(kScreenWidth - (column_ - 1));
-    emit(piece.substr(0, take));
-    piece.remove_prefix(take);
+  while (width > kScreenWidth - (column_ - 1)) {
+    const int take = kScreenWidth - (column_ - 1);
+    const std::string_view part = utf8FirstCharacters(piece, take);
+    emit(part);
+    piece.remove_prefix(part.size());
+    width -= take;
     endLine();
   }
   emit(piece);
-  column_ += static_cast<int>(piece.size());
+  column_ += width;
 }
 
 void LineWriter::writeLine(std::string_view text) {

@@ -1,12 +1,13 @@
 // LineWriter: the write column and the line-room rule, shared by the screen
 // (Console) and the paper (Printer).
 //
-// The column (1 to 80) is where the next character goes. Every piece written
-// is checked against the room left on the row: a piece that does not fit
-// starts on the next row; only a piece longer than 80 characters is broken,
-// at the row's end. tabTo moves to a column by writing blanks, ending the
-// line first when the column is already passed. A subclass says where the
-// bytes of a row and its line end go.
+// The column (1 to 80) is where the next character goes; it counts
+// characters, not bytes: a UTF-8 sequence is one character, and a byte that
+// is no part of one is written as "?", one character too (console/utf8.h).
+// Every piece written is checked against the room left on the row: a piece
+// that does not fit starts on the next row; only a piece longer than 80
+// characters is broken, at the row's end and between two characters. tabTo moves to a column by writing blanks, ending
+// the line first when the column is already passed. A subclass says where the bytes of a row and its line end go.
 #pragma once
 
 #include <string>
@@ -37,7 +38,8 @@ class LineWriter {
   int column() const { return column_; }
 
  protected:
-  // Bytes that go on the current row (never more than its room).
+  // Bytes that go on the current row (never more than its room), valid
+  // UTF-8.
   virtual void emit(std::string_view bytes) = 0;
   // The end of the current row.
   virtual void emitLineEnd() = 0;

@@ -116,5 +116,59 @@ TEST(LineWriter, ScreenAndPaperFollowOneLineRoomAndTabRule) {
   }
 }
 
+// The column counts characters: a name in UTF-8 lines up as an ASCII one
+// does, on the screen, where its characters show, and on paper, where each
+// prints as one "?"; a byte that is not UTF-8 is one "?" on both.
+TEST(LineWriter, ColumnsCountCharactersNotBytes) {
+  struct Case {
+    const char* what;
+    std::function<void(LineWriter&)> script;
+    std::string screen;
+    std::string paper;
+    int column;
+  } cases[] = {
+      {"a name in UTF-8 before tabTo",
+       [](LineWriter& w) {
+         w.writeText("    Zoë Brontë");
+         w.tabTo(21);
+         w.writeText("12");
+       },
+       "    Zoë Brontë      12|", "    Zo? Bront?      12|", 23},
+      {"three- and four-byte characters",
+       [](LineWriter& w) {
+         w.writeText("€𝄞");
+         w.tabTo(5);
+         w.writeText("x");
+       },
+       "€𝄞  x|", "??  x|", 6},
+      {"bytes that are not UTF-8: a stray byte, a cut sequence, an overlong form, a surrogate",
+       [](LineWriter& w) {
+         w.writeText("Andr\xe9 L\xc3 \xc0\xaf \xed\xa0\x80 ");
+         w.tabTo(20);
+       },
+       std::string("Andr? L? ") + "??" + " ???" + "    |", std::string("Andr? L? ") + "??" + " ???" + "    |", 20},
+      {"a piece that fits by its characters stays on the row",
+       [](LineWriter& w) {
+         w.writeText(std::string(70, 'a'));
+         std::string accents;
+         for (int i = 0; i < 10; ++i) accents += "é";
+         w.writeText(accents);
+       },
+       std::string(70, 'a') + "éééééééééé|", std::string(70, 'a') + std::string(10, '?') + "|", 81},
+      {"a piece longer than a row is broken between two characters",
+       [](LineWriter& w) { w.writeText(std::string(79, 'b') + "éé"); }, std::string(79, 'b') + "é|é|",
+       std::string(79, 'b') + "?|?|", 2},
+  };
+  for (const Case& c : cases) {
+    const auto script = [&](LineWriter& w) {
+      c.script(w);
+      EXPECT_EQ(w.column(), c.column) << c.what;
+      w.endLine();
+    };
+    EXPECT_EQ(screenRows(script), c.screen) << c.what;
+    EXPECT_EQ(paperRows(script), c.paper) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace morva

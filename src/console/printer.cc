@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/stop.h"
 #include "console/terminal.h"
+#include "console/utf8.h"
 #include "console/write_all.h"
 
 extern char** environ;
@@ -43,7 +44,9 @@ class HeldPage {
   // of it); 0 when done, else the errno value of the failed write. The page
   // is let go either way: after a failure the job is over.
   int writeTo(int fd) {
-    const int e = writeAll(fd, bytes_);
+    // A write the program's ending by a deferred signal cut is not made
+    // again: the job is over (see deferEndingSignals).
+    const int e = writeAll(fd, bytes_, EIO, [] { return deferredEndingSignal() != 0 ? EINTR : 0; });
     bytes_.clear();
     return e;
   }
@@ -157,6 +160,11 @@ class CommandSink : public PrintSink {
     int status = 0;
     int rc;
     while ((rc = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+      // The program is ending by a deferred signal: the job is not waited for.
+      if (deferredEndingSignal() != 0) {
+        endJob();
+        printerStop("Device fault", destination_, "ended by signal " + std::to_string(deferredEndingSignal()));
+      }
     }
     if (rc < 0) {
       int e = errno;
@@ -183,6 +191,7 @@ class CommandSink : public PrintSink {
   // a command that gives up on its input shows only here, not on a write.
   bool allTaken() {
     for (;;) {
+      if (deferredEndingSignal() != 0) return false;  // the program is ending: no more waiting
       int unread = 0;
       if (::ioctl(fd_, FIONREAD, &unread) != 0) return true;  // cannot tell: as if taken
       struct pollfd out = {fd_, POLLOUT, 0};
@@ -247,16 +256,18 @@ Printer::~Printer() = default;
 
 void Printer::emitLineEnd() {
   // Only printable ASCII reaches the paper; an empty name slot holds NULs.
+  // A character beyond ASCII (a UTF-8 sequence, one column) prints as one
+  // "?", so that the columns on paper are those the line writer counted.
   std::string out;
   out.reserve(line_.size() + 2);
-  for (char c : line_) {
-    auto u = static_cast<unsigned char>(c);
+  for (size_t at = 0; at < line_.size(); at += utf8CharacterLength(line_, at)) {
+    const auto u = static_cast<unsigned char>(line_[at]);
     if (u == 0)
       out.push_back(' ');
     else if (u < 0x20 || u > 0x7E)
       out.push_back('?');
     else
-      out.push_back(c);
+      out.push_back(line_[at]);
   }
   out += "\r\n";
   line_.clear();

@@ -6,7 +6,8 @@
 // says the page has ended (endPage, before each next sheet) and when the job
 // ends, so a page reaches the device whole and every page before a failure
 // stays written. Only printable ASCII, CR and LF ever reach the device; each
-// line ends with CR LF.
+// line ends with CR LF. A character beyond ASCII (a UTF-8 sequence, or a byte
+// that is no part of one) prints as one "?" in its one column.
 // Failures are the stop message: "Device unavailable" when the destination
 // cannot be opened, "Device I/O error", "Disk full" or "Device fault" when a
 // write fails or a piped command ends badly; its cause names the destination

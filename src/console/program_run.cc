@@ -95,12 +95,21 @@ int enterDataDirectory(const std::string& dir) {
   return 0;
 }
 
-// The one place where a stop and the end of input are caught: runs the work
-// and maps the way it ends to an exit status. With a console, the stop
-// message is shown there and its key awaited; without one (the extra
-// options' work) the line on standard error tells it alone.
-int runCaught(const std::string& programName, Console* console, const std::function<int()>& work) {
-  ModuleScope scope(programName);
+std::vector<std::string>& endingNotes() {
+  static std::vector<std::string> notes;
+  return notes;
+}
+
+// The ending by a signal that was deferred (see deferEndingSignals): what
+// its handler would have done, and status 128 + signal; nothing more goes
+// to the screen.
+int endedBySignal(int signalNumber) {
+  finishDeferredEnding(signalNumber);
+  return 128 + signalNumber;
+}
+
+// The ending as the work ended, its notes then written on standard error.
+int runCaughtWork(const std::string& programName, Console* console, const std::function<int()>& work) {
   try {
     try {
       return work();
@@ -108,6 +117,9 @@ int runCaught(const std::string& programName, Console* console, const std::funct
       fatalStop("Out of memory");
     }
   } catch (const FatalStop& stop) {
+    // A stop that follows a deferred signal (a printer job it ended) is that
+    // signal's ending.
+    if (const int signalNumber = deferredEndingSignal()) return endedBySignal(signalNumber);
     if (console) {
       try {
         console->writeLine(stop.stopLine());
@@ -117,6 +129,8 @@ int runCaught(const std::string& programName, Console* console, const std::funct
         console->endLine();
         console->flush();
       } catch (const EndOfInput&) {
+      } catch (const SignalEnding& ending) {
+        return endedBySignal(ending.signalNumber());
       }
     } else {
       std::cout.flush();
@@ -124,15 +138,36 @@ int runCaught(const std::string& programName, Console* console, const std::funct
     std::cerr << programName << ": " << (stop.cause().empty() ? stop.errorText() : stop.cause()) << std::endl;
     return kExitStop;
   } catch (const EndOfInput&) {
+    if (const int signalNumber = deferredEndingSignal()) return endedBySignal(signalNumber);
     if (console) {
-      console->flush();
-      console->terminal().moveToFreshLine();
+      try {
+        console->flush();
+        console->terminal().moveToFreshLine();
+      } catch (const SignalEnding& ending) {
+        return endedBySignal(ending.signalNumber());
+      }
     } else {
       std::cout.flush();
     }
     std::cerr << programName << ": end of input" << std::endl;
     return kExitEndOfInput;
+  } catch (const SignalEnding& ending) {
+    return endedBySignal(ending.signalNumber());
   }
+}
+
+// The one place where a stop, the end of input and a deferred signal's
+// ending are caught: runs the work and maps the way it ends to an exit
+// status. With a console, the stop message is shown there and its key
+// awaited; without one (the extra options' work) the line on standard
+// error tells it alone. The notes of the ending follow on standard error.
+int runCaught(const std::string& programName, Console* console, const std::function<int()>& work) {
+  ModuleScope scope(programName);
+  const int status = runCaughtWork(programName, console, work);
+  const std::vector<std::string> notes = takeEndingNotes();
+  for (const std::string& note : notes) std::cerr << note << "\n";
+  if (!notes.empty()) std::cerr.flush();
+  return status;
 }
 
 // The command line, read in one pass.
@@ -204,6 +239,14 @@ std::optional<CommandLine> parseCommandLine(const ProgramInfo& info, int argc, c
 }
 
 }  // namespace
+
+void addEndingNote(std::string line) { endingNotes().push_back(std::move(line)); }
+
+std::vector<std::string> takeEndingNotes() {
+  std::vector<std::string> notes;
+  notes.swap(endingNotes());
+  return notes;
+}
 
 int runScreens(const std::string& programName, Console& console, const std::function<void(Console&)>& screens) {
   return runCaught(programName, &console, [&] {

@@ -1,6 +1,6 @@
 // What both programs do around their screens: the command line, the signal
-// handlers, and the one place where the stop message and the end of input
-// are caught and turned into the exit statuses.
+// handlers, and the one place where the stop message, the end of input and
+// a deferred signal's ending are caught and turned into the exit statuses.
 #pragma once
 
 #include <functional>
@@ -108,8 +108,19 @@ int runProgram(const ProgramInfo& info, int argc, char** argv, const std::functi
 // status: the stop message is written with "Hit any key to return to
 // system" and its key, then "<name>: <cause>" on standard error (2); the end
 // of input moves to a fresh line on a terminal and writes "<name>: end of
-// input" on standard error (1). Used by runProgram and by tests.
+// input" on standard error (1); a deferred SIGTERM or SIGHUP (SignalEnding,
+// or a stop or the end of input that came after one) ends as its handler
+// would, with 128 + signal. The ending notes follow on standard error. Used
+// by runProgram and by tests.
 int runScreens(const std::string& programName, Console& console, const std::function<void(Console&)>& screens);
+
+// A line for standard error that the program's ending writes after its own
+// (a stop's cause): what the screens did about the ending, such as keeping
+// unsaved entries. Written once, by the runScreens or option work that is
+// ending, whatever its ending.
+void addEndingNote(std::string line);
+// The notes added so far, taken away (runScreens writes them so; tests look).
+std::vector<std::string> takeEndingNotes();
 
 // The one line for standard error when the terminal (columns, rows) is
 // smaller than the screens need; nothing when it is big enough.

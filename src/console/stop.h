@@ -1,7 +1,10 @@
-// The two ways a program ends early: the stop message and the end of input.
+// The ways a program ends early: the stop message, the end of input, and a
+// hang-up or SIGTERM that came while unsaved entries were held.
 //
-// Both are exceptions that travel up to the program's main, which is the only
-// place that catches them (see program_run.h). Nothing else may swallow them.
+// They are exceptions that travel up to the program's main, which is the
+// only place that handles them (see program_run.h). On their way the
+// analysis module looks at a stop and a signal's ending to keep its unsaved
+// entries (educ/recovery_set.h) and lets them go on; nothing may swallow them.
 #pragma once
 
 #include <stdexcept>
@@ -36,6 +39,18 @@ class FatalStop : public std::runtime_error {
 class EndOfInput : public std::runtime_error {
  public:
   EndOfInput() : std::runtime_error("end of input") {}
+};
+
+// SIGTERM or SIGHUP came while the program had put off the ending by signal
+// (see deferEndingSignals in terminal.h): the program unwinds to its main,
+// which ends it with status 128 + signal.
+class SignalEnding : public std::runtime_error {
+ public:
+  explicit SignalEnding(int signalNumber) : std::runtime_error("ended by signal"), signal_(signalNumber) {}
+  int signalNumber() const { return signal_; }
+
+ private:
+  int signal_;
 };
 
 // Throws FatalStop with the module name of the innermost ModuleScope.

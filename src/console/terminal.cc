@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "console/stop.h"
@@ -33,12 +34,25 @@ volatile sig_atomic_t jobGroup = 0;
 char lineForSignals[255];
 volatile sig_atomic_t lineForSignalsLength = 0;
 
+// The file to remove at a signal, NUL-terminated once fileForSignalsSet is 1.
+char fileForSignals[PATH_MAX];
+volatile sig_atomic_t fileForSignalsSet = 0;
+
+// Whether SIGTERM and SIGHUP are deferred (deferEndingSignals), and the one
+// that came meanwhile (0 for none).
+volatile sig_atomic_t deferring = 0;
+volatile sig_atomic_t deferredSignal = 0;
+
 void restoreMode() {
   if (modeSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
 
+// What every ending by signal does to the screen and the devices before the
+// exit: the temporary of a file being written removed, the printer job
+// ended, the terminal mode restored and, on a terminal, a fresh line.
 // Only async-signal-safe calls here.
-void onSignal(int sig, siginfo_t* info, void*) {
+void leaveBySignal(int sig, const siginfo_t* info) {
+  if (fileForSignalsSet) ::unlink(fileForSignals);
   if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
   struct termios screen;
   if (tcgetattr(STDOUT_FILENO, &screen) == 0) {
@@ -53,6 +67,23 @@ void onSignal(int sig, siginfo_t* info, void*) {
   } else {
     restoreMode();
   }
+}
+
+// Only async-signal-safe calls here. SIGALRM is the bound on a deferred
+// ending (see deferEndingSignals): the program ends as by the deferred
+// signal when it has not ended by itself in time.
+void onSignal(int sig, siginfo_t* info, void*) {
+  if (sig == SIGALRM) {
+    if (deferredSignal == 0) return;
+    sig = deferredSignal;
+  } else if (deferring && deferredSignal == 0 && (sig == SIGTERM || sig == SIGHUP)) {
+    deferredSignal = sig;
+    // The printer job ends now, as it would with the program.
+    if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
+    ::alarm(kDeferredEndingSeconds);
+    return;
+  }
+  leaveBySignal(sig, info);
   if (lineForSignalsLength > 0) {
     ssize_t ignored = ::write(STDERR_FILENO, lineForSignals, static_cast<size_t>(lineForSignalsLength));
     (void)ignored;
@@ -60,17 +91,44 @@ void onSignal(int sig, siginfo_t* info, void*) {
   _exit(128 + sig);
 }
 
-// The reader of the screen is gone: end as a Unix tool does then.
-[[noreturn]] void screenGone() {
-  restoreMode();
-  ::signal(SIGPIPE, SIG_DFL);
-  sigset_t pipeOnly;
-  sigemptyset(&pipeOnly);
-  sigaddset(&pipeOnly, SIGPIPE);
-  sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
-  ::raise(SIGPIPE);
-  _exit(128 + SIGPIPE);
+// Waits until standard input has a byte to read (or its end, or an error)
+// while SIGTERM and SIGHUP are deferred; throws SignalEnding when one came
+// or comes meanwhile. The two signals are blocked from the check until
+// ppoll waits, so that one coming just before the wait still ends it.
+// Without deferral it returns at once: the read itself waits.
+void waitForInput() {
+  if (!deferring) return;
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, &previous);
+  int signalNumber = 0;
+  for (;;) {
+    signalNumber = deferredSignal;
+    if (signalNumber != 0) break;
+    struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+    if (::ppoll(&in, 1, nullptr, &previous) >= 0 || errno != EINTR) break;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (signalNumber != 0) throw SignalEnding(signalNumber);
 }
+
+// Puts the terminal mode back when the key has been read or the wait for it
+// is ended.
+class KeyMode {
+ public:
+  explicit KeyMode(const struct termios& mode) {
+    savedMode = mode;
+    modeSaved = 1;
+  }
+  ~KeyMode() {
+    restoreMode();
+    modeSaved = 0;
+  }
+  KeyMode(const KeyMode&) = delete;
+  KeyMode& operator=(const KeyMode&) = delete;
+};
 
 // Whether bytes ending so leave the cursor at the start of a line.
 bool endsAtLineStart(std::string_view bytes) {
@@ -86,7 +144,38 @@ void noteCursor(std::string_view sent) {
 
 }  // namespace
 
+void endAsScreenGone() {
+  restoreMode();
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+  ::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
+
 void setJobForSignals(int processGroup) { jobGroup = processGroup; }
+
+void deferEndingSignals(bool on) { deferring = on ? 1 : 0; }
+
+int deferredEndingSignal() { return deferredSignal; }
+
+void checkDeferredEnding() {
+  if (const int signalNumber = deferredSignal) throw SignalEnding(signalNumber);
+}
+
+void finishDeferredEnding(int signalNumber) { leaveBySignal(signalNumber, nullptr); }
+
+void setFileForSignals(std::string_view path) {
+  fileForSignalsSet = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.empty() || path.size() >= sizeof fileForSignals) return;
+  std::memcpy(fileForSignals, path.data(), path.size());
+  fileForSignals[path.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  fileForSignalsSet = 1;
+}
 
 void setLineForSignals(std::string_view line) {
   lineForSignalsLength = 0;
@@ -104,10 +193,11 @@ void StandardTerminal::installSignalHandlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_sigaction = onSignal;
+  // No SA_RESTART: a deferred signal must end the read it comes in.
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, sig);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) sigaddset(&action.sa_mask, sig);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) sigaction(sig, &action, nullptr);
   // A printer command that goes away shows up as EPIPE on the write; the
   // screen's own EPIPE is handled in writeAll. A file-size limit shows up as
   // EFBIG, which reads as a full disk.
@@ -133,14 +223,22 @@ void StandardTerminal::writeAll(std::string_view bytes) {
   if (!bytes.empty() && !endsAtLineStart(bytes)) cursorAtLineStart = 0;
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      checkDeferredEnding();
+      continue;
+    }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Standard output was left non-blocking by someone else: wait for room.
       struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
       ::poll(&out, 1, -1);
+      checkDeferredEnding();
       continue;
     }
-    if (n <= 0) screenGone();
+    if (n <= 0) {
+      // A hang-up deferred: the terminal went with it, which is that ending.
+      checkDeferredEnding();
+      endAsScreenGone();
+    }
     noteCursor(bytes.substr(0, static_cast<size_t>(n)));
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -164,13 +262,16 @@ std::optional<std::string> StandardTerminal::readLine() {
   // input: a program started by a hand-over reads the rest.
   std::string line;
   for (;;) {
+    waitForInput();
     char c;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0) {
       if (errno == EINTR) continue;
+      checkDeferredEnding();  // a hang-up may end the input before its signal is seen
       return std::nullopt;
     }
     if (n == 0) {
+      checkDeferredEnding();
       if (line.empty()) return std::nullopt;
       break;  // a last line without its line end
     }
@@ -190,18 +291,19 @@ void StandardTerminal::waitForKey() {
   if (inputIsTerminal_) {
     struct termios mode;
     if (tcgetattr(STDIN_FILENO, &mode) == 0) {
-      savedMode = mode;
-      modeSaved = 1;
-      struct termios raw = mode;
-      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-      char c;
-      while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+      {
+        KeyMode keyMode(mode);
+        struct termios raw = mode;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        char c;
+        do {
+          waitForInput();
+        } while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR);
       }
-      restoreMode();
-      modeSaved = 0;
+      checkDeferredEnding();
       return;
     }
   }

@@ -51,7 +51,8 @@ class StandardTerminal : public Terminal {
 
   // Installs the handlers for SIGINT, SIGTERM and SIGHUP: restore the
   // terminal mode, on a terminal move to a fresh line, and end with status
-  // 128 + signal. SIGPIPE and SIGXFSZ are ignored, so that a printer command
+  // 128 + signal (SIGTERM and SIGHUP may be deferred, see
+  // deferEndingSignals; SIGALRM bounds the deferral). SIGPIPE and SIGXFSZ are ignored, so that a printer command
   // gone away and a file-size limit fail the write instead of ending the
   // program. Called first thing in main; calling it again does no harm.
   static void installSignalHandlers();
@@ -67,10 +68,45 @@ class StandardTerminal : public Terminal {
   bool inputIsTerminal_;
 };
 
+// The reader of standard output is gone (a write failed with EPIPE, or the
+// screen failed): ends the program as a Unix tool ends then, by SIGPIPE with
+// its default action (status 141), the terminal mode restored and nothing
+// more written. The screen and the exports end so.
+[[noreturn]] void endAsScreenGone();
+
 // The process group of the printer job that runs (0 when none): a signal
 // that ends the program ends the job too, as if it had reached it from the
 // terminal (the job runs in a session of its own).
 void setJobForSignals(int processGroup);
+
+// A file the signal handlers remove as they end the program: the temporary
+// of a file being written, which must not outlive an interrupted write. ""
+// for none; a path of PATH_MAX bytes or more is not kept (the next write of
+// the file removes what is left, see files/atomic_file.h).
+void setFileForSignals(std::string_view path);
+
+// Putting off the ending by SIGTERM and SIGHUP, so that the program can
+// keep what it would lose (the analysis module's unsaved entries; see
+// educ/recovery_set.h). A signal handler can not do that work, which is
+// not async-signal-safe; so while deferral is on, the handler of SIGTERM or
+// SIGHUP only notes the signal and ends the printer job, and the standard
+// terminal throws SignalEnding from the read it waits in (at once: the wait
+// is a ppoll that the signal ends) or from its next read or write. That
+// exception unwinds the screens normally, through the place that keeps the
+// entries, to runScreens, which ends the program with status 128 + signal
+// after finishDeferredEnding. A second SIGTERM or SIGHUP, a SIGINT, or
+// kDeferredEndingSeconds without the program having ended, ends it at once,
+// as without deferral. Off by default; it changes no screen.
+void deferEndingSignals(bool on);
+inline constexpr unsigned kDeferredEndingSeconds = 10;
+// The signal noted while deferred; 0 when none came.
+int deferredEndingSignal();
+// Throws SignalEnding when a signal has been deferred.
+void checkDeferredEnding();
+// For the ending by a deferred signal: what the handler does before the exit
+// (the temporary of a file being written removed, the printer job ended, the
+// terminal mode restored, on a terminal a fresh line). Never fails.
+void finishDeferredEnding(int signalNumber);
 
 // A line the signal handlers write on standard error as they end the program,
 // after the fresh line ("" for none; up to 255 bytes are kept).

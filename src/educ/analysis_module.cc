@@ -1,10 +1,15 @@
 #include "educ/analysis_module.h"
 
+#include <new>
+#include <string>
 #include <string_view>
 
 #include "console/format.h"
+#include "console/program_run.h"
 #include "console/stop.h"
+#include "console/terminal.h"
 #include "educ/person_blocks.h"
+#include "educ/recovery_set.h"
 #include "plan/data_files.h"
 
 namespace morva {
@@ -73,18 +78,31 @@ void loadDataWithMessage(AnalysisModule& module) {
   c.blankLines(2);
   c.writeLine(kModuleWords.loading);
   c.flush();
-  if (module.regular) loadAllData(module.data);
+  if (module.regular) {
+    // What the load replaces holds no entry of Regular mode (the module's
+    // entry, or the sample before a change of mode). It is read into a copy,
+    // so that a load cut off by a stop leaves nothing that looks typed.
+    module.stored = module.data;
+    PlanningData loaded = module.data;
+    loadAllData(loaded);
+    module.data = loaded;
+    module.stored = loaded;
+  }
 }
 
 void saveDataWithMessage(AnalysisModule& module) {
   module.console.transition(kModuleWords.saving);
-  if (module.regular) saveAllData(module.data);
+  if (module.regular) {
+    saveAllData(module.data);
+    module.stored = module.data;
+  }
 }
 
 ModuleScreen showEntry(AnalysisModule& module) {
   // Every entry starts from nothing: what must survive a stay in the module
   // lives in the data files, not in this object.
   module.data = PlanningData{};
+  module.stored = PlanningData{};
   module.table = YearTable{};
   module.input = InputState{};
   module.setUp = SetUpState{};
@@ -101,7 +119,9 @@ ModuleScreen showEntry(AnalysisModule& module) {
   if (module.regular) {
     loadDataWithMessage(module);
     if (module.data.personsInUse() == 0) {
+      // The set-up's one person is the module's, not an entry of the user.
       module.data.personCount = 1;
+      module.stored = module.data;
       return ModuleScreen::InitialSetUpMenu;
     }
   } else {
@@ -239,10 +259,65 @@ ModuleScreen show(AnalysisModule& module, ModuleScreen screen) {
   return home(module);
 }
 
+bool hasUnsavedEntries(const AnalysisModule& module) {
+  return module.regular && !sameEntries(module.data, module.stored);
+}
+
+void keepUnsavedEntries(const AnalysisModule& module) {
+  if (!hasUnsavedEntries(module)) return;
+  // The ending under way is the one the program tells; a failure here only
+  // adds its own line.
+  try {
+    const std::string dir = keepRecoverySet(module.data, module.control);
+    addEndingNote("TOLVERM: unsaved entries kept in " + dir + "; start TOLVER --data-dir " + dir + " to see them");
+  } catch (const FatalStop& failure) {
+    addEndingNote("TOLVERM: unsaved entries could not be kept: " +
+                  (failure.cause().empty() ? failure.errorText() : failure.cause()));
+  } catch (const std::bad_alloc&) {
+    addEndingNote("TOLVERM: unsaved entries could not be kept: out of memory");
+  }
+}
+
+namespace {
+
+// SIGTERM and SIGHUP are deferred while the module may hold unsaved
+// entries, that is in Regular mode; off again as the module is left, however.
+class EndingSignalsDeferred {
+ public:
+  EndingSignalsDeferred() = default;
+  ~EndingSignalsDeferred() { deferEndingSignals(false); }
+  EndingSignalsDeferred(const EndingSignalsDeferred&) = delete;
+  EndingSignalsDeferred& operator=(const EndingSignalsDeferred&) = delete;
+  void set(bool regular) { deferEndingSignals(regular); }
+};
+
+}  // namespace
+
 void runAnalysisModule(AnalysisModule& module) {
   ModuleScope scope("EDUC");
+  EndingSignalsDeferred deferred;
   ModuleScreen screen = ModuleScreen::Entry;
-  while (screen != ModuleScreen::Leave) screen = show(module, screen);
+  // The stop message and a deferred signal's ending are looked at here on
+  // their way to runScreens, the one place that handles them: this is the
+  // last place where the module's data still lives, and where a save of it
+  // is safe (the inner screens and a failed save have cleaned up). They go
+  // on unchanged; the end of input passes untouched.
+  try {
+    for (;;) {
+      deferred.set(module.regular);
+      if (screen == ModuleScreen::Leave) break;
+      screen = show(module, screen);
+    }
+  } catch (const FatalStop&) {
+    keepUnsavedEntries(module);
+    throw;
+  } catch (const SignalEnding&) {
+    keepUnsavedEntries(module);
+    throw;
+  } catch (const std::bad_alloc&) {  // the stop "Out of memory"
+    keepUnsavedEntries(module);
+    throw;
+  }
   Console& c = module.console;
   c.clearScreen();
   c.blankLines(1);

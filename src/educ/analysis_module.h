@@ -56,6 +56,9 @@ struct AnalysisModule {
 
   ControlRecord control;  // the module's own copy, read at entry
   PlanningData data;
+  // In Regular mode, the data as last loaded or saved: what a stop would
+  // lose is what differs from it (see educ/recovery_set.h).
+  PlanningData stored;
   YearTable table;  // the table of the person last computed
 
   bool regular = false;  // the mode in force
@@ -110,6 +113,16 @@ ModuleScreen showQuestionnaireInstructions(AnalysisModule& module);
 // Draws one screen and returns the next.
 ModuleScreen show(AnalysisModule& module, ModuleScreen screen);
 // Runs the module from Entry until it is left (the leaving lines written).
+// A stop message or a deferred SIGTERM or SIGHUP that ends the program
+// meanwhile passes through unchanged, the unsaved entries of Regular mode
+// first kept as a recovery set (see educ/recovery_set.h).
 void runAnalysisModule(AnalysisModule& module);
+
+// Whether the module holds entries that a stop would lose: Regular mode,
+// and data that differs from what was last loaded or saved.
+bool hasUnsavedEntries(const AnalysisModule& module);
+// Keeps the unsaved entries, if any, as a recovery set, and leaves the line
+// that names it (or why it could not be kept) as a note of the ending.
+void keepUnsavedEntries(const AnalysisModule& module);
 
 }  // namespace morva

@@ -70,5 +70,37 @@ TEST(PersonBlocks, TheDotRuleAfterTheMonthlyAdditionsStartsItsOwnRowOnScreenAndP
   }
 }
 
+// A name in UTF-8 takes one column a character: the GENERAL MENU's person
+// line lines up as with the name spelt in ASCII, on the screen (the name as
+// typed) and on paper (one "?" for each character beyond ASCII).
+TEST(PersonBlocks, ANameInUtf8LinesUpOnScreenAndPaper) {
+  const auto line = [](const std::string& name, bool paper) {
+    PersonPlan person;
+    person.name = name;
+    person.currentAge = 7;
+    person.collegeCount = 1;
+    person.totalYears = 4;
+    if (paper) {
+      std::string out;
+      Printer printer(std::make_unique<StringPrintSink>(out));
+      writePersonLine(printer, "    ", person, ComputeResult::Computed);
+      printer.finish();
+      return paperLines(out).front();
+    }
+    ScriptTerminal terminal;
+    Console console(terminal);
+    writePersonLine(console, "    ", person, ComputeResult::Computed);
+    return splitLines(terminal.transcript()).front();
+  };
+  const std::string ascii = line("Zoe Bronte", false);
+  ASSERT_EQ(ascii.substr(0, 22), "    Zoe Bronte       7");
+  std::string screen = ascii, paper = ascii;
+  screen.replace(4, 10, "Zoë Brontë");
+  paper.replace(4, 10, "Zo? Bront?");
+  EXPECT_EQ(line("Zoë Brontë", false), screen);
+  EXPECT_EQ(line("Zoë Brontë", true), paper);
+  EXPECT_EQ(line("Zo\xeb Bront\xeb", false), paper);  // bytes that are not UTF-8
+}
+
 }  // namespace
 }  // namespace morva

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "console/program_run.h"
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "control/control_record.h"
@@ -79,6 +81,29 @@ void inflationSevenAndSave() {
 // The whole directory (the control file and the three data files) is one of the two sets.
 bool isOneOf(const DirectoryFiles& now, const DirectoryFiles& a, const DirectoryFiles& b) {
   return now == a || now == b;
+}
+
+// The stop of a failed save keeps the entries it was to save as a recovery
+// set beside the data files: the new set, 7 % for all. The set is taken away
+// here, so that the directory holds the data files alone again.
+void expectEntriesKeptAside() {
+  const std::vector<std::string> notes = takeEndingNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  std::string kept;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().rfind("recovered-", 0) == 0) kept = entry.path().filename().string();
+  ASSERT_NE(kept, "");
+  EXPECT_NE(notes[0].find("/" + kept + "; start TOLVER --data-dir "), std::string::npos) << notes[0];
+  PlanningData recovered;
+  {
+    const auto dataDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(kept);
+    loadAllData(recovered);
+    std::filesystem::current_path(dataDirectory);
+  }
+  EXPECT_EQ(recovered.personCount, 10);
+  EXPECT_EQ(recovered.economicAssumptions.inflationRateForAll, 7);
+  std::filesystem::remove_all(kept);
 }
 
 class SaveCrashTest : public ::testing::Test {
@@ -166,6 +191,7 @@ TEST_F(SaveCrashTest, AFailureAtEveryStepStopsAndLeavesTheOldSetOrTheNew) {
       }
     }
     EXPECT_EQ(stopText, fileErrorText(error));
+    expectEntriesKeptAside();
     if (i < firstRename) {
       EXPECT_EQ(directoryNow(), oldSet_);
     }

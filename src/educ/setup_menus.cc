@@ -434,10 +434,13 @@ ModuleScreen showDeleteConfirm(AnalysisModule& module) {
     module.selectedPerson = 0;
     return ModuleScreen::SpecificAnalysisMenu;
   }
+  // The entries are deleted on purpose: a stop on the way keeps none.
+  module.stored = module.data;
   deleteDataFiles(module.data);
   module.control = readControlRecord();
   module.selectedPerson = 0;
   module.data.personCount = 1;
+  module.stored = module.data;  // as deleted, with the set-up's one person
   return ModuleScreen::InitialSetUpMenu;
 }
 

@@ -1,6 +1,8 @@
 #include "files/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +10,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <vector>
 
+#include "console/terminal.h"
 #include "console/write_all.h"
 #include "files/synced_file.h"
 
@@ -19,6 +23,71 @@ namespace morva {
 namespace {
 
 std::string failure(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+// A temporary beside "NAME" is ".NAME.<pid>.XXXXXX": the writer's process id
+// lets a later write tell a temporary left by a writer that was killed
+// from one that a running writer still fills. NAME is cut so that the whole
+// stays within a file name's 255 bytes.
+constexpr size_t kNameMax = 255;
+constexpr size_t kTemporaryExtra = 1 + 1 + 10 + 1 + 6;  // "." NAME "." pid "." XXXXXX
+
+std::string temporaryPrefix(const std::string& base) { return "." + base.substr(0, kNameMax - kTemporaryExtra) + "."; }
+
+// A temporary older than this is left over whatever its process id says
+// (the id may have been given to another process since).
+constexpr time_t kStaleSeconds = 60;
+
+// Whether `entry` is "<prefix><digits>.XXXXXX"; its process id then.
+std::optional<pid_t> temporaryOf(const std::string& entry, const std::string& prefix) {
+  if (entry.size() < prefix.size() + 8 || entry.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const std::string rest = entry.substr(prefix.size());
+  const size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 10 || rest.size() - dot - 1 != 6) return std::nullopt;
+  long long pid = 0;
+  for (size_t i = 0; i < dot; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  for (size_t i = dot + 1; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return std::nullopt;
+  }
+  if (pid <= 0 || pid > INT_MAX) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+// Removes the temporaries of `base` in `dir` that an earlier write left
+// behind when it was killed outright: regular files of this user whose
+// writer is gone or that are older than kStaleSeconds. Anything else of that
+// name (another user's file, a link, a directory, a temporary a running
+// writer fills) stays. Nothing here fails the write.
+void removeLeftOverTemporaries(const std::string& dir, const std::string& base) {
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return;
+  const std::string prefix = temporaryPrefix(base);
+  const int dirFd = ::dirfd(listing);
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::optional<pid_t> pid = temporaryOf(entry->d_name, prefix);
+    if (!pid || *pid == ::getpid()) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const bool writerGone = ::kill(*pid, 0) != 0 && errno == ESRCH;
+    if (writerGone || now - st.st_mtime > kStaleSeconds) ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+// While it lives, the signal handlers remove the temporary if they end the
+// program (SIGINT, SIGTERM, SIGHUP), so that no signal leaves it behind.
+class RemovedAtSignal {
+ public:
+  explicit RemovedAtSignal(const std::string& path) { setFileForSignals(path); }
+  ~RemovedAtSignal() { setFileForSignals(""); }
+  RemovedAtSignal(const RemovedAtSignal&) = delete;
+  RemovedAtSignal& operator=(const RemovedAtSignal&) = delete;
+};
 
 std::string writeInPlace(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -51,17 +120,29 @@ std::string writeWholeFile(const std::string& path, const std::string& bytes) {
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string pattern = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+  removeLeftOverTemporaries(dir, base);
+  std::string pattern = (dir == "/" ? "" : dir) + "/" + temporaryPrefix(base) + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   if (const int e = faultAt(FileStep::Create, pattern)) return failure(path, e);
+  // The signals that end the program wait while the temporary is made and
+  // named for their handlers, so that none comes between the two.
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  ::sigprocmask(SIG_BLOCK, &ending, &previous);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return failure(path, errno);
+  const int createError = errno;
   const std::string tempName = temp.data();
+  std::optional<RemovedAtSignal> removedAtSignal;
+  if (fd >= 0) removedAtSignal.emplace(tempName);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (fd < 0) return failure(path, createError);
 
   int error = fillSyncedFile(fd, tempName, bytes, mode, EIO);
   if (error == 0) error = faultAt(FileStep::Rename, target);
   if (error == 0 && ::rename(tempName.c_str(), target.c_str()) != 0) error = errno;
+  removedAtSignal.reset();
   if (error != 0) {
     ::unlink(tempName.c_str());
     return failure(path, error);

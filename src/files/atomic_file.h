@@ -1,7 +1,10 @@
 // Writing a whole file so that its name holds either what it held before or
 // the complete new bytes, never a part: the bytes go to a temporary file
-// beside it, which is synced and then renamed over the name, and the
-// directory is synced (the pieces of synced_file.h). The file keeps its mode
+// beside it, ".NAME.<pid>.XXXXXX", which is synced and then renamed over the
+// name, and the directory is synced (the pieces of synced_file.h). A signal
+// that ends the program meanwhile (SIGINT, SIGTERM, SIGHUP) removes the
+// temporary; one left by a writer killed outright (SIGKILL, a power loss) is
+// removed by the next write of NAME once its writer is gone. The file keeps its mode
 // bits; a new one gets those the umask leaves of 0666. A symbolic link is
 // followed and its target replaced. An existing name that is not a regular
 // file (a device such as /dev/full or /dev/stdout, a pipe) is written in

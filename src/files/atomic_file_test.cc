@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "console/terminal.h"
 #include "files/file_faults_for_tests.h"
 #include "support/files.h"
 
@@ -156,6 +159,95 @@ TEST(WholeFile, AWriteCutByTheFileSizeLimitLeavesNoTemporary) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(contents(path), "old");
   EXPECT_EQ(entries(s.dir), 1u);
+}
+
+// The signal a child raises at its first write of the bytes (see below).
+int signalAtWrite = 0;
+int raiseAtWrite(FileStep step, const std::string&) {
+  if (step == FileStep::Write) ::raise(signalAtWrite);
+  return 0;
+}
+
+// Runs writeWholeFile(path, "new") in a child process that gets `sig` as it
+// writes the temporary, with the programs' signal handlers set; its status.
+int statusOfWriteEndedBy(int sig, const std::string& path) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    StandardTerminal::installSignalHandlers();
+    signalAtWrite = sig;
+    setFileFaultHook(raiseAtWrite);
+    writeWholeFile(path, "new");
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A signal that ends the program while the file is written takes the
+// temporary with it; the file stays as it was.
+TEST(WholeFile, ASignalDuringTheWriteLeavesNoTemporary) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Scratch s;
+    const std::string path = (s.dir / "report.html").string();
+    EXPECT_EQ(writeWholeFile(path, "old"), "");
+    EXPECT_EQ(statusOfWriteEndedBy(sig, path), 128 + sig);
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(entries(s.dir), 1u);
+  }
+}
+
+// A writer killed outright leaves its temporary; the next write of the same
+// name removes it and every other temporary of that name whose writer is
+// gone or that is old, and nothing else.
+TEST(WholeFile, TheNextWriteRemovesTheTemporariesOfKilledWriters) {
+  Scratch s;
+  const std::string path = (s.dir / "report.html").string();
+  EXPECT_EQ(writeWholeFile(path, "old"), "");
+  ASSERT_EQ(statusOfWriteEndedBy(SIGKILL, path), 128 + SIGKILL);
+  ASSERT_EQ(entries(s.dir), 2u);  // the killed writer's temporary
+
+  std::fflush(nullptr);
+  const pid_t goneChild = ::fork();
+  if (goneChild == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(goneChild, nullptr, 0), goneChild);
+  const std::string gone = std::to_string(goneChild), running = std::to_string(::getppid());
+  const auto file = [&](const std::string& name) {
+    writeFileBytes((s.dir / name).string(), "x");
+    return s.dir / name;
+  };
+  file(".report.html." + running + ".Fresh1");  // a running writer's
+  const fs::path old = file(".report.html." + running + ".Stale1");
+  fs::last_write_time(old, fs::last_write_time(old) - std::chrono::minutes(2));
+  file(".report.html." + gone + ".Gone01");
+  fs::create_directory(s.dir / (".report.html." + gone + ".Direct"));
+  fs::create_symlink("report.html", s.dir / (".report.html." + gone + ".Linked"));
+  file(".other.html." + gone + ".Gone01");
+  file(".report.html.Nopid1");
+  file(".report.html." + gone + ".short");
+  file("report.html." + gone + ".Nodot1");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file(".report.html." + gone + ".Others").c_str(), 65534, 65534), 0);
+  }
+
+  EXPECT_EQ(writeWholeFile(path, "new"), "");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(s.dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {".other.html." + gone + ".Gone01",
+                                       ".report.html." + gone + ".Direct",
+                                       ".report.html." + gone + ".Linked",
+                                       ".report.html." + gone + ".short",
+                                       ".report.html." + running + ".Fresh1",
+                                       ".report.html.Nopid1",
+                                       "report.html",
+                                       "report.html." + gone + ".Nodot1"};
+  if (::geteuid() == 0) expected.push_back(".report.html." + gone + ".Others");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(contents(path), "new");
 }
 
 }  // namespace

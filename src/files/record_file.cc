@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/stop.h"
+#include "console/utf8.h"
 #include "files/regular_file.h"
 
 namespace morva {
@@ -40,8 +41,11 @@ size_t RecordBuffer::fieldOffset(int field, int& width) const {
 void RecordBuffer::setText(int field, std::string_view text) {
   int width = 0;
   size_t at = fieldOffset(field, width);
+  // A text cut to its field keeps its last character whole: a UTF-8
+  // sequence that does not fit goes, and blanks take its bytes.
+  const std::string_view kept = utf8Prefix(text, static_cast<size_t>(width));
   for (int i = 0; i < width; ++i)
-    bytes_[at + i] = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : ' ';
+    bytes_[at + i] = i < static_cast<int>(kept.size()) ? static_cast<std::uint8_t>(kept[i]) : ' ';
 }
 
 void RecordBuffer::setInteger(int field, float value) {

@@ -1,9 +1,9 @@
 // RecordFile: a file of fixed-length records in the working directory.
 //
 // Record n occupies bytes (n-1)*L .. n*L-1. A record is a row of fixed-width
-// fields holding text (blank padded, cut to width), a 16-bit integer (rounded
-// half to even, low byte first, blank padded) or a single (IEEE 754, low byte
-// first, blank padded). The file is opened when the object is made and closed
+// fields holding text (blank padded, cut to width at the end of a UTF-8
+// character), a 16-bit integer (rounded half to even, low byte first, blank
+// padded) or a single (IEEE 754, low byte first, blank padded). The file is opened when the object is made and closed
 // when it is closed or destroyed; every read and write reaches the file at once.
 // Every failure is the stop message (fatalStop) with the error's text; a
 // failed system call names the file and the system's reason as its cause.

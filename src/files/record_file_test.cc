@@ -92,6 +92,26 @@ TEST(RecordFileTest, FieldEncodings) {
   EXPECT_EQ(file.getSingle(4), 1.0f);
 }
 
+// A text in UTF-8 cut to its field keeps its characters whole: the one that
+// would be split goes, and blanks fill its bytes.
+TEST(RecordFileTest, TextIsCutAtTheEndOfACharacter) {
+  struct Case {
+    std::string text;
+    std::string field;
+  } cases[] = {
+      {"Renée Dupontël", "Renée Dupont "},                // the 14th byte would start "ë"
+      {"Zoë Brontë", "Zoë Brontë  "},                     // 12 bytes: whole
+      {"Gräfin! €€", "Gräfin! €  "},                      // 3 bytes each
+      {"Andr\xe9 Dupont\xe9 x", "Andr\xe9 Dupont\xe9 "},  // bytes that are not UTF-8 count one each
+  };
+  for (const Case& c : cases) {
+    RecordBuffer record(14);
+    record.defineFields({14});
+    record.setText(1, c.text);
+    EXPECT_EQ(record.getText(1), c.field) << c.text;
+  }
+}
+
 TEST(RecordFileTest, IntegerFieldsRoundHalfToEven) {
   struct Case {
     float in;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/utf8.h"
+
 #include "report/plan_analysis.h"
 #include "report/report_text.h"
 
@@ -14,7 +16,9 @@ CsvExport exportCsv(const PlanningData& data, const ReportDate& date) {
     PersonPlan person = data.person(n);
     YearTable table;
     const ComputeResult result = computePerson(person, table);
-    const std::string name = displayName(person, n);
+    // The name as the screen shows it: valid UTF-8 in the CSV and on
+    // standard error alike.
+    const std::string name = utf8Shown(displayName(person, n));
     if (result != ComputeResult::Computed) {
       out.refusals += "person " + std::to_string(n) + " (" + name +
                       "): **** PLAN CAN NOT BE COMPUTED ****: " + refusalText(result) + "\n";

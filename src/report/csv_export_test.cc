@@ -183,6 +183,22 @@ TEST(CsvExport, NamesAreQuotedAndNeverFormulas) {
   EXPECT_NE(out.csv.find("\r\n1,\"Smith, \"\"Mary\"\"\",0,2026,"), std::string::npos);
 }
 
+// The CSV is valid UTF-8: a name's characters stay, a byte that is not
+// UTF-8 is "?" as on the screen, in the CSV and in a refusal's line alike.
+TEST(CsvExport, NamesAreValidUtf8) {
+  PlanningData data;
+  float spare = 0;
+  loadDemonstrationData(data, spare);
+  data.person(1).name = "Zoë Brontë";
+  data.person(2).name = "Andr\xe9 L\xc3";
+  const CsvExport out = exportCsv(data, kDate);
+  const auto records = readCsv(out.csv);
+  EXPECT_EQ(records[1][1], "Zoë Brontë");
+  EXPECT_EQ(records.back()[1], "Andr? L?");
+  data.person(2).collegeCount = 7;
+  EXPECT_EQ(exportCsv(data, kDate).refusals.substr(0, 21), "person 2 (Andr? L?): ");
+}
+
 TEST(CsvExport, NoPersonsIsTheHeaderAlone) {
   EXPECT_EQ(exportCsv(PlanningData{}, kDate).csv, std::string(kCsvHeader) + "\r\n");
 }

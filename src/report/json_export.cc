@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/utf8.h"
 #include "plan/compute.h"
 #include "report/json_writer.h"
 #include "report/plan_analysis.h"
@@ -78,7 +79,8 @@ void writeRisk(JsonWriter& json, const PersonRisk& risk) {
 void writePerson(JsonWriter& json, const Person& p, const PersonRisk& risk, int fall) {
   json.beginObject();
   json.key("number").integer(p.number);
-  json.key("name").string(displayName(p.plan, p.number));
+  // The name as the screen shows it: a byte that is not UTF-8 as "?".
+  json.key("name").string(utf8Shown(displayName(p.plan, p.number)));
   json.key("computable").boolean(p.computed());
   if (!p.computed()) {
     json.key("reason").string(refusalText(p.result));

@@ -326,7 +326,7 @@ TEST(JsonExport, HostileNamesReadBackAsTheyAreShown) {
       {"\"}], \"persons\": [", "\"}], \"persons\": ["},
       {"back\\slash", "back\\slash"},
       {"line\nfeed\x01\x1b[2J", "line\nfeed\x01\x1b[2J"},
-      {"Zo\xeb", "Zo\xef\xbf\xbd"},
+      {"Zo\xeb", "Zo?"},  // as the screens show a byte that is not UTF-8
       {"\xe2\x80\xa8", "\xe2\x80\xa8"},
       {"", "Person 1"},
       {"Ann   ", "Ann"},

@@ -19,6 +19,7 @@
 #include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "report/csv_export.h"
+#include "report/export_output.h"
 #include "report/json_export.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
@@ -149,17 +150,6 @@ void loadData(const Request& r, PlanningData& data) {
   } else {
     readAllData(data);
   }
-}
-
-// The export on standard output, in one write.
-int writeExport(const std::string& bytes) {
-  errno = 0;
-  const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  if (written != bytes.size() || std::fflush(stdout) != 0) {
-    std::cerr << kProgram << ": standard output: " << std::strerror(errno != 0 ? errno : EIO) << std::endl;
-    return kExitStop;
-  }
-  return kExitNormal;
 }
 
 // Many market paths take a while: on a terminal, standard error tells how

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/utf8.h"
+
 namespace morva::report {
 
 namespace {
@@ -152,7 +154,9 @@ std::string htmlEscape(std::string_view text) {
   return out;
 }
 
-std::string csvText(std::string_view text) {
+std::string csvText(std::string_view field) {
+  const std::string shown = utf8Shown(field);
+  const std::string_view text = shown;
   const bool formula = !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
                                          text[0] == '\t' || text[0] == '\r');
   const bool quote = formula || text.find_first_of(",\"\r\n") != std::string_view::npos;

@@ -39,8 +39,9 @@ size_t utf8Length(std::string_view text, size_t at);
 // Text for HTML: & < > " ' as character references; control bytes as "?";
 // bytes that are not UTF-8 as U+FFFD.
 std::string htmlEscape(std::string_view text);
-// One CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF,
-// quotes doubled. A text that a spreadsheet would take for a formula (starting
+// One CSV field (RFC 4180), valid UTF-8 (a byte that is not UTF-8 is "?",
+// as on the screen): quoted when it holds a comma, a quote, CR or LF, quotes
+// doubled. A text that a spreadsheet would take for a formula (starting
 // with =, +, -, @, tab or CR) gets a leading apostrophe and is quoted.
 std::string csvText(std::string_view text);
 

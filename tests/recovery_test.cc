@@ -1,0 +1,247 @@
+// Entries typed in Regular mode and not yet saved, when TOLVERM ends by a
+// stop message, a hang-up or SIGTERM: they are kept as a recovery set in a
+// new directory beside the data, which TOLVER --data-dir shows; any other
+// ending keeps nothing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace morva::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The analysis module from an empty directory in Regular mode: one person
+// set up, then the input of all persons.
+const std::vector<std::string> kOnePersonInput = {"1", "2", "1", "", "5"};
+// Ben's input, to the GENERAL MENU: one college, Regular U, $5,000 in the fund.
+const std::vector<std::string> kBen = {"Ben", "12", "", "", "Regular U", "", "",     "", "", "",
+                                       "",    "",   "", "", "",          "", "5000", "", ""};
+// At the GENERAL MENU: the main illustration printed (it fails on a printer
+// that takes nothing).
+const std::vector<std::string> kPrintMainIllustration = {"4", "", ""};
+const char* const kBensLine = "    Ben             12  1    4   $ 23,104   $  5,000   $  5,275    $ 94.51";
+// Where the person's input waits after the name Ann and the age 7.
+const std::vector<std::string> kAnnAged7 = {"Ann", "7"};
+const char* const kCollegeCountPrompt = "Input New Number or Press Return for 1:....  ";
+
+// The recovery sets in the directory.
+std::vector<std::string> recoverySetsIn(const ScratchDirectory& dir) {
+  std::vector<std::string> sets;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    if (entry.path().filename().string().rfind("recovered-", 0) == 0) sets.push_back(entry.path().string());
+  return sets;
+}
+
+std::string keptLine(const std::string& set) {
+  return "TOLVERM: unsaved entries kept in " + set + "; start TOLVER --data-dir " + set + " to see them\n";
+}
+
+// A directory in Regular mode with a copy of TOLVERM and no TOLVER beside
+// it, so that the hand-back ends with the stop "File not found".
+std::string modulesProgramIn(const ScratchDirectory& dir) {
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  const std::string program = dir.file("TOLVERM");
+  fs::copy_file(TOLVERM_PATH, program);
+  fs::permissions(program, fs::perms(0755));
+  return program;
+}
+
+// Ben entered, then a print to a printer that fails: the stop message ends
+// the program, and Ben is kept in a directory of mode 0700 beside the data,
+// which holds what it held; TOLVER started there shows him.
+TEST(RecoverySet, AStopKeepsTheEntriesAndTolverShowsThemThere) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4, .printerSetup = 1}));
+  ProgramRun run = runProgram(TOLVERM_PATH, dir.path(),
+                              answers(kOnePersonInput + kBen + kPrintMainIllustration + std::vector<std::string>{""}),
+                              {}, {{"TOLVER_PRINTER", "|exit 1"}});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.screens().back().find("Device fault in module EDUC     at address "), std::string::npos);
+  const std::vector<std::string> sets = recoverySetsIn(dir);
+  ASSERT_EQ(sets.size(), 1u) << run.err;
+  const std::string set = fs::canonical(sets[0]).string();
+  EXPECT_EQ(run.err, "TOLVERM: printer \"|exit 1\": Broken pipe\n" + keptLine(set));
+  // Nothing written over the data: its files are as the module's entry left them.
+  EXPECT_EQ(dir.read("EDD1.DAT"), "");
+  EXPECT_FALSE(dir.exists("EDW(N).DAT"));
+  EXPECT_FALSE(dir.exists("EDX(N).DAT"));
+
+  struct stat st {};
+  ASSERT_EQ(::stat(set.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  // The set's files, whole: no temporary nor commit mark is left (a lock
+  // file of the save may stand beside them).
+  for (const char* name : {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT", "OPNS.CTR"})
+    EXPECT_TRUE(fs::is_regular_file(set + "/" + name)) << name;
+  for (const auto& entry : fs::directory_iterator(set))
+    EXPECT_EQ(entry.path().filename().string().find(".TMP"), std::string::npos) << entry.path();
+  // A fresh start in Regular mode, the printer set-up kept.
+  EXPECT_EQ(fileBytes(set + "/OPNS.CTR"), controlRecordBytes({.spareCode = 1, .mode = 4, .printerSetup = 1}));
+  EXPECT_EQ(fileBytes(set + "/EDW(N).DAT").substr(0, 28), "Ben           Regular U     ");
+
+  // The banner's Return for Regular, the modules program, the analysis
+  // module; back out, and the main menu's exit.
+  ScratchDirectory elsewhere{ScratchDirectory::Enter::No};
+  ProgramRun tolver = runProgram(programsDirectory() + "/TOLVER", elsewhere.path(),
+                                 answers({"", "2", "1", "3", "", "5"}), {"--data-dir", set});
+  EXPECT_EQ(tolver.status, 0) << tolver.err;
+  EXPECT_NE(tolver.out.find(std::string("\n") + kBensLine + "\n"), std::string::npos) << tolver.out;
+  EXPECT_EQ(tolver.err, "");
+}
+
+// SIGTERM or a hang-up while the input of a person waits for an answer: the
+// name and the age typed so far are kept, and the program ends with
+// 128 + signal as ever.
+TEST(RecoverySet, AHangUpOrSigtermKeepsTheEntries) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+    RunningProgram program(TOLVERM_PATH, dir.path());
+    program.send(answers(kOnePersonInput + kAnnAged7));
+    ASSERT_TRUE(program.waitForOutput(kCollegeCountPrompt));
+    program.signal(sig);
+    const ProgramRun run = program.finish(30);
+    EXPECT_EQ(run.status, 128 + sig) << run.err;
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << run.err;
+    const std::string set = fs::canonical(sets[0]).string();
+    EXPECT_EQ(run.err, keptLine(set));
+    EXPECT_EQ(run.out.substr(run.out.size() - std::string(kCollegeCountPrompt).size()), kCollegeCountPrompt);
+    EXPECT_EQ(fileBytes(set + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+    const std::string values = fileBytes(set + "/EDX(N).DAT");
+    ASSERT_GE(values.size(), 30u);
+    float age = 0;
+    std::memcpy(&age, values.data() + 24, 4);  // field 6, A
+    EXPECT_EQ(age, 7.0f);
+    EXPECT_FALSE(dir.exists("EDW(N).DAT"));
+  }
+}
+
+// SIGTERM while a printer job that ignores it holds the program: the job is
+// ended (it gets its grace, then SIGKILL), and the entries are kept all the same.
+TEST(RecoverySet, SigtermWhileAPrinterJobHangsKeepsTheEntries) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  RunningProgram program(TOLVERM_PATH, dir.path(), {{"TOLVER_PRINTER", "|trap '' TERM; cat > /dev/null; sleep 100"}});
+  program.send(answers(kOnePersonInput + kBen + kPrintMainIllustration));
+  ASSERT_TRUE(program.waitForOutput("--------- PRINTING IN PROCESS, WAIT FOR NEW SCREEN ---------\n"));
+  usleep(300000);  // the job has taken the page and sleeps
+  const auto start = std::chrono::steady_clock::now();
+  program.signal(SIGTERM);
+  const ProgramRun run = program.finish(30);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 8.0);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  const std::vector<std::string> sets = recoverySetsIn(dir);
+  ASSERT_EQ(sets.size(), 1u) << run.err;
+  EXPECT_EQ(run.err, keptLine(fs::canonical(sets[0]).string()));
+}
+
+// On a terminal the same: the fresh line the signal's ending always gives,
+// then the line that names the set.
+TEST(RecoverySet, OnATerminalSigtermKeepsTheEntriesAfterAFreshLine) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  TerminalProgram program(TOLVERM_PATH, dir.path(), 80, 25);
+  std::string typed;
+  for (const std::string& answer : kOnePersonInput + kAnnAged7) typed += answer + "\r";
+  program.type(typed);
+  ASSERT_TRUE(program.waitForOutput(kCollegeCountPrompt)) << program.shown();
+  program.signal(SIGTERM);
+  const ProgramRun run = program.finish(30);
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  const std::vector<std::string> sets = recoverySetsIn(dir);
+  ASSERT_EQ(sets.size(), 1u) << run.out;
+  std::string line = keptLine(fs::canonical(sets[0]).string());
+  line.insert(line.size() - 1, "\r");
+  const size_t at = run.out.rfind(kCollegeCountPrompt);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(run.out.substr(at + std::string(kCollegeCountPrompt).size()), "\r\n" + line);
+}
+
+// Every other ending keeps nothing: Ctrl-C, the end of input, SIGTERM in
+// Demonstration mode or with nothing changed since the load, and the stop
+// of the hand-back after the module was left, saved or not.
+TEST(RecoverySet, NoOtherEndingKeepsAnything) {
+  struct Case {
+    const char* what;
+    ControlRecord control;
+    bool savedBefore;  // Ben saved by an earlier run
+    std::vector<std::string> answers;
+    std::optional<std::string> waitFor;  // then the signal
+    int sig;
+    int status;
+  };
+  const std::string generalMenu = "Choose Option Desired or Just Press Return for SET-UP MENU:........  ";
+  const Case cases[] = {
+      {"Ctrl-C", {.mode = 4}, false, kOnePersonInput + kAnnAged7, kCollegeCountPrompt, SIGINT, 130},
+      {"the end of input", {.mode = 4}, false, kOnePersonInput + kAnnAged7, std::nullopt, 0, 1},
+      {"SIGTERM in Demonstration mode after a change (7 % for all)",
+       {},
+       false,
+       {"1", "2", "1", "1", "7"},
+       "Will Use as Yearly Inflation Rate:................ %  7.00\n",
+       SIGTERM,
+       143},
+      {"SIGTERM with the data as loaded", {.mode = 4}, true, {"1"}, generalMenu, SIGTERM, 143},
+      {"left without saving, then the hand-back's stop",
+       {.mode = 4},
+       false,
+       kOnePersonInput + kBen + std::vector<std::string>{"3", "", ""},
+       std::nullopt,
+       0,
+       2},
+      {"saved and left, then the hand-back's stop",
+       {.mode = 4},
+       false,
+       kOnePersonInput + kBen + std::vector<std::string>{"5", "", ""},
+       std::nullopt,
+       0,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const std::string program = modulesProgramIn(dir);
+    dir.write("OPNS.CTR", controlRecordBytes(c.control));
+    if (c.savedBefore) {
+      const ProgramRun save =
+          runProgram(program, dir.path(), answers(kOnePersonInput + kBen + std::vector<std::string>{"5", "", ""}));
+      ASSERT_EQ(save.status, 2) << save.err;
+      ASSERT_EQ(dir.read("EDW(N).DAT").size(), 74u);
+    }
+    ProgramRun run;
+    if (c.waitFor) {
+      RunningProgram running(program, dir.path());
+      running.send(answers(c.answers));
+      ASSERT_TRUE(running.waitForOutput(*c.waitFor));
+      running.signal(c.sig);
+      run = running.finish(30);
+    } else {
+      run = runProgram(program, dir.path(), answers(c.answers));
+    }
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err.find("unsaved entries"), std::string::npos) << run.err;
+    EXPECT_EQ(recoverySetsIn(dir), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace morva::testing
