@@ -6,8 +6,8 @@
 //
 // The names are literal, parentheses included. Every number is a single (low
 // byte first, blank padded to its field); texts are blank padded and cut to
-// 14 bytes at the end of a UTF-8 character, never inside one. Data only: the caller writes the loading and saving messages
-// and decides by the mode whether to call. File errors are the stop message.
+// 14 bytes at the end of a UTF-8 character, never inside one. Data only: the caller writes the loading and saving
+// messages and decides by the mode whether to call. File errors are the stop message.
 #pragma once
 
 #include <array>
