@@ -89,6 +89,35 @@ void line(HtmlWriter& w, const char* cls, double x1, double y1, double x2, doubl
   w.markup("\n");
 }
 
+// The chart's svg element, `height` high.
+void openChart(HtmlWriter& w, double height, const char* label) {
+  w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+                 {"viewBox", "0 0 " + number(kChartWidth) + " " + number(height)},
+                 {"role", "img"},
+                 {"aria-label", label},
+                 {"font-family", "Helvetica, Arial, sans-serif"},
+                 {"font-size", "11"}});
+  w.markup("\n");
+}
+
+// The grid lines of the scale, each with its amount at the left.
+void gridLines(HtmlWriter& w, const Scale& s, double plotLeft, double plotRight) {
+  const int ticks = static_cast<int>(std::llround((s.high - s.low) / s.step));
+  for (int i = 0; i <= ticks; ++i) {
+    const double v = s.low + i * s.step;
+    const double y = s.y(v);
+    line(w, "grid", plotLeft, y, plotRight, y, "#d8d8d8", "0.8");
+    w.element("text",
+              {{"class", "ylabel"},
+               {"x", number(plotLeft - 6)},
+               {"y", number(y)},
+               {"text-anchor", "end"},
+               {"dominant-baseline", "middle"}},
+              dollars(v));
+    w.markup("\n");
+  }
+}
+
 }  // namespace
 
 void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
@@ -112,29 +141,8 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
   std::vector<double> xs;
   for (int t = 0; t < rows; ++t) xs.push_back(plotLeft + (t + 0.5) * band);
 
-  w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
-                 {"viewBox", "0 0 " + number(kChartWidth) + " " + number(kChartHeight)},
-                 {"role", "img"},
-                 {"aria-label", "Fund balance at the end of each year"},
-                 {"font-family", "Helvetica, Arial, sans-serif"},
-                 {"font-size", "11"}});
-  w.markup("\n");
-
-  // Grid lines and amounts.
-  const int ticks = static_cast<int>(std::llround((s.high - s.low) / s.step));
-  for (int i = 0; i <= ticks; ++i) {
-    const double v = s.low + i * s.step;
-    const double y = s.y(v);
-    line(w, "grid", plotLeft, y, plotRight, y, "#d8d8d8", "0.8");
-    w.element("text",
-              {{"class", "ylabel"},
-               {"x", number(plotLeft - 6)},
-               {"y", number(y)},
-               {"text-anchor", "end"},
-               {"dominant-baseline", "middle"}},
-              dollars(v));
-    w.markup("\n");
-  }
+  openChart(w, kChartHeight, "Fund balance at the end of each year");
+  gridLines(w, s, plotLeft, plotRight);
 
   // The market paths behind everything else.
   if (a.risk) {
@@ -226,27 +234,8 @@ void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
   const double plotLeft = kLeft, plotRight = kChartWidth - kRight;
   const double band = (plotRight - plotLeft) / count;
 
-  w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
-                 {"viewBox", "0 0 " + number(kChartWidth) + " " + number(kFamilyChartHeight)},
-                 {"role", "img"},
-                 {"aria-label", "The family's college costs by year"},
-                 {"font-family", "Helvetica, Arial, sans-serif"},
-                 {"font-size", "11"}});
-  w.markup("\n");
-  const int ticks = static_cast<int>(std::llround((s.high - s.low) / s.step));
-  for (int i = 0; i <= ticks; ++i) {
-    const double v = s.low + i * s.step;
-    const double y = s.y(v);
-    line(w, "grid", plotLeft, y, plotRight, y, "#d8d8d8", "0.8");
-    w.element("text",
-              {{"class", "ylabel"},
-               {"x", number(plotLeft - 6)},
-               {"y", number(y)},
-               {"text-anchor", "end"},
-               {"dominant-baseline", "middle"}},
-              dollars(v));
-    w.markup("\n");
-  }
+  openChart(w, kFamilyChartHeight, "The family's college costs by year");
+  gridLines(w, s, plotLeft, plotRight);
   const int every = (count + 15) / 16;
   for (size_t k = 0; k < years.size(); ++k) {
     const FamilyYear& year = years[k];
