@@ -108,18 +108,55 @@ PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, 
 // The smallest amount of the unit with which the path pays every row,
 // starting from `start`: where the rows run in proportion, one step gives
 // it; else the amount is raised until they do.
+//
+// `last` (when given) takes the amount of the last run and its end
+// balances, and whether its rows ran in proportion.
+struct LastRun {
+  double amount = 0;
+  bool proportional = false;
+  std::array<float, kMaxYearRows> ends{};
+};
+
 double smallestAmount(const FundPlan& plan, const GrowthRate* rates, double start, bool lumpSum, const double* unit,
-                      float* endBalances) {
+                      float* endBalances, LastRun* last = nullptr) {
   double amount = start;
   for (int step = 0; step < 12; ++step) {
     const float fund = static_cast<float>(double(plan.currentFund) + (lumpSum ? amount : 0));
     const float monthly = lumpSum ? 0.0f : static_cast<float>(amount);
-    const PathRun run = runPath(plan, rates, fund, monthly, unit, step == 0 ? endBalances : nullptr);
+    float* ends = last ? last->ends.data() : (step == 0 ? endBalances : nullptr);
+    const PathRun run = runPath(plan, rates, fund, monthly, unit, ends);
+    if (step == 0 && last && endBalances) std::copy_n(last->ends.begin(), plan.rowCount, endBalances);
     if (!std::isfinite(run.need)) return std::numeric_limits<double>::infinity();
+    if (last) *last = {amount, run.proportional, last->ends};
     if (run.proportional || (!lumpSum && amount + run.need <= 0)) return amount + run.need;
     amount += std::max(run.need, 1.0) * 1.01;
   }
   return amount;
+}
+
+// What a dollar a month more from now until the first college year (in row
+// 0 at least) adds to each row's end balance: the monthly account of row 0
+// at the row's rate, grown month by month at rc and added to each year, then
+// taken into the fund in the first college row and grown with it. Worked
+// out in double: these are the rows' proportions, not amounts of the rows.
+void perDollarMonthlyOf(const FundPlan& plan, const GrowthRate* rates, double* out) {
+  const int s1 = plan.firstCollegeRow;
+  double account = 0, fund = 0;
+  for (int t = 0; t < plan.rowCount; ++t) {
+    const GrowthRate& r = rates[t];
+    const double yearOfDollars = (r.twelveMonths - 1.0) * (1.0 + r.rm) / r.rm;
+    if (t == 0) {
+      account = yearOfDollars;
+      fund = 0;
+      out[0] = account;
+      if (s1 == 0) fund = account, account = 0;
+      continue;
+    }
+    if (t == s1) fund += account, account = 0;
+    fund *= 1.0 + double(r.k);
+    if (t < s1) account = account * std::pow(1.0 + double(r.rc), 12) + yearOfDollars;
+    out[t] = fund + account;
+  }
 }
 
 }  // namespace
@@ -152,14 +189,8 @@ void runPaths(const PathJob& job, int first, int last) {
   const int rows = plan.rowCount;
   const float volatility = job.shocks.model().volatility;
   // A dollar a month more from now until the first college year, alone.
-  FundPlan unitMonthly;
-  unitMonthly.rowCount = rows;
-  unitMonthly.firstCollegeRow = plan.firstCollegeRow;
-  unitMonthly.growthRate = plan.growthRate;
-
   std::array<GrowthRate, kMaxYearRows> rates;
   std::array<double, kMaxYearRows> perDollarNow{}, perDollarMonthly{};
-  std::array<YearRow, kMaxYearRows> unitRows;
   for (int i = first; i < last; ++i) {
     const float* z = job.shocks.path(i);
     for (int t = 0; t < rows; ++t) rates[t] = pathRate(plan.growthRate, volatility, z[t]);
@@ -168,14 +199,25 @@ void runPaths(const PathJob& job, int first, int last) {
     double grown = 1.0 + rates[0].percent / 100.0;
     perDollarNow[0] = grown;
     for (int t = 1; t < rows; ++t) perDollarNow[t] = grown *= 1.0 + double(rates[t].k);
-    runFund(unitMonthly, rates.data(), 1.0f, unitRows.data());
-    for (int t = 0; t < rows; ++t) perDollarMonthly[t] = unitRows[t].endBalance;
+    perDollarMonthlyOf(plan, rates.data(), perDollarMonthly.data());
 
     float* pathEnds = job.ends.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(rows);
+    LastRun lastRun;
     job.risk.lumpSumNeeded[i] =
-        smallestAmount(plan, rates.data(), job.screensLumpSum, true, perDollarNow.data(), pathEnds);
-    job.risk.monthlyNeeded[i] =
-        smallestAmount(plan, rates.data(), job.screensMonthly, false, perDollarMonthly.data(), nullptr);
+        smallestAmount(plan, rates.data(), job.screensLumpSum, true, perDollarNow.data(), pathEnds, &lastRun);
+    if (lastRun.proportional) {
+      // The rows of the last run less its lump sum, with the monthly
+      // deposit instead: still in proportion where every row is paid.
+      double need = -std::numeric_limits<double>::infinity();
+      for (int t = 0; t < rows; ++t) {
+        const double withoutLump = double(lastRun.ends[t]) - lastRun.amount * perDollarNow[t];
+        need = std::max(need, (-kPaidTolerance - withoutLump) / perDollarMonthly[t]);
+      }
+      job.risk.monthlyNeeded[i] = need;
+    } else {
+      job.risk.monthlyNeeded[i] =
+          smallestAmount(plan, rates.data(), job.screensMonthly, false, perDollarMonthly.data(), nullptr);
+    }
   }
 }
 

@@ -90,7 +90,8 @@ TEST(MarketPaths, TheAmountsForAChanceHoldOnTheirPaths) {
 }
 
 // A path's lump sum is the smallest that pays it: with it every row is
-// paid, with a dollar less some row is not (checked by running the rows).
+// paid, with a dollar less some row is not (checked by running the rows);
+// and so is its monthly deposit, with half a dollar less.
 TEST(MarketPaths, EachPathsLumpSumIsTheSmallestThatPaysIt) {
   const MarketShocks shocks(model(15, 300, 77));
   RandomPlans random(515);
@@ -105,15 +106,21 @@ TEST(MarketPaths, EachPathsLumpSumIsTheSmallestThatPaysIt) {
       std::array<GrowthRate, kMaxYearRows> rates;
       for (int t = 0; t < plan.rowCount; ++t)
         rates[t] = growthRateAt(pathGrowthPercent(plan.growthRate, 15, shocks.path(i)[t]));
-      const auto paid = [&](double added) {
+      const auto paid = [&](double added, double monthly = 0) {
         FundPlan run = plan;
         run.currentFund = static_cast<float>(double(plan.currentFund) + added);
         std::array<YearRow, kMaxYearRows> rows;
-        runFund(run, rates.data(), 0, rows.data());
+        runFund(run, rates.data(), static_cast<float>(monthly), rows.data());
         for (int t = 0; t < plan.rowCount; ++t)
           if (rows[t].endBalance < -0.005) return false;
         return true;
       };
+      // And the monthly deposit the smallest that pays it, where one is needed.
+      const double monthly = risk.monthlyNeeded[i];
+      if (std::isfinite(monthly) && monthly > 1) {
+        EXPECT_TRUE(paid(0, monthly * (1 + 1e-6) + 0.01)) << "plan " << k << " path " << i << " monthly " << monthly;
+        EXPECT_FALSE(paid(0, monthly - 0.5)) << "plan " << k << " path " << i << " monthly " << monthly;
+      }
       const double need = risk.lumpSumNeeded[i];
       if (!std::isfinite(need) || need < -plan.currentFund) continue;
       ++checked;
