@@ -15,27 +15,12 @@
 #include "educ/analysis_module.h"
 #include "educ/illustrations.h"
 #include "plan/planning.h"
+#include "plan/random_plans_for_tests.h"
 #include "support/doubles.h"
 #include "support/files.h"
 
 namespace morva {
 namespace {
-
-const float kInf = std::numeric_limits<float>::infinity();
-const float kDamaged[] = {1e30f,         -1e30f,         std::numeric_limits<float>::quiet_NaN(),
-                          kInf,          -kInf,
-                          2147483520.0f,  // the largest single below 2^31
-                          2147483648.0f, -2147483904.0f, 65535.5f};
-
-// Every figure a person holds.
-std::vector<float*> figuresOf(PersonPlan& p) {
-  std::vector<float*> figures = {&p.currentAge,    &p.collegeCount,      &p.lumpSumAmount, &p.lumpSumYear,
-                                 &p.monthlyAmount, &p.monthlyStartYear,  &p.currentFund,   &p.growthRate,
-                                 &p.totalYears,    &p.adjustedTotalCost, &p.lumpSumNeeded, &p.monthlyDepositNeeded};
-  for (CollegePlan& c : p.colleges)
-    for (float* f : {&c.startAge, &c.yearlyCost, &c.years, &c.inflationRate, &c.adjustedCost}) figures.push_back(f);
-  return figures;
-}
 
 struct Variant {
   std::string what;

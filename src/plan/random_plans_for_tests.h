@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "plan/planning.h"
 
@@ -39,6 +40,24 @@ inline PersonPlan demonstrationPerson(int n) {
   float spareCode = 0;
   loadDemonstrationData(data, spareCode);
   return data.person(n);
+}
+
+// Figures a damaged data file may hold: far beyond any plan, not numbers,
+// and just below and beyond the range of an int.
+inline const float kInf = std::numeric_limits<float>::infinity();
+inline const float kDamaged[] = {1e30f,         -1e30f,         std::numeric_limits<float>::quiet_NaN(),
+                                 kInf,          -kInf,
+                                 2147483520.0f,  // the largest single below 2^31
+                                 2147483648.0f, -2147483904.0f, 65535.5f};
+
+// Every figure a person holds.
+inline std::vector<float*> figuresOf(PersonPlan& p) {
+  std::vector<float*> figures = {&p.currentAge,    &p.collegeCount,      &p.lumpSumAmount, &p.lumpSumYear,
+                                 &p.monthlyAmount, &p.monthlyStartYear,  &p.currentFund,   &p.growthRate,
+                                 &p.totalYears,    &p.adjustedTotalCost, &p.lumpSumNeeded, &p.monthlyDepositNeeded};
+  for (CollegePlan& c : p.colleges)
+    for (float* f : {&c.startAge, &c.yearlyCost, &c.years, &c.inflationRate, &c.adjustedCost}) figures.push_back(f);
+  return figures;
 }
 
 class RandomPlans {

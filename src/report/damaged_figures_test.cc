@@ -11,27 +11,13 @@
 
 #include "console/utf8.h"
 #include "plan/planning.h"
+#include "plan/random_plans_for_tests.h"
 #include "report/csv_export.h"
 #include "report/report_date.h"
 #include "report/report_html.h"
 
 namespace morva::report {
 namespace {
-
-const float kInf = std::numeric_limits<float>::infinity();
-const float kDamaged[] = {1e30f,         -1e30f,         std::numeric_limits<float>::quiet_NaN(),
-                          kInf,          -kInf,
-                          2147483520.0f,  // the largest single below 2^31
-                          2147483648.0f, -2147483904.0f, 65535.5f};
-
-std::vector<float*> figuresOf(PersonPlan& p) {
-  std::vector<float*> figures = {&p.currentAge,    &p.collegeCount,      &p.lumpSumAmount, &p.lumpSumYear,
-                                 &p.monthlyAmount, &p.monthlyStartYear,  &p.currentFund,   &p.growthRate,
-                                 &p.totalYears,    &p.adjustedTotalCost, &p.lumpSumNeeded, &p.monthlyDepositNeeded};
-  for (CollegePlan& c : p.colleges)
-    for (float* f : {&c.startAge, &c.yearlyCost, &c.years, &c.inflationRate, &c.adjustedCost}) figures.push_back(f);
-  return figures;
-}
 
 // The sample with a lump sum and monthly deposits planned, one figure of
 // Mary's damaged at a time (the rest of her plan still computes where it
