@@ -445,19 +445,7 @@ ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan) {
 // computation's own rows are (the same bits either way).
 [[gnu::target_clones("fma", "default")]] void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly,
                                                       YearRow* rows) {
-  const int s1 = plan.firstCollegeRow;
-  const auto paidIn = [&](int t, const GrowthRate& rate) {
-    const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);
-    const bool extra = extraMonthly > 0 && (t == 0 || t < s1);
-    const float amount = (planned ? plan.monthlyAmount : 0.0f) + (extra ? extraMonthly : 0.0f);
-    return monthlyDepositAt(amount, rate);
-  };
-  FundAccounts pots{plan.currentFund, 0};
-  fundRowZero(pots, rates[0], paidIn(0, rates[0]), plan.lumpSumRow == 0 ? plan.lumpSumAmount : 0, plan.costs[0],
-              s1 == 0, rows[0]);
-  for (int t = 1; t < plan.rowCount; ++t)
-    fundRowLater(t, pots, rates[t], paidIn(t, rates[t]), t == plan.lumpSumRow ? plan.lumpSumAmount : 0, plan.costs[t],
-                 t == s1, rows[t]);
+  runFundRows(plan, plan.currentFund, rates, extraMonthly, rows);
 }
 
 GrowthRate growthRateOf(float percentAsGiven) { return growthRateAt(percentAsGiven == 0 ? 1.0f : percentAsGiven); }
@@ -474,8 +462,7 @@ GrowthRate growthRateAt(float percent) {
 }
 
 MonthlyDeposit monthlyDepositAt(float amount, const GrowthRate& rate) {
-  if (!(amount > 0)) return {};
-  return {amount, single(amount * (rate.twelveMonths - 1.0) * (1.0 + rate.rm) / rate.rm)};
+  return monthlyDepositOf(amount, rate);
 }
 
 const char* refusalText(ComputeResult result) {

@@ -86,6 +86,28 @@ ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan);
 // rows are the computation's own, bit for bit.
 void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, YearRow* rows);
 
+// The rows of runFund in the arithmetic of `Single`: one plan's (float), or
+// several market paths' at once, each with its own current fund, extra
+// monthly deposit and rates (lanes of them).
+template <class Single, class Rate, class Row>
+inline void runFundRows(const FundPlan& plan, Single currentFund, const Rate* rates, Single extraMonthly, Row* rows) {
+  using A = RowArithmetic<Single>;
+  const int s1 = plan.firstCollegeRow;
+  const Single extra = A::pick(extraMonthly > 0, extraMonthly, Single{});
+  const auto paidIn = [&](int t, const Rate& rate) {
+    const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);
+    const bool extraRow = t == 0 || t < s1;
+    const Single amount = (planned ? plan.monthlyAmount : 0.0f) + (extraRow ? extra : Single{});
+    return monthlyDepositOf(amount, rate);
+  };
+  typename A::Accounts pots{currentFund, Single{}};
+  fundRowZero(pots, rates[0], paidIn(0, rates[0]), plan.lumpSumRow == 0 ? plan.lumpSumAmount : 0, plan.costs[0],
+              s1 == 0, rows[0]);
+  for (int t = 1; t < plan.rowCount; ++t)
+    fundRowLater(t, pots, rates[t], paidIn(t, rates[t]), t == plan.lumpSumRow ? plan.lumpSumAmount : 0, plan.costs[t],
+                 t == s1, rows[t]);
+}
+
 // Written on a person's summary line in place of its four amounts when the
 // plan cannot be computed; such a person is left out of the totals.
 inline constexpr const char* kNotComputableMark = "** PLAN CAN NOT BE COMPUTED **";

@@ -50,6 +50,27 @@ struct FundAccounts {
   float monthlyAccount = 0;  // the monthly account at the end of the last row
 };
 
+// The arithmetic the row rules are written in: singles, doubles and a
+// condition for one plan, or the same for several market paths at once
+// (their specialisation lives with them). `wide` takes a single to double,
+// `single` rounds a double to single as an assignment does, `pick` chooses
+// by a condition, `any` tells whether a condition holds anywhere, and
+// `mulAdd` is a * b + c rounded once.
+template <class Single>
+struct RowArithmetic;
+
+template <>
+struct RowArithmetic<float> {
+  using Double = double;
+  using Accounts = FundAccounts;
+  using Deposit = MonthlyDeposit;
+  static double wide(float value) { return value; }
+  static float single(double value) { return static_cast<float>(value); }
+  static float pick(bool condition, float ifTrue, float ifFalse) { return condition ? ifTrue : ifFalse; }
+  static bool any(bool condition) { return condition; }
+  static double mulAdd(double a, double b, double c) { return std::fma(a, b, c); }
+};
+
 namespace rows {
 
 inline float single(double value) { return static_cast<float>(value); }
@@ -58,14 +79,16 @@ inline float single(double value) { return static_cast<float>(value); }
 // month at the monthly rate rc: each month (carried + interest) x rc, taken
 // as carried x rc (worked out once) plus interest x rc. Both products are of
 // two singles and so exact in double (24 + 24 bits, no overflow or underflow
-// within double's range), so the fused multiply-add rounds the very sum that
-// the plain sum rounds, once; it only saves the rounding step of a product
-// that needs none.
-inline float carriedInterest(float carried, float rc) {
-  const double carriedPart = double(carried) * rc;
-  float interest = 0;
+// within double's range), so a multiply-add rounds the very sum that the
+// plain sum rounds, once, whether or not it is fused.
+template <class Single>
+inline Single carriedInterest(Single carried, Single rc) {
+  using A = RowArithmetic<Single>;
+  const auto rcWide = A::wide(rc);
+  const auto carriedPart = A::wide(carried) * rcWide;
+  Single interest{};
   for (int month = 1; month <= 12; ++month) {
-    const float monthInterest = single(std::fma(double(interest), double(rc), carriedPart));
+    const Single monthInterest = A::single(A::mulAdd(A::wide(interest), rcWide, carriedPart));
     interest = interest + monthInterest;  // a single sum, rounded as assigned
   }
   return interest;
@@ -73,33 +96,50 @@ inline float carriedInterest(float carried, float rc) {
 
 }  // namespace rows
 
+// The deposit of `amount` a month at `rate` (GrowthRate, or its fields for
+// several paths): the amount and FD; none for an amount of 0 or less.
+template <class Single, class Rate>
+inline auto monthlyDepositOf(Single amount, const Rate& rate) {
+  using A = RowArithmetic<Single>;
+  using Deposit = typename A::Deposit;
+  const auto pays = amount > 0;
+  if (!A::any(pays)) return Deposit{};
+  const auto rm = A::wide(rate.rm);
+  const Single yearValue = A::single(A::wide(amount) * (rate.twelveMonths - 1.0) * (1.0 + rm) / rm);
+  return Deposit{A::pick(pays, amount, Single{}), A::pick(pays, yearValue, Single{})};
+}
+
 // Row 0, the current year: the current fund (in `accounts.fundBalance`) with
 // a lump sum paid now, its year's earnings at the rate, the deposit paid
 // this year into a new monthly account, and the year's college cost. When
 // college starts now, the monthly account goes into the fund after the row.
 //
-// Row is YearRow or any struct with its six fields.
-template <class Row>
-inline void fundRowZero(FundAccounts& accounts, const GrowthRate& rate, const MonthlyDeposit& paid, float lump,
-                        float cost, bool collegeStartsNow, Row& row) {
-  using rows::single;
-  const double startFund = double(accounts.fundBalance) + lump;
-  const float fundEarnings = single(startFund * rate.percent / 100.0);
-  const float fund = single(startFund + fundEarnings);
-  const bool pays = paid.amount > 0;
-  const float contributions = pays ? single(12.0 * paid.amount) : 0;
-  const float contributionEarnings = pays ? single(double(paid.yearValue) - 12.0 * paid.amount) : 0;
-  accounts.monthlyAccount = pays ? paid.yearValue : 0;
+// Row is YearRow or any struct with its six fields; the accounts, the rate,
+// the deposit and the row's amounts are singles, or lanes of them for
+// several paths at once.
+template <class Accounts, class Rate, class Deposit, class Row>
+inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump, float cost,
+                        bool collegeStartsNow, Row& row) {
+  using Single = decltype(accounts.fundBalance);
+  using A = RowArithmetic<Single>;
+  const auto startFund = A::wide(accounts.fundBalance) + double(lump);
+  const Single fundEarnings = A::single(startFund * A::wide(rate.percent) / 100.0);
+  const Single fund = A::single(startFund + A::wide(fundEarnings));
+  const auto pays = paid.amount > 0;
+  const Single contributions = A::pick(pays, A::single(12.0 * A::wide(paid.amount)), Single{});
+  const Single contributionEarnings =
+      A::pick(pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount)), Single{});
+  accounts.monthlyAccount = A::pick(pays, paid.yearValue, Single{});
   row.year = 0;
-  row.additions = single(double(contributions) + lump);
-  row.earnings = single(double(fundEarnings) + contributionEarnings);
-  row.balance = single(double(fund) + accounts.monthlyAccount);
+  row.additions = A::single(A::wide(contributions) + double(lump));
+  row.earnings = A::single(A::wide(fundEarnings) + A::wide(contributionEarnings));
+  row.balance = A::single(A::wide(fund) + A::wide(accounts.monthlyAccount));
   row.disbursement = cost;
-  row.endBalance = single(double(row.balance) - row.disbursement);
-  accounts.fundBalance = single(double(fund) - row.disbursement);
+  row.endBalance = A::single(A::wide(row.balance) - double(row.disbursement));
+  accounts.fundBalance = A::single(A::wide(fund) - double(row.disbursement));
   if (collegeStartsNow) {
-    accounts.fundBalance = single(double(accounts.fundBalance) + accounts.monthlyAccount);
-    accounts.monthlyAccount = 0;
+    accounts.fundBalance = A::single(A::wide(accounts.fundBalance) + A::wide(accounts.monthlyAccount));
+    accounts.monthlyAccount = Single{};
   }
 }
 
@@ -107,35 +147,40 @@ inline void fundRowZero(FundAccounts& accounts, const GrowthRate& rate, const Mo
 // the fund first; the fund earns at the rate while it is not below zero; a
 // row that pays a deposit adds its year and the carried account's interest
 // to the monthly account, and a row that pays none leaves it empty.
-template <class Row>
-inline void fundRowLater(int t, FundAccounts& accounts, const GrowthRate& rate, const MonthlyDeposit& paid, float lump,
-                         float cost, bool collegeStarts, Row& row) {
-  using rows::single;
-  float fundBalance = accounts.fundBalance;
-  float monthlyAccount = accounts.monthlyAccount;
+template <class Accounts, class Rate, class Deposit, class Row>
+inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Deposit& paid, float lump, float cost,
+                         bool collegeStarts, Row& row) {
+  using Single = decltype(accounts.fundBalance);
+  using A = RowArithmetic<Single>;
+  Single fundBalance = accounts.fundBalance;
+  Single monthlyAccount = accounts.monthlyAccount;
   if (collegeStarts) {
-    fundBalance = single(double(fundBalance) + monthlyAccount);
-    monthlyAccount = 0;
+    fundBalance = A::single(A::wide(fundBalance) + A::wide(monthlyAccount));
+    monthlyAccount = Single{};
   }
-  const float fundEarnings = fundBalance >= 0 ? single((double(fundBalance) + lump) * rate.k) : 0;
-  const float fund = single(double(fundBalance) + lump + fundEarnings);
-  float contributions = 0;
-  float contributionEarnings = 0;
-  if (paid.amount > 0) {
-    const float carried = rows::carriedInterest(monthlyAccount, rate.rc);
-    contributions = single(12.0 * paid.amount);
-    contributionEarnings = single(double(paid.yearValue) - 12.0 * paid.amount + carried);
-    monthlyAccount = single(double(monthlyAccount) + carried + paid.yearValue);
+  const Single fundEarnings =
+      A::pick(fundBalance >= 0, A::single((A::wide(fundBalance) + double(lump)) * A::wide(rate.k)), Single{});
+  const Single fund = A::single(A::wide(fundBalance) + double(lump) + A::wide(fundEarnings));
+  Single contributions{};
+  Single contributionEarnings{};
+  const auto pays = paid.amount > 0;
+  if (A::any(pays)) {
+    const Single carried = rows::carriedInterest(monthlyAccount, rate.rc);
+    contributions = A::pick(pays, A::single(12.0 * A::wide(paid.amount)), Single{});
+    contributionEarnings = A::pick(
+        pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount) + A::wide(carried)), Single{});
+    monthlyAccount =
+        A::pick(pays, A::single(A::wide(monthlyAccount) + A::wide(carried) + A::wide(paid.yearValue)), Single{});
   } else {
-    monthlyAccount = 0;
+    monthlyAccount = Single{};
   }
   row.year = static_cast<float>(t);
-  row.additions = single(double(contributions) + lump);
-  row.earnings = single(double(fundEarnings) + contributionEarnings);
-  row.balance = single(double(fund) + monthlyAccount);
+  row.additions = A::single(A::wide(contributions) + double(lump));
+  row.earnings = A::single(A::wide(fundEarnings) + A::wide(contributionEarnings));
+  row.balance = A::single(A::wide(fund) + A::wide(monthlyAccount));
   row.disbursement = cost;
-  row.endBalance = single(double(row.balance) - row.disbursement);
-  accounts.fundBalance = single(double(fund) - cost);
+  row.endBalance = A::single(A::wide(row.balance) - double(row.disbursement));
+  accounts.fundBalance = A::single(A::wide(fund) - double(cost));
   accounts.monthlyAccount = monthlyAccount;
 }
 
