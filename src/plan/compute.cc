@@ -461,9 +461,7 @@ GrowthRate growthRateAt(float percent) {
   return r;
 }
 
-MonthlyDeposit monthlyDepositAt(float amount, const GrowthRate& rate) {
-  return monthlyDepositOf(amount, rate);
-}
+MonthlyDeposit monthlyDepositAt(float amount, const GrowthRate& rate) { return monthlyDepositOf(amount, rate); }
 
 const char* refusalText(ComputeResult result) {
   switch (result) {

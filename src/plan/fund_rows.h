@@ -167,8 +167,8 @@ inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Depo
   if (A::any(pays)) {
     const Single carried = rows::carriedInterest(monthlyAccount, rate.rc);
     contributions = A::pick(pays, A::single(12.0 * A::wide(paid.amount)), Single{});
-    contributionEarnings = A::pick(
-        pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount) + A::wide(carried)), Single{});
+    contributionEarnings =
+        A::pick(pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount) + A::wide(carried)), Single{});
     monthlyAccount =
         A::pick(pays, A::single(A::wide(monthlyAccount) + A::wide(carried) + A::wide(paid.yearValue)), Single{});
   } else {
