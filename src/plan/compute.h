@@ -90,22 +90,23 @@ void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, 
 // several market paths' at once, each with its own current fund, extra
 // monthly deposit and rates (lanes of them).
 template <class Single, class Rate, class Row>
-inline void runFundRows(const FundPlan& plan, Single currentFund, const Rate* rates, Single extraMonthly, Row* rows) {
+[[gnu::always_inline]] inline void runFundRows(const FundPlan& plan, Single currentFund, const Rate* rates,
+                                               Single extraMonthly, Row* rows) {
   using A = RowArithmetic<Single>;
   const int s1 = plan.firstCollegeRow;
   const Single extra = A::pick(extraMonthly > 0, extraMonthly, Single{});
-  const auto paidIn = [&](int t, const Rate& rate) {
+  typename A::Accounts pots{currentFund, Single{}};
+  for (int t = 0; t < plan.rowCount; ++t) {
     const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);
     const bool extraRow = t == 0 || t < s1;
     const Single amount = (planned ? plan.monthlyAmount : 0.0f) + (extraRow ? extra : Single{});
-    return monthlyDepositOf(amount, rate);
-  };
-  typename A::Accounts pots{currentFund, Single{}};
-  fundRowZero(pots, rates[0], paidIn(0, rates[0]), plan.lumpSumRow == 0 ? plan.lumpSumAmount : 0, plan.costs[0],
-              s1 == 0, rows[0]);
-  for (int t = 1; t < plan.rowCount; ++t)
-    fundRowLater(t, pots, rates[t], paidIn(t, rates[t]), t == plan.lumpSumRow ? plan.lumpSumAmount : 0, plan.costs[t],
-                 t == s1, rows[t]);
+    const auto paid = monthlyDepositOf(amount, rates[t]);
+    const float lump = t == plan.lumpSumRow ? plan.lumpSumAmount : 0;
+    if (t == 0)
+      fundRowZero(pots, rates[0], paid, lump, plan.costs[0], s1 == 0, rows[0]);
+    else
+      fundRowLater(t, pots, rates[t], paid, lump, plan.costs[t], t == s1, rows[t]);
+  }
 }
 
 // Written on a person's summary line in place of its four amounts when the

@@ -82,7 +82,7 @@ inline float single(double value) { return static_cast<float>(value); }
 // within double's range), so a multiply-add rounds the very sum that the
 // plain sum rounds, once, whether or not it is fused.
 template <class Single>
-inline Single carriedInterest(Single carried, Single rc) {
+[[gnu::always_inline]] inline Single carriedInterest(Single carried, Single rc) {
   using A = RowArithmetic<Single>;
   const auto rcWide = A::wide(rc);
   const auto carriedPart = A::wide(carried) * rcWide;
@@ -99,7 +99,7 @@ inline Single carriedInterest(Single carried, Single rc) {
 // The deposit of `amount` a month at `rate` (GrowthRate, or its fields for
 // several paths): the amount and FD; none for an amount of 0 or less.
 template <class Single, class Rate>
-inline auto monthlyDepositOf(Single amount, const Rate& rate) {
+[[gnu::always_inline]] inline auto monthlyDepositOf(Single amount, const Rate& rate) {
   using A = RowArithmetic<Single>;
   using Deposit = typename A::Deposit;
   const auto pays = amount > 0;
@@ -118,8 +118,8 @@ inline auto monthlyDepositOf(Single amount, const Rate& rate) {
 // the deposit and the row's amounts are singles, or lanes of them for
 // several paths at once.
 template <class Accounts, class Rate, class Deposit, class Row>
-inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump, float cost,
-                        bool collegeStartsNow, Row& row) {
+[[gnu::always_inline]] inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump,
+                                               float cost, bool collegeStartsNow, Row& row) {
   using Single = decltype(accounts.fundBalance);
   using A = RowArithmetic<Single>;
   const auto startFund = A::wide(accounts.fundBalance) + double(lump);
@@ -148,8 +148,8 @@ inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& pai
 // row that pays a deposit adds its year and the carried account's interest
 // to the monthly account, and a row that pays none leaves it empty.
 template <class Accounts, class Rate, class Deposit, class Row>
-inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Deposit& paid, float lump, float cost,
-                         bool collegeStarts, Row& row) {
+[[gnu::always_inline]] inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Deposit& paid,
+                                                float lump, float cost, bool collegeStarts, Row& row) {
   using Single = decltype(accounts.fundBalance);
   using A = RowArithmetic<Single>;
   Single fundBalance = accounts.fundBalance;

@@ -4,17 +4,19 @@
 // The floor kernel does only the month steps of the same paths, once: for
 // each person and path, the twelve month steps of the carried monthly
 // account in every row that pays a deposit, each rounded to single as the
-// row rules round it, laid out path by path in arrays so that the vector
-// units take several paths at once. Nothing else: no rates worked out, no
-// fund rows, no search for the amounts, no percentiles.
+// row rules round it, on lanes of paths as the market paths run them, so
+// that the vector units take several paths at once. Nothing else: no rates
+// worked out, no fund rows, no search for the amounts, no percentiles.
 //
 // BM_MarketRiskAgainstFloor runs both in turn, in the same iterations, and
-// reports their times and ratio as counters.
+// reports their times and ratio as counters: once with the paths on the
+// threads the report runs them on, once on one thread as the floor is.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "plan/market_paths.h"
@@ -57,31 +59,49 @@ FloorInputs floorInputsOf(const std::vector<PersonPlan>& persons, const MarketSh
   return in;
 }
 
-// The twelve month steps of each paying row, path by path.
-[[gnu::target_clones("fma", "default")]] float monthStepsFloor(const FloorInputs& in) {
-  std::vector<float> interest(static_cast<size_t>(in.paths));
+// The twelve month steps of each paying row, many paths at a time: lanes of
+// 64 paths (the vector units take 8 or 16 of them at once), built also for
+// processors with AVX-512 and with AVX2.
+constexpr int kFloorLanes = 64;
+using FloorSingles = float __attribute__((vector_size(kFloorLanes * sizeof(float))));
+using FloorDoubles = double __attribute__((vector_size(kFloorLanes * sizeof(double))));
+
+#if defined(__x86_64__) && !defined(__clang__)
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
+#endif
+float monthStepsFloor(const FloorInputs& in) {
   float sum = 0;
   for (const std::vector<float>& rc : in.rc) {
-    std::fill(interest.begin(), interest.end(), 0.0f);
-    for (int month = 0; month < 12; ++month)
-      for (int i = 0; i < in.paths; ++i)
-        interest[i] = interest[i] + static_cast<float>(std::fma(double(interest[i]), double(rc[i]), 1000.0 * rc[i]));
-    for (int i = 0; i < in.paths; ++i) sum += interest[i];
+    for (int first = 0; first + kFloorLanes <= in.paths; first += kFloorLanes) {
+      FloorSingles rate;
+      std::memcpy(&rate, rc.data() + first, sizeof rate);
+      const FloorDoubles rateWide = __builtin_convertvector(rate, FloorDoubles);
+      const FloorDoubles carriedPart = 1000.0 * rateWide;
+      FloorSingles interest{};
+      for (int month = 0; month < 12; ++month)
+        interest =
+            interest + __builtin_convertvector(__builtin_convertvector(interest, FloorDoubles) * rateWide + carriedPart,
+                                               FloorSingles);
+      for (int l = 0; l < kFloorLanes; ++l) sum += interest[l];
+    }
   }
   return sum;
 }
 
+// The risk figures of the family on `threads` threads (0: as the report
+// runs them) beside the floor on one, in the same iterations.
 void BM_MarketRiskAgainstFloor(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::vector<PersonPlan> persons = family();
   MarketModel model;
   model.paths = static_cast<int>(state.range(0));
+  model.threads = static_cast<int>(state.range(1));
   Clock::duration riskTime{}, floorTime{};
   for (auto _ : state) {
     const auto start = Clock::now();
     const MarketShocks shocks(model);
     double chances = 0;
-    for (const PersonPlan& p : persons) chances += personRisk(p, shocks).chanceAsPlanned;
+    for (const PersonRisk& risk : familyRisk(persons, shocks)) chances += risk.chanceAsPlanned;
     benchmark::DoNotOptimize(chances);
     const auto middle = Clock::now();
     state.PauseTiming();
@@ -98,7 +118,11 @@ void BM_MarketRiskAgainstFloor(benchmark::State& state) {
   state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() / iterations;
   state.counters["ratio"] = double(riskTime.count()) / double(floorTime.count());
 }
-BENCHMARK(BM_MarketRiskAgainstFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketRiskAgainstFloor)
+    ->ArgNames({"paths", "threads"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morva

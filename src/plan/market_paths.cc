@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <random>
 #include <thread>
 
 #include "plan/fund_rows.h"
+#include "plan/lanes.h"
 
 namespace morva {
 
@@ -22,26 +25,48 @@ constexpr double kPaidTolerance = 0.005;
 double openBelow(std::uint64_t bits) { return (double(bits >> 11) + 1.0) * 0x1.0p-53; }
 double closedBelow(std::uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
 
+// Runs `work` for tasks 0 to tasks - 1 on up to `threads` threads (0: as
+// many as the machine has, up to 8), each task on its own.
+void inParallel(int tasks, int threads, const std::function<void(int task)>& work) {
+  const int most = threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::atomic<int> next{0};
+  const auto run = [&] {
+    for (int task = next.fetch_add(1); task < tasks; task = next.fetch_add(1)) work(task);
+  };
+  std::vector<std::thread> pool;
+  for (int k = 1; k < std::min(most, tasks); ++k) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
+// The shocks are made in runs of this many pairs, each run from its own copy
+// of the engine at the run's first draw.
+constexpr std::size_t kPairsARun = std::size_t{1} << 14;
+
 }  // namespace
 
 MarketShocks::MarketShocks(const MarketModel& model) : model_(model) {
   const std::size_t count = static_cast<std::size_t>(std::max(model.paths, 0)) * kMaxYearRows;
   shocks_.resize(count);
-  std::mt19937_64 engine(model.seed);
-  // Box-Muller: two uniform draws give two independent normal ones.
-  for (std::size_t k = 0; k < count; k += 2) {
-    const double radius = std::sqrt(-2.0 * std::log(openBelow(engine())));
-    const double angle = 2.0 * std::numbers::pi * closedBelow(engine());
-    shocks_[k] = static_cast<float>(radius * std::cos(angle));
-    if (k + 1 < count) shocks_[k + 1] = static_cast<float>(radius * std::sin(angle));
-  }
-}
-
-float pathGrowthPercent(float growthRate, float volatility, float shock) {
-  if (volatility == 0) return growthRate;
-  const double s = volatility / 100.0;
-  const double mu = std::log1p(growthRate / 100.0) - s * s / 2;
-  return static_cast<float>(100.0 * std::expm1(mu + s * shock));
+  // The engine's draws in order, two a pair: the engine is copied at the
+  // start of each run of pairs (going through the draws is quick), and the
+  // runs are made normal on the threads.
+  const std::size_t pairs = (count + 1) / 2;
+  std::vector<std::mt19937_64> starts;
+  for (std::mt19937_64 engine(model.seed); starts.size() * kPairsARun < pairs; engine.discard(2 * kPairsARun))
+    starts.push_back(engine);
+  inParallel(static_cast<int>(starts.size()), model.threads, [&](int run) {
+    std::mt19937_64 engine = starts[static_cast<std::size_t>(run)];
+    const std::size_t first = static_cast<std::size_t>(run) * kPairsARun;
+    // Box-Muller: two uniform draws give two independent normal ones.
+    for (std::size_t pair = first; pair < std::min(pairs, first + kPairsARun); ++pair) {
+      const double radius = std::sqrt(-2.0 * std::log(openBelow(engine())));
+      const double angle = 2.0 * std::numbers::pi * closedBelow(engine());
+      const std::size_t k = 2 * pair;
+      shocks_[k] = static_cast<float>(radius * std::cos(angle));
+      if (k + 1 < count) shocks_[k + 1] = static_cast<float>(radius * std::sin(angle));
+    }
+  });
 }
 
 double quantileAtLeast(std::vector<double> values, double q) {
@@ -54,49 +79,250 @@ double quantileAtLeast(std::vector<double> values, double q) {
 
 namespace {
 
-// The rates of a path's row. Without volatility the plan's own, as the
-// computation works them out; else from the row's log growth mu + s Z
-// itself: the monthly rate is exp((mu + s Z) / 12) - 1 and a year of months
-// (1 + rm)^12 by squaring, both in double, which is what the powers of the
-// row rules work out without the pow.
-GrowthRate pathRate(float growthRate, float volatility, float shock) {
-  if (volatility == 0) return growthRateAt(growthRate);
+using lanes::DoubleMask;
+using lanes::Doubles;
+using lanes::kLanes;
+using lanes::narrow;
+using lanes::SingleMask;
+using lanes::Singles;
+using lanes::widen;
+
+struct LaneAccounts {
+  Singles fundBalance, monthlyAccount;
+};
+struct LaneDeposit {
+  Singles amount, yearValue;
+};
+// A GrowthRate for each lane.
+struct LaneRate {
+  Singles percent, g, k, rm, rc;
+  Doubles twelveMonths;
+};
+// A YearRow for each lane: the year and the cost are the plan's, the same in
+// every lane.
+struct LaneRow {
+  float year;
+  Singles additions, earnings, balance;
+  float disbursement;
+  Singles endBalance;
+};
+
+[[gnu::always_inline]] inline Doubles allLanes(double value) { return Doubles::all(value); }
+
+}  // namespace
+
+template <>
+struct RowArithmetic<Singles> {
+  using Double = Doubles;
+  using Accounts = LaneAccounts;
+  using Deposit = LaneDeposit;
+  [[gnu::always_inline]] static Doubles wide(const Singles& value) { return widen(value); }
+  [[gnu::always_inline]] static Singles single(const Doubles& value) { return narrow(value); }
+  [[gnu::always_inline]] static Singles pick(const SingleMask& condition, const Singles& ifTrue,
+                                             const Singles& ifFalse) {
+    return lanes::pick(condition, ifTrue, ifFalse);
+  }
+  [[gnu::always_inline]] static bool any(const SingleMask& condition) { return lanes::any(condition); }
+  // The products the row rules add to are exact (see carriedInterest), so
+  // the plain multiply and add round as the fused one does.
+  [[gnu::always_inline]] static Doubles mulAdd(const Doubles& a, const Doubles& b, const Doubles& c) {
+    return a * b + c;
+  }
+};
+
+namespace {
+
+// (1 + rm)^12 from 1 + rm, by squaring.
+template <class D>
+[[gnu::always_inline]] inline D twelfthPower(D m) {
+  const D m2 = m * m, m4 = m2 * m2;
+  return m4 * m4 * m4;
+}
+
+// A path's row grows by exp(mu + s Z) = (monthly growth)^12, the monthly
+// growth being exp(mu / 12) x exp(s Z / 12): the first factor is the
+// person's, the second the market's, shared by every person of the family.
+double personMonthlyGrowth(float growthRate, float volatility) {
   const double s = volatility / 100.0;
-  const double logGrowth = std::log1p(growthRate / 100.0) - s * s / 2 + s * shock;
-  GrowthRate r;
-  r.percent = static_cast<float>(100.0 * std::expm1(logGrowth));
-  r.g = static_cast<float>(1.0 + r.percent / 100.0);
-  r.k = static_cast<float>(r.percent / 100.0);
-  r.rm = static_cast<float>(std::expm1(logGrowth / 12));
-  const double m = 1.0 + r.rm, m2 = m * m, m4 = m2 * m2;
-  r.twelveMonths = m4 * m4 * m4;
-  r.rc = static_cast<float>(r.percent / 1200.0);
+  return std::exp((std::log1p(growthRate / 100.0) - s * s / 2) / 12);
+}
+double marketMonthlyGrowth(float volatility, float shock) { return std::exp(volatility / 100.0 * shock / 12); }
+
+}  // namespace
+
+float pathGrowthPercent(float growthRate, float volatility, float shock) {
+  if (volatility == 0) return growthRate;
+  const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock);
+  return static_cast<float>(100.0 * (twelfthPower(month) - 1.0));
+}
+
+namespace {
+
+// The rates of a row on its lanes' paths from the person's and the market's
+// monthly growth: the row grows by the factor (monthly growth)^12, so its
+// rate is 100 (factor - 1) percent, k = factor - 1 and rc = k / 12; the
+// monthly rate rm is the monthly growth less one, and a year of months
+// (1 + rm)^12 comes by squaring, which is what the powers of the row rules
+// work out, without the pow.
+[[gnu::always_inline]] inline LaneRate laneRateOf(double person, Doubles market) {
+  const Doubles month = person * market;
+  const Doubles gain = twelfthPower(month) - 1.0;
+  LaneRate r;
+  r.percent = narrow(100.0 * gain);
+  r.g = narrow(1.0 + gain);
+  r.k = narrow(gain);
+  r.rm = narrow(month - 1.0);
+  r.twelveMonths = twelfthPower(1.0 + widen(r.rm));
+  r.rc = narrow(gain * (1.0 / 12));
   return r;
 }
 
-// One run of a path's rows: how much more of the unit (a dollar added now,
-// or a dollar a month more) every row needs to be paid, and whether the fund
-// stayed at or above zero, so that it grew at the path's rates throughout
-// and the rows move in proportion to the unit (more money never makes a fund
-// earn less).
+[[gnu::always_inline]] inline LaneRate laneRateOf(const GrowthRate& rate) {
+  LaneRate r;
+  r.percent = Singles::all(rate.percent);
+  r.g = Singles::all(rate.g);
+  r.k = Singles::all(rate.k);
+  r.rm = Singles::all(rate.rm);
+  r.rc = Singles::all(rate.rc);
+  r.twelveMonths = allLanes(rate.twelveMonths);
+  return r;
+}
+
+GrowthRate laneOf(const LaneRate& r, int l) {
+  GrowthRate rate;
+  rate.percent = r.percent.lane(l);
+  rate.g = r.g.lane(l);
+  rate.k = r.k.lane(l);
+  rate.rm = r.rm.lane(l);
+  rate.rc = r.rc.lane(l);
+  rate.twelveMonths = r.twelveMonths.lane(l);
+  return rate;
+}
+
+// What each unit (a dollar added now, or a dollar a month more) adds to the
+// rows of a path: the rows' proportions, not amounts of the rows, so worked
+// out in double.
+struct Units {
+  std::array<Doubles, kMaxYearRows> now, monthly;
+};
+
+// A dollar added now grows with the fund: row 0 at its rate as row 0 earns
+// it, each later row at its own. A dollar a month more from now until the
+// first college year (in row 0 at least) goes into the monthly account of
+// row 0 at the row's rate, grows month by month at rc and is added to each
+// year, and is taken into the fund in the first college row and grown with
+// it.
+// A dollar a month for a year at the row's rate, with its earnings.
+[[gnu::always_inline]] inline Doubles yearOfDollars(const LaneRate& r) {
+  const Doubles rm = widen(r.rm);
+  return (r.twelveMonths - 1.0) * (1.0 + rm) / rm;
+}
+
+[[gnu::always_inline]] inline void unitsOf(const FundPlan& plan, const LaneRate* rates, Units& units) {
+  const int s1 = plan.firstCollegeRow;
+  Doubles grown = 1.0 + widen(rates[0].percent) / 100.0;
+  units.now[0] = grown;
+  Doubles account{}, fund{};
+  for (int t = 0; t < plan.rowCount; ++t) {
+    const LaneRate& r = rates[t];
+    if (t == 0) {
+      account = yearOfDollars(r);
+      units.monthly[0] = account;
+      if (s1 == 0) fund = account, account = Doubles{};
+      continue;
+    }
+    const Doubles growth = 1.0 + widen(r.k);
+    units.now[t] = grown = grown * growth;
+    if (t == s1) fund = fund + account, account = Doubles{};
+    fund = fund * growth;
+    if (t < s1) account = account * twelfthPower(1.0 + widen(r.rc)) + yearOfDollars(r);
+    units.monthly[t] = fund + account;
+  }
+}
+
+// One run of a block of paths at `startFund`: the end balance of each row,
+// how many more dollars added now every row needs to be paid, and whether
+// the fund stayed at or above zero, so that it grew at the path's rates
+// throughout and the rows move in proportion to the amount added (more money
+// never makes a fund earn less).
+struct BlockRun {
+  std::array<Singles, kMaxYearRows> ends;
+  Doubles need;
+  SingleMask proportional;
+};
+
+// The greatest of a path's rows' needs, each what is missing over what a
+// unit adds to the row (no more than zero missing where the unit adds
+// nothing, and without end where it adds nothing and something is missing).
+// The needs are compared by cross-multiplying, and only the greatest is
+// divided out.
+struct GreatestNeed {
+  Doubles missing = allLanes(-std::numeric_limits<double>::infinity());
+  Doubles unit = allLanes(1);
+  DoubleMask endless{}, nothing{};
+
+  [[gnu::always_inline]] void add(Doubles rowMissing, Doubles rowUnit) {
+    const DoubleMask adds = rowUnit > 0;
+    const DoubleMask greater = adds & (rowMissing * unit > missing * rowUnit);
+    missing = lanes::pick(greater, rowMissing, missing);
+    unit = lanes::pick(greater, rowUnit, unit);
+    endless |= ~adds & (rowMissing > 0);
+    nothing |= ~adds & ~(rowMissing > 0);
+  }
+  [[gnu::always_inline]] Doubles value() const {
+    const Doubles infinity = allLanes(std::numeric_limits<double>::infinity());
+    const Doubles greatest = missing / unit;
+    const Doubles atLeastNothing = lanes::pick(nothing & (greatest < 0), Doubles{}, greatest);
+    return lanes::pick(endless, infinity, atLeastNothing);
+  }
+};
+
+[[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRate* rates, Singles startFund,
+                                            const Doubles* unitNow, BlockRun& out) {
+  std::array<LaneRow, kMaxYearRows> rows;
+  runFundRows(plan, startFund, rates, Singles{}, rows.data());
+  GreatestNeed need;
+  SingleMask proportional = Singles{} == Singles{};
+  for (int t = 0; t < plan.rowCount; ++t) {
+    const Singles end = rows[t].endBalance;
+    out.ends[t] = end;
+    if (t + 1 < plan.rowCount) proportional = proportional & ~(end < 0);
+    need.add(-kPaidTolerance - widen(end), unitNow[t]);
+  }
+  out.need = need.value();
+  out.proportional = proportional;
+}
+
+// The extra monthly deposit a path needs, from a run whose rows moved in
+// proportion with `lump` added now: its rows less the lump sum's part, with
+// the monthly deposit's part instead, still in proportion where every row is
+// paid.
+[[gnu::always_inline]] inline Doubles monthlyFromRun(const FundPlan& plan, const BlockRun& run, Doubles lump,
+                                                     const Units& units) {
+  GreatestNeed need;
+  for (int t = 0; t < plan.rowCount; ++t)
+    need.add(-kPaidTolerance - (widen(run.ends[t]) - lump * units.now[t]), units.monthly[t]);
+  return need.value();
+}
+
+// One run of a path's rows on their own, for the few paths that the runs in
+// proportion do not settle: how much more of the unit (a dollar added now,
+// or a dollar a month more) every row needs, and whether the rows ran in
+// proportion.
 struct PathRun {
   double need = -std::numeric_limits<double>::infinity();
   bool proportional = true;
 };
 
-PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, float extraMonthly, const double* unit,
-                float* endBalances) {
+PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, float extraMonthly,
+                const double* unit) {
   FundPlan run = plan;
   run.currentFund = startFund;
   std::array<YearRow, kMaxYearRows> rows;
   runFund(run, rates, extraMonthly, rows.data());
   PathRun result;
-  // The fund after each row is the end balance less the monthly account,
-  // which is never below zero: a fund below zero shows as an end balance
-  // below zero before the first college row, or from it on.
   for (int t = 0; t < plan.rowCount; ++t) {
     const double end = rows[t].endBalance;
-    if (endBalances) endBalances[t] = rows[t].endBalance;
     if (end < 0 && t + 1 < plan.rowCount) result.proportional = false;
     const double missing = -kPaidTolerance - end;
     const double need = unit[t] > 0 ? missing / unit[t] : (missing > 0 ? std::numeric_limits<double>::infinity() : 0);
@@ -105,61 +331,329 @@ PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, 
   return result;
 }
 
-// The smallest amount of the unit with which the path pays every row,
-// starting from `start`: where the rows run in proportion, one step gives
-// it; else the amount is raised until they do.
-//
-// `last` (when given) takes the amount of the last run and its end
-// balances, and whether its rows ran in proportion.
-struct LastRun {
-  double amount = 0;
-  bool proportional = false;
-  std::array<float, kMaxYearRows> ends{};
-};
-
-double smallestAmount(const FundPlan& plan, const GrowthRate* rates, double start, bool lumpSum, const double* unit,
-                      float* endBalances, LastRun* last = nullptr) {
+// The smallest extra monthly deposit with which the path pays every row,
+// from `start` on: where the rows run in proportion one step gives it; else
+// the amount is raised until they do.
+double smallestMonthly(const FundPlan& plan, const GrowthRate* rates, double start, const double* unit) {
   double amount = start;
   for (int step = 0; step < 12; ++step) {
-    const float fund = static_cast<float>(double(plan.currentFund) + (lumpSum ? amount : 0));
-    const float monthly = lumpSum ? 0.0f : static_cast<float>(amount);
-    float* ends = last ? last->ends.data() : (step == 0 ? endBalances : nullptr);
-    const PathRun run = runPath(plan, rates, fund, monthly, unit, ends);
-    if (step == 0 && last && endBalances) std::copy_n(last->ends.begin(), plan.rowCount, endBalances);
+    const PathRun run = runPath(plan, rates, plan.currentFund, static_cast<float>(amount), unit);
     if (!std::isfinite(run.need)) return std::numeric_limits<double>::infinity();
-    if (last) *last = {amount, run.proportional, last->ends};
-    if (run.proportional || (!lumpSum && amount + run.need <= 0)) return amount + run.need;
+    if (run.proportional || amount + run.need <= 0) return amount + run.need;
     amount += std::max(run.need, 1.0) * 1.01;
   }
   return amount;
 }
 
-// What a dollar a month more from now until the first college year (in row
-// 0 at least) adds to each row's end balance: the monthly account of row 0
-// at the row's rate, grown month by month at rc and added to each year, then
-// taken into the fund in the first college row and grown with it. Worked
-// out in double: these are the rows' proportions, not amounts of the rows.
-void perDollarMonthlyOf(const FundPlan& plan, const GrowthRate* rates, double* out) {
-  const int s1 = plan.firstCollegeRow;
-  double account = 0, fund = 0;
-  for (int t = 0; t < plan.rowCount; ++t) {
-    const GrowthRate& r = rates[t];
-    const double yearOfDollars = (r.twelveMonths - 1.0) * (1.0 + r.rm) / r.rm;
-    if (t == 0) {
-      account = yearOfDollars;
-      fund = 0;
-      out[0] = account;
-      if (s1 == 0) fund = account, account = 0;
-      continue;
+// Raising the lump sum of a path whose fund went below zero: at most this
+// many runs in all, each adding what the last one lacked and 1% more.
+constexpr int kMostRuns = 12;
+
+// A person of the family on the market, while the paths run.
+struct PersonJob {
+  bool computed = false;
+  FundPlan plan;
+  double screensLumpSum = 0, screensMonthly = 0;
+  double monthlyGrowth = 1;       // the person's factor of the monthly growth
+  GrowthRate planRate;            // every row's rate without volatility
+  std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the screens' lump sum
+  PersonRisk* risk = nullptr;
+};
+
+// A block of a slice of paths: its market part of the monthly growth, row
+// by row, and which paths its lanes hold (a short block repeats its first).
+struct Block {
+  std::array<Doubles, kMaxYearRows> market;
+  std::array<int, kLanes> path;
+  int lanes = 0;
+};
+
+// A path of a slice that needs another run, with the amount to run it at.
+struct Pending {
+  int block, lane;
+  double amount;
+};
+
+// The rates of a person's rows on the lanes' paths, and what a unit adds to
+// them.
+[[gnu::always_inline]] inline void ratesOf(const PersonJob& job, float volatility,
+                                           const std::array<Doubles, kMaxYearRows>& market,
+                                           std::array<LaneRate, kMaxYearRows>& rates, Units& units) {
+  for (int t = 0; t < job.plan.rowCount; ++t)
+    rates[t] = volatility == 0 ? laneRateOf(job.planRate) : laneRateOf(job.monthlyGrowth, market[t]);
+  unitsOf(job.plan, rates.data(), units);
+}
+
+// A lane's monthly deposit where its runs do not move in proportion: the
+// search on its own.
+double monthlyAlone(const PersonJob& job, const std::array<LaneRate, kMaxYearRows>& rates, const Units& units, int l) {
+  std::array<GrowthRate, kMaxYearRows> pathRates;
+  std::array<double, kMaxYearRows> unit;
+  for (int t = 0; t < job.plan.rowCount; ++t) pathRates[t] = laneOf(rates[t], l), unit[t] = units.monthly[t].lane(l);
+  return smallestMonthly(job.plan, pathRates.data(), job.screensMonthly, unit.data());
+}
+
+// The paths run in slices of at most this many, a thread a slice at a time;
+// a slice's paths that need another run are run again together.
+constexpr int kSlice = 1024;
+
+// What a slice works with, on the heap.
+struct SliceWork {
+  std::array<Block, kSlice / kLanes> blocks;
+  std::array<Pending, kSlice> pending, next;
+};
+
+// Built for processors with AVX-512 and with AVX2 too, picked when the
+// program starts. No lanes go in or out of such a function by value: they
+// would travel as each build passes vectors, not as the caller does.
+#if defined(__x86_64__) && !defined(__clang__)
+#define MORVA_LANE_TARGETS [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
+#else
+#define MORVA_LANE_TARGETS
+#endif
+
+// The paths first to last - 1 (at most kSlice of them) for every person of
+// the job.
+MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first,
+                                 int last, SliceWork& work) {
+  const float volatility = shocks.model().volatility;
+  int rows = 0;
+  for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
+  std::array<Block, kSlice / kLanes>& blocks = work.blocks;
+  const int blockCount = (last - first + kLanes - 1) / kLanes;
+  for (int b = 0; b < blockCount; ++b) {
+    Block& block = blocks[b];
+    block.lanes = std::min(kLanes, last - first - b * kLanes);
+    for (int l = 0; l < kLanes; ++l) block.path[l] = first + b * kLanes + (l < block.lanes ? l : 0);
+    for (int t = 0; t < rows; ++t)
+      for (int l = 0; l < kLanes; ++l)
+        block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t]));
+  }
+  std::array<LaneRate, kMaxYearRows> rates;
+  Units units;
+  BlockRun run;
+  std::array<Pending, kSlice>& pending = work.pending;
+  std::array<Pending, kSlice>& next = work.next;
+  for (PersonJob* person : persons) {
+    PersonJob& job = *person;
+    const int paths = job.risk->lumpSumNeeded.empty() ? 0 : static_cast<int>(job.risk->lumpSumNeeded.size());
+    const int rowCount = job.plan.rowCount;
+    int waiting = 0;
+    // The first run of every path, with the screens' lump sum: the band's
+    // end balances, and the amounts of the paths whose rows ran in
+    // proportion.
+    for (int b = 0; b < blockCount; ++b) {
+      const Block& block = blocks[b];
+      ratesOf(job, volatility, block.market, rates, units);
+      const Doubles lump = allLanes(job.screensLumpSum);
+      runBlock(job.plan, rates.data(), narrow(double(job.plan.currentFund) + lump), units.now.data(), run);
+      const Doubles monthly = monthlyFromRun(job.plan, run, lump, units);
+      for (int t = 0; t < rowCount; ++t)
+        for (int l = 0; l < block.lanes; ++l)
+          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.ends[t].lane(l);
+      for (int l = 0; l < block.lanes; ++l) {
+        const int i = block.path[l];
+        const double need = run.need.lane(l);
+        if (!std::isfinite(need)) {
+          job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
+          job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
+        } else if (run.proportional.lane(l) != 0) {
+          job.risk->lumpSumNeeded[i] = job.screensLumpSum + need;
+          job.risk->monthlyNeeded[i] = monthly.lane(l);
+        } else {
+          pending[waiting++] = {b, l, job.screensLumpSum + std::max(need, 1.0) * 1.01};
+        }
+      }
     }
-    if (t == s1) fund += account, account = 0;
-    fund *= 1.0 + double(r.k);
-    if (t < s1) account = account * std::pow(1.0 + double(r.rc), 12) + yearOfDollars;
-    out[t] = fund + account;
+    // The others again, sixteen at a time whatever their blocks, each at the
+    // amount its last run lacked, until their rows run in proportion.
+    for (int runs = 1; runs < kMostRuns && waiting > 0; ++runs) {
+      int stillWaiting = 0;
+      for (int from = 0; from < waiting; from += kLanes) {
+        const int lanes = std::min(kLanes, waiting - from);
+        std::array<Doubles, kMaxYearRows> market;
+        Doubles amount;
+        for (int l = 0; l < kLanes; ++l) {
+          const Pending& p = pending[from + (l < lanes ? l : 0)];
+          for (int t = 0; t < rowCount; ++t) market[t].setLane(l, blocks[p.block].market[t].lane(p.lane));
+          amount.setLane(l, p.amount);
+        }
+        ratesOf(job, volatility, market, rates, units);
+        runBlock(job.plan, rates.data(), narrow(double(job.plan.currentFund) + amount), units.now.data(), run);
+        const Doubles monthly = monthlyFromRun(job.plan, run, amount, units);
+        for (int l = 0; l < lanes; ++l) {
+          const Pending& p = pending[from + l];
+          const int i = blocks[p.block].path[p.lane];
+          const double need = run.need.lane(l);
+          if (!std::isfinite(need)) {
+            job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
+            job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
+          } else if (run.proportional.lane(l) != 0) {
+            job.risk->lumpSumNeeded[i] = p.amount + need;
+            job.risk->monthlyNeeded[i] = monthly.lane(l);
+          } else if (runs + 1 == kMostRuns) {
+            job.risk->lumpSumNeeded[i] = p.amount + std::max(need, 1.0) * 1.01;
+            job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
+          } else {
+            next[stillWaiting++] = {p.block, p.lane, p.amount + std::max(need, 1.0) * 1.01};
+          }
+        }
+      }
+      std::copy_n(next.begin(), stillWaiting, pending.begin());
+      waiting = stillWaiting;
+    }
   }
 }
 
+// The values of `ranks` (0-based, increasing) among the n values of
+// `column`, exactly as sorting would give them. The values are counted into
+// buckets of equal width between the least and the greatest first (an order
+// kept by the buckets: a greater value never falls in a lower bucket), and
+// only the bucket of each rank is ordered. The column is left as it was.
+template <std::size_t Ranks>
+std::array<float, Ranks> orderStatistics(const float* column, int n, const std::array<int, Ranks>& ranks) {
+  constexpr int kBuckets = 1024;
+  float least = column[0], greatest = column[0];
+  for (int i = 1; i < n; ++i) {
+    least = std::min(least, column[i]);
+    greatest = std::max(greatest, column[i]);
+  }
+  const double scale = kBuckets / (double(greatest) - double(least));
+  std::vector<std::uint16_t> bucketOf(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double at = (double(column[i]) - double(least)) * scale;
+    bucketOf[i] = static_cast<std::uint16_t>(at >= 0 ? (at < kBuckets ? static_cast<int>(at) : kBuckets - 1) : 0);
+  }
+  std::array<int, kBuckets + 1> below{};
+  for (int i = 0; i < n; ++i) ++below[bucketOf[i] + 1u];
+  for (int b = 0; b < kBuckets; ++b) below[b + 1] += below[b];
+  // The bucket of each rank, and its values, gathered in one pass.
+  std::array<int, Ranks> bucket;
+  std::array<std::vector<float>, Ranks> values;
+  for (std::size_t r = 0; r < Ranks; ++r) {
+    bucket[r] = static_cast<int>(std::upper_bound(below.begin(), below.end(), ranks[r]) - below.begin()) - 1;
+    values[r].resize(static_cast<std::size_t>(below[bucket[r] + 1] - below[bucket[r]]) + 1);
+  }
+  std::array<std::size_t, Ranks> count{};
+  for (int i = 0; i < n; ++i)
+    for (std::size_t r = 0; r < Ranks; ++r) {
+      values[r][count[r]] = column[i];
+      count[r] += bucketOf[i] == bucket[r] ? 1 : 0;
+    }
+  std::array<float, Ranks> out{};
+  for (std::size_t r = 0; r < Ranks; ++r) {
+    values[r].resize(count[r]);
+    const auto at = values[r].begin() + (ranks[r] - below[static_cast<std::size_t>(bucket[r])]);
+    std::nth_element(values[r].begin(), at, values[r].end());
+    out[r] = *at;
+  }
+  return out;
+}
+
+// The 10th, 50th and 90th percentile of row t's end balances.
+void percentilesOf(const float* column, int paths, int t, PersonRisk& risk) {
+  const auto rank = [&](double q) {
+    const double wanted = std::ceil(q * double(paths) - 1e-9);
+    return static_cast<int>(std::clamp(wanted, 1.0, double(paths))) - 1;
+  };
+  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)});
+  risk.endBalanceP10[t] = at[0];
+  risk.endBalanceP50[t] = at[1];
+  risk.endBalanceP90[t] = at[2];
+}
+
+// The band's end balances are kept for every person of a group at once, up
+// to this many singles in all (a group is at least one person).
+constexpr std::size_t kEndsAtOnce = std::size_t{1} << 25;
+
 }  // namespace
+
+std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const MarketShocks& shocks,
+                                   const std::function<void(double done)>& progress) {
+  std::vector<PersonRisk> risks(persons.size());
+  std::vector<PersonJob> jobs(persons.size());
+  const int paths = shocks.paths();
+  const float volatility = shocks.model().volatility;
+  int toRun = 0;
+  for (std::size_t p = 0; p < persons.size(); ++p) {
+    PersonRisk& risk = risks[p];
+    PersonJob& job = jobs[p];
+    risk.result = fundPlanOf(persons[p], job.plan);
+    risk.computed = job.computed = risk.result == ComputeResult::Computed;
+    if (!risk.computed) continue;
+    PersonPlan computed = persons[p];
+    YearTable table;
+    computePerson(computed, table);
+    job.risk = &risk;
+    job.screensLumpSum = std::max(0.0f, computed.lumpSumNeeded);
+    job.screensMonthly = std::max(0.0f, computed.monthlyDepositNeeded);
+    job.planRate = growthRateAt(job.plan.growthRate);
+    if (volatility != 0) job.monthlyGrowth = personMonthlyGrowth(job.plan.growthRate, volatility);
+    risk.rows = job.plan.rowCount;
+    risk.lumpSumNeeded.resize(static_cast<std::size_t>(paths));
+    risk.monthlyNeeded.resize(static_cast<std::size_t>(paths));
+    ++toRun;
+  }
+
+  // Two slices a thread or more, of whole blocks, so that the threads end
+  // close together.
+  const int threads = shocks.model().threads;
+  const int threadsToUse =
+      threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const int sliceSize = std::clamp((paths / (2 * threadsToUse) + kLanes - 1) / kLanes * kLanes, kLanes, kSlice);
+  const int slices = (paths + sliceSize - 1) / sliceSize;
+  const std::size_t perPerson = static_cast<std::size_t>(paths) * kMaxYearRows;
+  const std::size_t groupSize = std::max<std::size_t>(1, kEndsAtOnce / std::max<std::size_t>(perPerson, 1));
+  std::mutex told;
+  int run = 0;
+  for (std::size_t from = 0; from < jobs.size() && paths > 0;) {
+    // The next group of persons to run, and their band.
+    std::vector<PersonJob*> group;
+    for (; from < jobs.size() && group.size() < groupSize; ++from) {
+      if (!jobs[from].computed) continue;
+      group.push_back(&jobs[from]);
+      // Left unset here: each slice's thread writes its own paths' part.
+      jobs[from].ends.reset(
+          new float[static_cast<std::size_t>(paths) * static_cast<std::size_t>(jobs[from].plan.rowCount)]);
+    }
+    if (group.empty()) break;
+    int slicesDone = 0;
+    inParallel(slices, threads, [&](int slice) {
+      const auto work = std::make_unique<SliceWork>();
+      runSlice(group, shocks, slice * sliceSize, std::min(paths, (slice + 1) * sliceSize), *work);
+      if (progress) {
+        std::lock_guard<std::mutex> lock(told);
+        ++slicesDone;
+        progress((double(run) + double(group.size()) * slicesDone / slices) / toRun);
+      }
+    });
+    // Each row's percentiles, person by person; then each person's figures.
+    std::vector<std::pair<int, int>> tasks;
+    for (std::size_t g = 0; g < group.size(); ++g)
+      for (int t = -1; t < group[g]->plan.rowCount; ++t) tasks.emplace_back(static_cast<int>(g), t);
+    inParallel(static_cast<int>(tasks.size()), threads, [&](int k) {
+      auto [g, t] = tasks[static_cast<std::size_t>(k)];
+      PersonJob& job = *group[static_cast<std::size_t>(g)];
+      if (t >= 0) return percentilesOf(job.ends.get() + static_cast<std::size_t>(t) * paths, paths, t, *job.risk);
+      PersonRisk& risk = *job.risk;
+      risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
+      risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(job.screensLumpSum);
+      risk.lumpSumFor90 = risk.lumpSumFor(0.9);
+      risk.lumpSumFor75 = risk.lumpSumFor(0.75);
+      risk.monthlyFor90 = risk.monthlyFor(0.9);
+      risk.monthlyFor75 = risk.monthlyFor(0.75);
+    });
+    for (PersonJob* job : group) job->ends.reset();
+    run += static_cast<int>(group.size());
+  }
+
+  return risks;
+}
+
+PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,
+                      const std::function<void(double done)>& progress) {
+  return std::move(familyRisk({person}, shocks, progress).front());
+}
 
 double PersonRisk::lumpSumFor(double q) const { return std::max(0.0, quantileAtLeast(lumpSumNeeded, q)); }
 double PersonRisk::monthlyFor(double q) const { return std::max(0.0, quantileAtLeast(monthlyNeeded, q)); }
@@ -169,132 +663,6 @@ double PersonRisk::chanceWithLumpSum(double amount) const {
   const auto paid =
       std::count_if(lumpSumNeeded.begin(), lumpSumNeeded.end(), [&](double need) { return need <= amount; });
   return double(paid) / double(lumpSumNeeded.size());
-}
-
-namespace {
-
-// What a person's paths are run with.
-struct PathJob {
-  const FundPlan& plan;
-  const MarketShocks& shocks;
-  double screensLumpSum;
-  double screensMonthly;
-  PersonRisk& risk;
-  std::vector<float>& ends;  // rows end balances a path, with the screens' lump sum
-};
-
-// Paths first to last - 1 of the job.
-void runPaths(const PathJob& job, int first, int last) {
-  const FundPlan& plan = job.plan;
-  const int rows = plan.rowCount;
-  const float volatility = job.shocks.model().volatility;
-  // A dollar a month more from now until the first college year, alone.
-  std::array<GrowthRate, kMaxYearRows> rates;
-  std::array<double, kMaxYearRows> perDollarNow{}, perDollarMonthly{};
-  for (int i = first; i < last; ++i) {
-    const float* z = job.shocks.path(i);
-    for (int t = 0; t < rows; ++t) rates[t] = pathRate(plan.growthRate, volatility, z[t]);
-    // A dollar added now grows with the fund: row 0 at its rate as row 0
-    // earns it, each later row at its own.
-    double grown = 1.0 + rates[0].percent / 100.0;
-    perDollarNow[0] = grown;
-    for (int t = 1; t < rows; ++t) perDollarNow[t] = grown *= 1.0 + double(rates[t].k);
-    perDollarMonthlyOf(plan, rates.data(), perDollarMonthly.data());
-
-    float* pathEnds = job.ends.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(rows);
-    LastRun lastRun;
-    job.risk.lumpSumNeeded[i] =
-        smallestAmount(plan, rates.data(), job.screensLumpSum, true, perDollarNow.data(), pathEnds, &lastRun);
-    if (lastRun.proportional) {
-      // The rows of the last run less its lump sum, with the monthly
-      // deposit instead: still in proportion where every row is paid.
-      double need = -std::numeric_limits<double>::infinity();
-      for (int t = 0; t < rows; ++t) {
-        const double withoutLump = double(lastRun.ends[t]) - lastRun.amount * perDollarNow[t];
-        need = std::max(need, (-kPaidTolerance - withoutLump) / perDollarMonthly[t]);
-      }
-      job.risk.monthlyNeeded[i] = need;
-    } else {
-      job.risk.monthlyNeeded[i] =
-          smallestAmount(plan, rates.data(), job.screensMonthly, false, perDollarMonthly.data(), nullptr);
-    }
-  }
-}
-
-// The paths in slices, one thread a slice: each path is worked out alone
-// and written in its own place, so the figures are the same however many
-// threads there are. `progress` hears of each slice of the paths done.
-void runAllPaths(const PathJob& job, const std::function<void(int done)>& progress) {
-  const int paths = job.shocks.paths();
-  constexpr int kSlice = 2000;
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::atomic<int> next{0}, done{0};
-  std::mutex told;
-  const auto work = [&] {
-    for (int first = next.fetch_add(kSlice); first < paths; first = next.fetch_add(kSlice)) {
-      runPaths(job, first, std::min(paths, first + kSlice));
-      const int now = done.fetch_add(std::min(kSlice, paths - first)) + std::min(kSlice, paths - first);
-      if (progress) {
-        std::lock_guard<std::mutex> lock(told);
-        progress(now);
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned k = 1; k < threads && static_cast<int>(k) * kSlice < paths; ++k) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-}
-
-}  // namespace
-
-PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,
-                      const std::function<void(int done)>& progress) {
-  PersonRisk risk;
-  FundPlan plan;
-  risk.result = fundPlanOf(person, plan);
-  risk.computed = risk.result == ComputeResult::Computed;
-  if (!risk.computed) return risk;
-  PersonPlan computed = person;
-  YearTable table;
-  computePerson(computed, table);
-
-  const int paths = shocks.paths();
-  const int rows = plan.rowCount;
-  risk.rows = rows;
-  risk.lumpSumNeeded.resize(static_cast<std::size_t>(paths));
-  risk.monthlyNeeded.resize(static_cast<std::size_t>(paths));
-  std::vector<float> ends(static_cast<std::size_t>(paths) * static_cast<std::size_t>(rows));
-  const double screensLumpSum = std::max(0.0f, computed.lumpSumNeeded);
-  const double screensMonthly = std::max(0.0f, computed.monthlyDepositNeeded);
-  runAllPaths(PathJob{plan, shocks, screensLumpSum, screensMonthly, risk, ends}, progress);
-
-  risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
-  risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(screensLumpSum);
-  risk.lumpSumFor90 = risk.lumpSumFor(0.9);
-  risk.lumpSumFor75 = risk.lumpSumFor(0.75);
-  risk.monthlyFor90 = risk.monthlyFor(0.9);
-  risk.monthlyFor75 = risk.monthlyFor(0.75);
-
-  // The percentiles of each row: the three order statistics, each found in
-  // the part of the column above the one before.
-  std::vector<float> column(static_cast<std::size_t>(paths));
-  const auto rank = [&](double q) {
-    const double wanted = std::ceil(q * double(paths) - 1e-9);
-    return static_cast<std::ptrdiff_t>(std::clamp(wanted, 1.0, double(paths))) - 1;
-  };
-  for (int t = 0; t < rows && paths > 0; ++t) {
-    for (int i = 0; i < paths; ++i) column[i] = ends[static_cast<std::size_t>(i) * rows + t];
-    auto from = column.begin();
-    for (auto [q, out] : {std::pair{0.1, &risk.endBalanceP10}, std::pair{0.5, &risk.endBalanceP50},
-                          std::pair{0.9, &risk.endBalanceP90}}) {
-      const auto at = column.begin() + rank(q);
-      std::nth_element(from, at, column.end());
-      (*out)[t] = *at;
-      from = at;
-    }
-  }
-  return risk;
 }
 
 double familyChance(const std::vector<PersonRisk>& persons, const std::vector<double>& extra) {

@@ -39,6 +39,7 @@ struct MarketModel {
   float volatility = kDefaultVolatility;  // percent a year, 0 to 50
   int paths = kDefaultPaths;              // 100 to 1,000,000
   std::uint64_t seed = kDefaultMarketSeed;
+  int threads = 0;  // the threads the paths run on; 0: as many as the machine has, up to 8
 };
 
 // The family's market: Z[i, t] for every path i and row t.
@@ -86,11 +87,14 @@ struct PersonRisk {
   double chanceWithLumpSum(double amount) const;
 };
 
-// `person` on the paths of `shocks`, worked out on up to 8 threads (the
-// figures do not depend on their number). `progress`, when given, hears how
-// many paths are done, now and then.
+// Every person of a family on the paths of `shocks`, worked out on the
+// model's threads (the figures do not depend on their number). `progress`,
+// when given, hears the share of the work done, now and then.
+std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const MarketShocks& shocks,
+                                   const std::function<void(double done)>& progress = nullptr);
+// One person on the paths of `shocks`: a family of one.
 PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,
-                      const std::function<void(int done)>& progress = nullptr);
+                      const std::function<void(double done)>& progress = nullptr);
 
 // The share of the paths on which every bill of every person is paid, each
 // person p with extra[p] added to the fund now (persons not computed left
