@@ -8,11 +8,12 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
-#include <random>
 #include <thread>
 
 #include "plan/fund_rows.h"
 #include "plan/lanes.h"
+#include "plan/order_statistics.h"
+#include "plan/twister.h"
 
 namespace morva {
 
@@ -52,11 +53,11 @@ MarketShocks::MarketShocks(const MarketModel& model) : model_(model) {
   // start of each run of pairs (going through the draws is quick), and the
   // runs are made normal on the threads.
   const std::size_t pairs = (count + 1) / 2;
-  std::vector<std::mt19937_64> starts;
-  for (std::mt19937_64 engine(model.seed); starts.size() * kPairsARun < pairs; engine.discard(2 * kPairsARun))
+  std::vector<Twister64> starts;
+  for (Twister64 engine(model.seed); starts.size() * kPairsARun < pairs; engine.skip(2 * kPairsARun))
     starts.push_back(engine);
   inParallel(static_cast<int>(starts.size()), model.threads, [&](int run) {
-    std::mt19937_64 engine = starts[static_cast<std::size_t>(run)];
+    Twister64 engine = starts[static_cast<std::size_t>(run)];
     const std::size_t first = static_cast<std::size_t>(run) * kPairsARun;
     // Box-Muller: two uniform draws give two independent normal ones.
     for (std::size_t pair = first; pair < std::min(pairs, first + kPairsARun); ++pair) {
@@ -503,51 +504,6 @@ MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const M
       waiting = stillWaiting;
     }
   }
-}
-
-// The values of `ranks` (0-based, increasing) among the n values of
-// `column`, exactly as sorting would give them. The values are counted into
-// buckets of equal width between the least and the greatest first (an order
-// kept by the buckets: a greater value never falls in a lower bucket), and
-// only the bucket of each rank is ordered. The column is left as it was.
-template <std::size_t Ranks>
-std::array<float, Ranks> orderStatistics(const float* column, int n, const std::array<int, Ranks>& ranks) {
-  constexpr int kBuckets = 1024;
-  float least = column[0], greatest = column[0];
-  for (int i = 1; i < n; ++i) {
-    least = std::min(least, column[i]);
-    greatest = std::max(greatest, column[i]);
-  }
-  const double scale = kBuckets / (double(greatest) - double(least));
-  std::vector<std::uint16_t> bucketOf(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const double at = (double(column[i]) - double(least)) * scale;
-    bucketOf[i] = static_cast<std::uint16_t>(at >= 0 ? (at < kBuckets ? static_cast<int>(at) : kBuckets - 1) : 0);
-  }
-  std::array<int, kBuckets + 1> below{};
-  for (int i = 0; i < n; ++i) ++below[bucketOf[i] + 1u];
-  for (int b = 0; b < kBuckets; ++b) below[b + 1] += below[b];
-  // The bucket of each rank, and its values, gathered in one pass.
-  std::array<int, Ranks> bucket;
-  std::array<std::vector<float>, Ranks> values;
-  for (std::size_t r = 0; r < Ranks; ++r) {
-    bucket[r] = static_cast<int>(std::upper_bound(below.begin(), below.end(), ranks[r]) - below.begin()) - 1;
-    values[r].resize(static_cast<std::size_t>(below[bucket[r] + 1] - below[bucket[r]]) + 1);
-  }
-  std::array<std::size_t, Ranks> count{};
-  for (int i = 0; i < n; ++i)
-    for (std::size_t r = 0; r < Ranks; ++r) {
-      values[r][count[r]] = column[i];
-      count[r] += bucketOf[i] == bucket[r] ? 1 : 0;
-    }
-  std::array<float, Ranks> out{};
-  for (std::size_t r = 0; r < Ranks; ++r) {
-    values[r].resize(count[r]);
-    const auto at = values[r].begin() + (ranks[r] - below[static_cast<std::size_t>(bucket[r])]);
-    std::nth_element(values[r].begin(), at, values[r].end());
-    out[r] = *at;
-  }
-  return out;
 }
 
 // The 10th, 50th and 90th percentile of row t's end balances.

@@ -1,0 +1,121 @@
+// The pieces the market paths are made quick with, against the plain forms
+// they stand for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "plan/market_paths.h"
+#include "plan/order_statistics.h"
+#include "plan/random_plans_for_tests.h"
+#include "plan/twister.h"
+
+namespace morva {
+namespace {
+
+// The same draws as the standard library's engine, and a skip of n draws is
+// n draws, across the turns of the state.
+TEST(Twister64, DrawsAsTheStandardEngineAndSkips) {
+  for (std::uint64_t seed : {0ULL, 1989ULL, 0xFFFFFFFFFFFFFFFFULL}) {
+    std::mt19937_64 standard(seed);
+    Twister64 ours(seed);
+    bool same = true;
+    for (int k = 0; k < 100000; ++k) same = same && standard() == ours();
+    EXPECT_TRUE(same) << seed;
+  }
+  for (std::uint64_t count : {0ULL, 1ULL, 311ULL, 312ULL, 313ULL, 624ULL, 1000ULL, 32768ULL}) {
+    for (int before : {0, 5, 311}) {
+      std::mt19937_64 standard(7);
+      Twister64 ours(7);
+      for (int k = 0; k < before; ++k) standard(), ours();
+      standard.discard(count);
+      ours.skip(count);
+      EXPECT_EQ(standard(), ours()) << count << " after " << before;
+      EXPECT_EQ(standard(), ours()) << count << " after " << before;
+    }
+  }
+}
+
+// The shocks, made in runs on threads, are the Box-Muller pairs of the
+// standard engine's draws in order, one run after another.
+TEST(MarketShocks, AreTheEnginesDrawsInOrderOnAnyThreads) {
+  MarketModel m;
+  m.paths = 1999;  // 61,969 draws: an odd count, over several runs
+  m.seed = 42;
+  std::vector<float> expected;
+  std::mt19937_64 engine(m.seed);
+  while (expected.size() < std::size_t(m.paths) * kMaxYearRows) {
+    const double radius = std::sqrt(-2.0 * std::log((double(engine() >> 11) + 1.0) * 0x1.0p-53));
+    const double angle = 2.0 * std::numbers::pi * (double(engine() >> 11) * 0x1.0p-53);
+    expected.push_back(static_cast<float>(radius * std::cos(angle)));
+    expected.push_back(static_cast<float>(radius * std::sin(angle)));
+  }
+  for (int threads : {1, 3}) {
+    m.threads = threads;
+    const MarketShocks shocks(m);
+    bool same = true;
+    for (int i = 0; i < m.paths; ++i)
+      for (int t = 0; t < kMaxYearRows; ++t)
+        same = same && shocks.path(i)[t] == expected[std::size_t(i) * kMaxYearRows + t];
+    EXPECT_TRUE(same) << threads;
+  }
+}
+
+// The family's figures do not depend on the threads they are worked out on,
+// nor on the family: each person's are those of the person alone.
+TEST(MarketPaths, FiguresDoNotDependOnThreadsOrFamily) {
+  std::vector<PersonPlan> family = {demonstrationPerson(1), demonstrationPerson(2)};
+  RandomPlans random(99);
+  for (int k = 0; k < 6; ++k) family.push_back(random.person(0));
+  MarketModel m = {};
+  m.paths = 1000;
+  std::vector<std::vector<PersonRisk>> runs;
+  for (int threads : {1, 4}) {
+    m.threads = threads;
+    runs.push_back(familyRisk(family, MarketShocks(m)));
+  }
+  const PersonRisk alone = personRisk(family[1], MarketShocks(m));
+  for (std::size_t p = 0; p < family.size(); ++p) {
+    const PersonRisk &a = runs[0][p], &b = runs[1][p];
+    ASSERT_EQ(a.computed, b.computed) << p;
+    EXPECT_EQ(a.lumpSumNeeded, b.lumpSumNeeded) << p;
+    EXPECT_EQ(a.monthlyNeeded, b.monthlyNeeded) << p;
+    EXPECT_EQ(a.endBalanceP10, b.endBalanceP10) << p;
+    EXPECT_EQ(a.endBalanceP90, b.endBalanceP90) << p;
+  }
+  EXPECT_EQ(alone.lumpSumNeeded, runs[0][1].lumpSumNeeded);
+  EXPECT_EQ(alone.endBalanceP50, runs[0][1].endBalanceP50);
+}
+
+// The order statistics are the sorted values at their places, for columns
+// of many ties, of a few far values, of infinities and of one value.
+TEST(OrderStatistics, AreTheSortedValues) {
+  std::mt19937_64 engine(3);
+  std::lognormal_distribution<float> spread(8, 1.5);
+  std::vector<std::vector<float>> columns;
+  columns.emplace_back(10000);
+  for (float& v : columns.back()) v = spread(engine) - 3000;
+  columns.emplace_back(columns.back());
+  columns.back()[17] = 3e38f, columns.back()[18] = -3e38f;  // the buckets far too wide for the rest
+  columns.emplace_back(5000);
+  for (float& v : columns.back()) v = float(engine() % 7);  // ties only
+  columns.emplace_back(columns[0]);
+  columns.back()[5] = std::numeric_limits<float>::infinity();
+  columns.back()[6] = -std::numeric_limits<float>::infinity();
+  columns.emplace_back(1, -2.5f);
+  for (const std::vector<float>& column : columns) {
+    const int n = static_cast<int>(column.size());
+    const std::array<int, 3> ranks = {n / 10, n / 2, n - 1 - n / 10};
+    const std::array<float, 3> at = orderStatistics<3>(column.data(), n, ranks);
+    std::vector<float> sorted = column;
+    std::sort(sorted.begin(), sorted.end());
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(at[r], sorted[ranks[r]]) << n << " rank " << ranks[r];
+  }
+}
+
+}  // namespace
+}  // namespace morva
