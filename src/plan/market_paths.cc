@@ -26,10 +26,19 @@ constexpr double kPaidTolerance = 0.005;
 double openBelow(std::uint64_t bits) { return (double(bits >> 11) + 1.0) * 0x1.0p-53; }
 double closedBelow(std::uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
 
-// Runs `work` for tasks 0 to tasks - 1 on up to `threads` threads (0: as
-// many as the machine has, up to 8), each task on its own.
+// The threads the paths run on when the model leaves it to the machine.
+constexpr unsigned kMostThreads = 16;
+
+// The threads to run on for a model's `threads` (0: as many as the machine
+// has, up to kMostThreads).
+int threadsFor(int threads) {
+  return threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+}
+
+// Runs `work` for tasks 0 to tasks - 1 on up to threadsFor(threads)
+// threads, each task on its own.
 void inParallel(int tasks, int threads, const std::function<void(int task)>& work) {
-  const int most = threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const int most = threadsFor(threads);
   std::atomic<int> next{0};
   const auto run = [&] {
     for (int task = next.fetch_add(1); task < tasks; task = next.fetch_add(1)) work(task);
@@ -554,8 +563,7 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
   // Two slices a thread or more, of whole blocks, so that the threads end
   // close together.
   const int threads = shocks.model().threads;
-  const int threadsToUse =
-      threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const int threadsToUse = threadsFor(threads);
   const int sliceSize = std::clamp((paths / (2 * threadsToUse) + kLanes - 1) / kLanes * kLanes, kLanes, kSlice);
   const int slices = (paths + sliceSize - 1) / sliceSize;
   const std::size_t perPerson = static_cast<std::size_t>(paths) * kMaxYearRows;

@@ -39,7 +39,7 @@ struct MarketModel {
   float volatility = kDefaultVolatility;  // percent a year, 0 to 50
   int paths = kDefaultPaths;              // 100 to 1,000,000
   std::uint64_t seed = kDefaultMarketSeed;
-  int threads = 0;  // the threads the paths run on; 0: as many as the machine has, up to 8
+  int threads = 0;  // the threads the paths run on; 0: as many as the machine has, up to 16
 };
 
 // The family's market: Z[i, t] for every path i and row t.

@@ -152,18 +152,18 @@ void writeFamily(JsonWriter& json, const std::vector<Person>& persons, const std
 
 std::string exportJson(const PlanningData& data, const ReportDate& date, const MarketModel& model,
                        const PathsProgress& progress) {
-  const MarketShocks shocks(model);
   const size_t count = static_cast<size_t>(data.personsInUse());
   std::vector<Person> persons(count);
-  std::vector<PersonRisk> risks(count);
+  std::vector<PersonPlan> plans;
   for (size_t k = 0; k < count; ++k) {
     Person& p = persons[k];
     p.number = static_cast<int>(k) + 1;
-    p.plan = data.person(p.number);
+    plans.push_back(data.person(p.number));
+    p.plan = plans.back();
     p.result = computePerson(p.plan, p.table);
-    if (p.computed()) risks[k] = personRisk(data.person(p.number), shocks);
-    if (progress) progress(double(k + 1) / double(count));
   }
+  // The whole family on its one market at once.
+  const std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(model), progress);
   const int fall = firstFall(date);
 
   std::string out;

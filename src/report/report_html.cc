@@ -594,13 +594,19 @@ void writeFamily(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const Re
 
 std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketModel* model,
                                        const PathsProgress& progress) {
-  std::optional<MarketShocks> shocks;
-  if (model) shocks.emplace(*model);
   std::vector<PersonAnalysis> all;
+  std::vector<PersonPlan> plans;
   const int persons = data.personsInUse();
   for (int n = 1; n <= persons; ++n) {
-    all.push_back(analysePerson(data.person(n), n, shocks ? &*shocks : nullptr));
-    if (progress) progress(double(n) / persons);
+    plans.push_back(data.person(n));
+    all.push_back(analysePerson(plans.back(), n));
+    if (progress && !model) progress(double(n) / persons);
+  }
+  if (model) {
+    // The whole family on its one market at once.
+    std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(*model), progress);
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (all[k].computed()) all[k].risk = std::move(risks[k]);
   }
   return all;
 }
