@@ -403,6 +403,30 @@ double monthlyAlone(const PersonJob& job, const std::array<LaneRate, kMaxYearRow
   return smallestMonthly(job.plan, pathRates.data(), job.screensMonthly, unit.data());
 }
 
+// Takes lane l of a run at `amount` added now as path i's figures, where
+// the run settles them: a lump sum without end (and the monthly deposit
+// found alone), or the rows in proportion. Else, and unless this was the
+// last run, the amount to run the path at next, with what the run lacked
+// and 1% more; 0 when settled.
+double settle(PersonJob& job, int i, double amount, bool lastRun, const BlockRun& run, const Doubles& monthly,
+              const std::array<LaneRate, kMaxYearRows>& rates, const Units& units, int l) {
+  const double need = run.need.lane(l);
+  const double raised = amount + std::max(need, 1.0) * 1.01;
+  if (!std::isfinite(need)) {
+    job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
+  } else if (run.proportional.lane(l) != 0) {
+    job.risk->lumpSumNeeded[i] = amount + need;
+    job.risk->monthlyNeeded[i] = monthly.lane(l);
+    return 0;
+  } else if (lastRun) {
+    job.risk->lumpSumNeeded[i] = raised;
+  } else {
+    return raised;
+  }
+  job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
+  return 0;
+}
+
 // The paths run in slices of at most this many, a thread a slice at a time;
 // a slice's paths that need another run are run again together.
 constexpr int kSlice = 1024;
@@ -462,20 +486,11 @@ MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const M
         for (int l = 0; l < block.lanes; ++l)
           job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.ends[t].lane(l);
       for (int l = 0; l < block.lanes; ++l) {
-        const int i = block.path[l];
-        const double need = run.need.lane(l);
-        if (!std::isfinite(need)) {
-          job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
-          job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
-        } else if (run.proportional.lane(l) != 0) {
-          job.risk->lumpSumNeeded[i] = job.screensLumpSum + need;
-          job.risk->monthlyNeeded[i] = monthly.lane(l);
-        } else {
-          pending[waiting++] = {b, l, job.screensLumpSum + std::max(need, 1.0) * 1.01};
-        }
+        const double raised = settle(job, block.path[l], job.screensLumpSum, false, run, monthly, rates, units, l);
+        if (raised > 0) pending[waiting++] = {b, l, raised};
       }
     }
-    // The others again, sixteen at a time whatever their blocks, each at the
+    // The others again, kLanes at a time whatever their blocks, each at the
     // amount its last run lacked, until their rows run in proportion.
     for (int runs = 1; runs < kMostRuns && waiting > 0; ++runs) {
       int stillWaiting = 0;
@@ -494,19 +509,8 @@ MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const M
         for (int l = 0; l < lanes; ++l) {
           const Pending& p = pending[from + l];
           const int i = blocks[p.block].path[p.lane];
-          const double need = run.need.lane(l);
-          if (!std::isfinite(need)) {
-            job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
-            job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
-          } else if (run.proportional.lane(l) != 0) {
-            job.risk->lumpSumNeeded[i] = p.amount + need;
-            job.risk->monthlyNeeded[i] = monthly.lane(l);
-          } else if (runs + 1 == kMostRuns) {
-            job.risk->lumpSumNeeded[i] = p.amount + std::max(need, 1.0) * 1.01;
-            job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
-          } else {
-            next[stillWaiting++] = {p.block, p.lane, p.amount + std::max(need, 1.0) * 1.01};
-          }
+          const double raised = settle(job, i, p.amount, runs + 1 == kMostRuns, run, monthly, rates, units, l);
+          if (raised > 0) next[stillWaiting++] = {p.block, p.lane, raised};
         }
       }
       std::copy_n(next.begin(), stillWaiting, pending.begin());

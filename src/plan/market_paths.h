@@ -9,10 +9,14 @@
 // the computation's own row rules with 100 (factor - 1) as the row's rate.
 // A path succeeds when no row ends below zero (to the half cent).
 //
-// The shocks depend on the seed, the path and the row alone: draws of
-// std::mt19937_64, whose output the C++ standard fixes, made normal by
-// Box-Muller, 31 a path in order. Two plans, or one plan with a lump sum
-// added, are measured on the very same paths.
+// The shocks depend on the seed, the path and the row alone: the draws of
+// std::mt19937_64, whose output the C++ standard fixes (made by Twister64,
+// which draws the same and skips quickly), made normal by Box-Muller, 31 a
+// path in order. Two plans, or one plan with a lump sum added, are measured
+// on the very same paths.
+//
+// The paths run 32 at a time through the row rules (lanes of vector parts),
+// the family's persons on the same runs of shocks, on several threads.
 //
 // The amounts for a chance q are found on the paths themselves: for each
 // path the smallest lump sum added now (or extra monthly deposit from now
