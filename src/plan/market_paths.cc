@@ -394,6 +394,34 @@ struct Pending {
   unitsOf(job.plan, rates.data(), units);
 }
 
+// All that one run of a block of paths gives: their rates and what a unit
+// adds to their rows, the run's end balances and needs, and the monthly
+// deposits where the rows ran in proportion.
+struct LaneRun {
+  std::array<LaneRate, kMaxYearRows> rates;
+  Units units;
+  BlockRun run;
+  Doubles monthly;
+};
+
+// Built for processors with AVX-512 and with AVX2 too, picked when the
+// program starts. No lanes go in or out of such a function by value: they
+// would travel as each build passes vectors, not as the caller does.
+#if defined(__x86_64__) && !defined(__clang__)
+#define MORVA_LANE_TARGETS [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
+#else
+#define MORVA_LANE_TARGETS
+#endif
+
+// Runs the block of paths whose market part of the monthly growth is
+// `market`, with `amount` added now in each lane.
+MORVA_LANE_TARGETS void runLanes(const PersonJob& job, float volatility,
+                                 const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount, LaneRun& out) {
+  ratesOf(job, volatility, market, out.rates, out.units);
+  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run);
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
 // A lane's monthly deposit where its runs do not move in proportion: the
 // search on its own.
 double monthlyAlone(const PersonJob& job, const std::array<LaneRate, kMaxYearRows>& rates, const Units& units, int l) {
@@ -408,22 +436,22 @@ double monthlyAlone(const PersonJob& job, const std::array<LaneRate, kMaxYearRow
 // found alone), or the rows in proportion. Else, and unless this was the
 // last run, the amount to run the path at next, with what the run lacked
 // and 1% more; 0 when settled.
-double settle(PersonJob& job, int i, double amount, bool lastRun, const BlockRun& run, const Doubles& monthly,
-              const std::array<LaneRate, kMaxYearRows>& rates, const Units& units, int l) {
+double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun& lanes, int l) {
+  const BlockRun& run = lanes.run;
   const double need = run.need.lane(l);
   const double raised = amount + std::max(need, 1.0) * 1.01;
   if (!std::isfinite(need)) {
     job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
   } else if (run.proportional.lane(l) != 0) {
     job.risk->lumpSumNeeded[i] = amount + need;
-    job.risk->monthlyNeeded[i] = monthly.lane(l);
+    job.risk->monthlyNeeded[i] = lanes.monthly.lane(l);
     return 0;
   } else if (lastRun) {
     job.risk->lumpSumNeeded[i] = raised;
   } else {
     return raised;
   }
-  job.risk->monthlyNeeded[i] = monthlyAlone(job, rates, units, l);
+  job.risk->monthlyNeeded[i] = monthlyAlone(job, lanes.rates, lanes.units, l);
   return 0;
 }
 
@@ -435,21 +463,13 @@ constexpr int kSlice = 1024;
 struct SliceWork {
   std::array<Block, kSlice / kLanes> blocks;
   std::array<Pending, kSlice> pending, next;
+  LaneRun run;
 };
-
-// Built for processors with AVX-512 and with AVX2 too, picked when the
-// program starts. No lanes go in or out of such a function by value: they
-// would travel as each build passes vectors, not as the caller does.
-#if defined(__x86_64__) && !defined(__clang__)
-#define MORVA_LANE_TARGETS [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
-#else
-#define MORVA_LANE_TARGETS
-#endif
 
 // The paths first to last - 1 (at most kSlice of them) for every person of
 // the job.
-MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first,
-                                 int last, SliceWork& work) {
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last,
+              SliceWork& work) {
   const float volatility = shocks.model().volatility;
   int rows = 0;
   for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
@@ -463,9 +483,7 @@ MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const M
       for (int l = 0; l < kLanes; ++l)
         block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t]));
   }
-  std::array<LaneRate, kMaxYearRows> rates;
-  Units units;
-  BlockRun run;
+  LaneRun& run = work.run;
   std::array<Pending, kSlice>& pending = work.pending;
   std::array<Pending, kSlice>& next = work.next;
   for (PersonJob* person : persons) {
@@ -478,15 +496,12 @@ MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const M
     // proportion.
     for (int b = 0; b < blockCount; ++b) {
       const Block& block = blocks[b];
-      ratesOf(job, volatility, block.market, rates, units);
-      const Doubles lump = allLanes(job.screensLumpSum);
-      runBlock(job.plan, rates.data(), narrow(double(job.plan.currentFund) + lump), units.now.data(), run);
-      const Doubles monthly = monthlyFromRun(job.plan, run, lump, units);
+      runLanes(job, volatility, block.market, allLanes(job.screensLumpSum), run);
       for (int t = 0; t < rowCount; ++t)
         for (int l = 0; l < block.lanes; ++l)
-          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.ends[t].lane(l);
+          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.run.ends[t].lane(l);
       for (int l = 0; l < block.lanes; ++l) {
-        const double raised = settle(job, block.path[l], job.screensLumpSum, false, run, monthly, rates, units, l);
+        const double raised = settle(job, block.path[l], job.screensLumpSum, false, run, l);
         if (raised > 0) pending[waiting++] = {b, l, raised};
       }
     }
@@ -503,13 +518,11 @@ MORVA_LANE_TARGETS void runSlice(const std::vector<PersonJob*>& persons, const M
           for (int t = 0; t < rowCount; ++t) market[t].setLane(l, blocks[p.block].market[t].lane(p.lane));
           amount.setLane(l, p.amount);
         }
-        ratesOf(job, volatility, market, rates, units);
-        runBlock(job.plan, rates.data(), narrow(double(job.plan.currentFund) + amount), units.now.data(), run);
-        const Doubles monthly = monthlyFromRun(job.plan, run, amount, units);
+        runLanes(job, volatility, market, amount, run);
         for (int l = 0; l < lanes; ++l) {
           const Pending& p = pending[from + l];
           const int i = blocks[p.block].path[p.lane];
-          const double raised = settle(job, i, p.amount, runs + 1 == kMostRuns, run, monthly, rates, units, l);
+          const double raised = settle(job, i, p.amount, runs + 1 == kMostRuns, run, l);
           if (raised > 0) next[stillWaiting++] = {p.block, p.lane, raised};
         }
       }
