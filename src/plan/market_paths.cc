@@ -51,23 +51,28 @@ void inParallel(int tasks, int threads, const std::function<void(int task)>& wor
 
 // The shocks are made in runs of this many pairs, each run from its own copy
 // of the engine at the run's first draw.
-constexpr std::size_t kPairsARun = std::size_t{1} << 14;
+constexpr std::size_t kPairsARun = std::size_t{1} << 12;
 
 }  // namespace
 
 MarketShocks::MarketShocks(const MarketModel& model) : model_(model) {
   const std::size_t count = static_cast<std::size_t>(std::max(model.paths, 0)) * kMaxYearRows;
   shocks_.resize(count);
-  // The engine's draws in order, two a pair: the engine is copied at the
-  // start of each run of pairs (going through the draws is quick), and the
-  // runs are made normal on the threads.
+  // The engine's draws in order, two a pair. Each run of pairs takes the
+  // next run in turn with a copy of the engine at its first draw, and moves
+  // the engine past it (a quick skip), then makes its pairs normal while
+  // the next run is taken.
   const std::size_t pairs = (count + 1) / 2;
-  std::vector<Twister64> starts;
-  for (Twister64 engine(model.seed); starts.size() * kPairsARun < pairs; engine.skip(2 * kPairsARun))
-    starts.push_back(engine);
-  inParallel(static_cast<int>(starts.size()), model.threads, [&](int run) {
-    Twister64 engine = starts[static_cast<std::size_t>(run)];
-    const std::size_t first = static_cast<std::size_t>(run) * kPairsARun;
+  const std::size_t runs = (pairs + kPairsARun - 1) / kPairsARun;
+  Twister64 shared(model.seed);
+  std::size_t nextRun = 0;
+  std::mutex taking;
+  inParallel(static_cast<int>(runs), model.threads, [&](int) {
+    std::unique_lock<std::mutex> turn(taking);
+    const std::size_t first = nextRun++ * kPairsARun;
+    Twister64 engine = shared;
+    shared.skip(2 * kPairsARun);
+    turn.unlock();
     // Box-Muller: two uniform draws give two independent normal ones.
     for (std::size_t pair = first; pair < std::min(pairs, first + kPairsARun); ++pair) {
       const double radius = std::sqrt(-2.0 * std::log(openBelow(engine())));
@@ -600,7 +605,7 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
     if (group.empty()) break;
     int slicesDone = 0;
     inParallel(slices, threads, [&](int slice) {
-      const auto work = std::make_unique<SliceWork>();
+      const std::unique_ptr<SliceWork> work(new SliceWork);  // each slice sets what it reads
       runSlice(group, shocks, slice * sliceSize, std::min(paths, (slice + 1) * sliceSize), *work);
       if (progress) {
         std::lock_guard<std::mutex> lock(told);
