@@ -96,6 +96,9 @@ void BM_MarketRiskAgainstFloor(benchmark::State& state) {
   MarketModel model;
   model.paths = static_cast<int>(state.range(0));
   model.threads = static_cast<int>(state.range(1));
+  // The floor's inputs are the same paths' rates each time: worked out once,
+  // so that the iterations follow each other without a pause.
+  const FloorInputs in = floorInputsOf(persons, MarketShocks(model));
   Clock::duration riskTime{}, floorTime{};
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -104,14 +107,10 @@ void BM_MarketRiskAgainstFloor(benchmark::State& state) {
     for (const PersonRisk& risk : familyRisk(persons, shocks)) chances += risk.chanceAsPlanned;
     benchmark::DoNotOptimize(chances);
     const auto middle = Clock::now();
-    state.PauseTiming();
-    const FloorInputs in = floorInputsOf(persons, shocks);
-    state.ResumeTiming();
-    const auto kernelStart = Clock::now();
     benchmark::DoNotOptimize(monthStepsFloor(in));
     const auto end = Clock::now();
     riskTime += middle - start;
-    floorTime += end - kernelStart;
+    floorTime += end - middle;
   }
   const double iterations = double(state.iterations());
   state.counters["risk_ms"] = std::chrono::duration<double, std::milli>(riskTime).count() / iterations;
