@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
 
+#include "plan/lane_rows.h"
 #include "plan/market_paths.h"
 #include "plan/order_statistics.h"
 #include "plan/random_plans_for_tests.h"
@@ -89,6 +91,57 @@ TEST(MarketPaths, FiguresDoNotDependOnThreadsOrFamily) {
   }
   EXPECT_EQ(alone.lumpSumNeeded, runs[0][1].lumpSumNeeded);
   EXPECT_EQ(alone.endBalanceP50, runs[0][1].endBalanceP50);
+}
+
+// The row rules on lanes give each lane the very rows the one-plan rules
+// give that lane's path: random plans, a rate of its own for every row and
+// lane (some of 0 or less), its own current fund and extra monthly deposit.
+TEST(LaneRows, AreTheOnePlanRowsBitForBit) {
+  RandomPlans random(2024);
+  int compared = 0;
+  for (int k = 0; k < 300; ++k) {
+    const PersonPlan person = k < 2 ? demonstrationPerson(k + 1) : random.person(0);
+    FundPlan plan;
+    if (fundPlanOf(person, plan) != ComputeResult::Computed) continue;
+    std::array<std::array<GrowthRate, kMaxYearRows>, lanes::kLanes> rates;
+    std::array<LaneRate, kMaxYearRows> laneRates;
+    lanes::Singles start{}, extra{};
+    for (int l = 0; l < lanes::kLanes; ++l) {
+      start.setLane(l, static_cast<float>(plan.currentFund + (random.unit() - 0.1) * 20000));
+      extra.setLane(l, random.chance(0.5) ? 0.0f : static_cast<float>(random.unit() * 300));
+      for (int t = 0; t < plan.rowCount; ++t) {
+        const GrowthRate r = growthRateAt(random.chance(0.1) ? 0.0f : static_cast<float>(random.unit() * 90 - 40));
+        rates[l][t] = r;
+        laneRates[t].percent.setLane(l, r.percent);
+        laneRates[t].g.setLane(l, r.g);
+        laneRates[t].k.setLane(l, r.k);
+        laneRates[t].rm.setLane(l, r.rm);
+        laneRates[t].rc.setLane(l, r.rc);
+        laneRates[t].twelveMonths.setLane(l, r.twelveMonths);
+      }
+    }
+    std::array<LaneRow, kMaxYearRows> laneRows;
+    runFundRows(plan, start, laneRates.data(), extra, laneRows.data());
+    for (int l = 0; l < lanes::kLanes; ++l) {
+      FundPlan run = plan;
+      run.currentFund = start.lane(l);
+      std::array<YearRow, kMaxYearRows> rows;
+      runFund(run, rates[l].data(), extra.lane(l), rows.data());
+      for (int t = 0; t < plan.rowCount; ++t) {
+        const YearRow& one = rows[t];
+        const LaneRow& many = laneRows[t];
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        ASSERT_EQ(bits(one.additions), bits(many.additions.lane(l))) << k << " lane " << l << " row " << t;
+        ASSERT_EQ(bits(one.earnings), bits(many.earnings.lane(l))) << k << " lane " << l << " row " << t;
+        ASSERT_EQ(bits(one.balance), bits(many.balance.lane(l))) << k << " lane " << l << " row " << t;
+        ASSERT_EQ(bits(one.endBalance), bits(many.endBalance.lane(l))) << k << " lane " << l << " row " << t;
+        ASSERT_EQ(one.disbursement, many.disbursement);
+        ASSERT_EQ(one.year, many.year);
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 3000);
 }
 
 // The order statistics are the sorted values at their places, for columns

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "plan/fund_rows.h"
-#include "plan/lanes.h"
+#include "plan/lane_rows.h"
 #include "plan/order_statistics.h"
 #include "plan/twister.h"
 
@@ -159,8 +159,6 @@ double quantileAtLeast(std::vector<double> values, double q) {
   return values[k];
 }
 
-namespace {
-
 using lanes::DoubleMask;
 using lanes::Doubles;
 using lanes::kLanes;
@@ -169,48 +167,11 @@ using lanes::SingleMask;
 using lanes::Singles;
 using lanes::widen;
 
-struct LaneAccounts {
-  Singles fundBalance, monthlyAccount;
-};
-struct LaneDeposit {
-  Singles amount, yearValue;
-};
-// A GrowthRate for each lane.
-struct LaneRate {
-  Singles percent, g, k, rm, rc;
-  Doubles twelveMonths;
-};
-// A YearRow for each lane: the year and the cost are the plan's, the same in
-// every lane.
-struct LaneRow {
-  float year;
-  Singles additions, earnings, balance;
-  float disbursement;
-  Singles endBalance;
-};
+namespace {
 
 [[gnu::always_inline]] inline Doubles allLanes(double value) { return Doubles::all(value); }
 
 }  // namespace
-
-template <>
-struct RowArithmetic<Singles> {
-  using Double = Doubles;
-  using Accounts = LaneAccounts;
-  using Deposit = LaneDeposit;
-  [[gnu::always_inline]] static Doubles wide(const Singles& value) { return widen(value); }
-  [[gnu::always_inline]] static Singles single(const Doubles& value) { return narrow(value); }
-  [[gnu::always_inline]] static Singles pick(const SingleMask& condition, const Singles& ifTrue,
-                                             const Singles& ifFalse) {
-    return lanes::pick(condition, ifTrue, ifFalse);
-  }
-  [[gnu::always_inline]] static bool any(const SingleMask& condition) { return lanes::any(condition); }
-  // The products the row rules add to are exact (see carriedInterest), so
-  // the plain multiply and add round as the fused one does.
-  [[gnu::always_inline]] static Doubles mulAdd(const Doubles& a, const Doubles& b, const Doubles& c) {
-    return a * b + c;
-  }
-};
 
 namespace {
 
