@@ -8,8 +8,9 @@
 // independent work that keeps the units busy while one part waits on the
 // last step.
 //
-// For use inside the market paths only: lanes go in and out of inline
-// functions alone (see MORVA_LANE_TARGETS where they are used).
+// For the market paths, whose function that runs a block of paths is built
+// for several processors (see MORVA_LANE_TARGETS) and takes its lanes by
+// reference.
 #pragma once
 
 #include <array>
