@@ -151,10 +151,20 @@ MarketShocks::MarketShocks(const MarketModel& model) : model_(model) {
   });
 }
 
+namespace {
+
+// The place (from 0) of the smallest of n sorted values that at least the
+// share q of them do not exceed; n at least 1.
+std::size_t placeAtLeast(double q, std::size_t n) {
+  const double wanted = std::ceil(std::clamp(q, 0.0, 1.0) * double(n) - 1e-9);
+  return static_cast<std::size_t>(std::clamp(wanted, 1.0, double(n))) - 1;
+}
+
+}  // namespace
+
 double quantileAtLeast(std::vector<double> values, double q) {
   if (values.empty()) return 0;
-  const double wanted = std::ceil(std::clamp(q, 0.0, 1.0) * double(values.size()) - 1e-9);
-  const std::size_t k = static_cast<std::size_t>(std::clamp(wanted, 1.0, double(values.size()))) - 1;
+  const std::size_t k = placeAtLeast(q, values.size());
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
   return values[k];
 }
@@ -567,10 +577,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
 
 // The 10th, 50th and 90th percentile of row t's end balances.
 void percentilesOf(const float* column, int paths, int t, PersonRisk& risk) {
-  const auto rank = [&](double q) {
-    const double wanted = std::ceil(q * double(paths) - 1e-9);
-    return static_cast<int>(std::clamp(wanted, 1.0, double(paths))) - 1;
-  };
+  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
   const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)});
   risk.endBalanceP10[t] = at[0];
   risk.endBalanceP50[t] = at[1];
