@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 
 #include "plan/fund_rows.h"
@@ -315,8 +316,7 @@ DiscountFactors discountFactorsOf(const Frame& frame, float totalYears, const Ra
   f.windowStart = static_cast<int>(windowStart);
   f.firstDiscount = std::pow(double(rates.rate.g), windowStart + 1);
   f.depositYears = frame.firstCollegeRow == 0 ? 1.0f : static_cast<float>(frame.firstCollegeRow);
-  f.depositMonths =
-      f.depositYears == 1 ? rates.rate.twelveMonths : std::pow(1.0 + rates.rate.rm, 12.0 * f.depositYears);
+  f.depositMonths = f.depositYears == 1 ? rates.rate.monthsPower : std::pow(1.0 + rates.rate.rm, 12.0 * f.depositYears);
   f.growthOverYears = std::pow(double(rates.rate.g), double(f.depositYears));
   return f;
 }
@@ -456,12 +456,78 @@ GrowthRate growthRateAt(float percent) {
   r.g = single(1.0 + r.percent / 100.0);
   r.k = single(r.percent / 100.0);
   r.rm = single(std::pow(1.0 + r.percent / 100.0, 1.0 / 12.0) - 1.0);
-  r.twelveMonths = std::pow(1.0 + r.rm, 12.0);
+  r.monthsPower = std::pow(1.0 + r.rm, 12.0);
   r.rc = single(r.percent / 1200.0);
   return r;
 }
 
+GrowthRate firstRowRate(const GrowthRate& year, int months) {
+  if (months == 12) return year;
+  GrowthRate r = year;
+  const double growth = std::pow(1.0 + year.percent / 100.0, months / 12.0);
+  r.percent = single(100.0 * (growth - 1.0));
+  r.g = single(growth);
+  r.k = single(growth - 1.0);
+  r.monthsPower = std::pow(1.0 + r.rm, double(months));
+  return r;
+}
+
 MonthlyDeposit monthlyDepositAt(float amount, const GrowthRate& rate) { return monthlyDepositOf(amount, rate); }
+
+int monthsToAugust(int month) { return month <= 6 ? 9 - month : 21 - month; }
+
+void planRatesOf(const FundPlan& plan, GrowthRate* rates) {
+  const GrowthRate year = growthRateAt(plan.growthRate);
+  for (int t = 0; t < plan.rowCount; ++t) rates[t] = year;
+  rates[0] = firstRowRate(year, plan.firstRowMonths);
+}
+
+bool rowsPaid(const YearRow* rows, int rowCount) {
+  for (int t = 0; t < rowCount; ++t)
+    if (!(double(rows[t].endBalance) >= -kPaidTolerance)) return false;
+  return true;
+}
+
+namespace {
+
+// The least whole number of cents, from 0 up to a bound, for which `pays`
+// holds, more never paying less; infinity when even the bound does not.
+template <class Pays>
+double leastCents(const Pays& pays) {
+  constexpr double kMostCents = 1e13;  // a hundred billion dollars
+  if (pays(0.0)) return 0;
+  double low = 0, high = 1;  // pays(low) fails; pays(high) is tried
+  while (!pays(high / 100.0)) {
+    low = high;
+    high *= 2;
+    if (high > kMostCents) return std::numeric_limits<double>::infinity();
+  }
+  while (high - low > 1) {
+    const double middle = std::floor((low + high) / 2);
+    (pays(middle / 100.0) ? high : low) = middle;
+  }
+  return high / 100.0;
+}
+
+}  // namespace
+
+ExactAmounts exactAmountsOf(const FundPlan& plan) {
+  std::array<GrowthRate, kMaxYearRows> rates;
+  planRatesOf(plan, rates.data());
+  std::array<YearRow, kMaxYearRows> rows;
+  ExactAmounts amounts;
+  amounts.lumpSumNow = leastCents([&](double lump) {
+    FundPlan funded = plan;
+    funded.currentFund = single(double(plan.currentFund) + lump);
+    runFund(funded, rates.data(), 0, rows.data());
+    return rowsPaid(rows.data(), plan.rowCount);
+  });
+  amounts.monthlyFromNow = leastCents([&](double monthly) {
+    runFund(plan, rates.data(), single(monthly), rows.data());
+    return rowsPaid(rows.data(), plan.rowCount);
+  });
+  return amounts;
+}
 
 const char* refusalText(ComputeResult result) {
   switch (result) {

@@ -74,13 +74,38 @@ struct FundPlan {
   float monthlyAmount = 0;                  // H
   float growthRate = 1;                     // K as the computation takes it
   std::array<float, kMaxYearRows> costs{};  // each row's college cost
+  // The months of row 0, 1 to 14: 12 as the computation counts it, or from
+  // a given month to the August that ends its school year.
+  int firstRowMonths = 12;
 };
+
+// The months from a month of the year (1 to 12) to the August that ends its
+// school year, the school year turning on 1 July: 8 in January, 14 in July.
+int monthsToAugust(int month);
 
 // The fund plan of a plan that computePerson computes; its refusal otherwise.
 ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan);
 
+// The plan's own rate for each of its rows: row 0 as long as its months.
+void planRatesOf(const FundPlan& plan, GrowthRate* rates);
+
+// The least whole-cent amounts with which the plan's rows (at its own rates,
+// row 0 of its months) pay every bill: a lump sum added to the current fund
+// now, or a monthly deposit on top of the planned ones from now until the
+// first college year (in row 0 at least). A cent less leaves a row unpaid.
+// 0 when the plan pays as it stands; infinity when no amount does.
+struct ExactAmounts {
+  double lumpSumNow = 0;
+  double monthlyFromNow = 0;
+};
+ExactAmounts exactAmountsOf(const FundPlan& plan);
+
+// Whether every row is paid: no end balance short by half a cent or more.
+bool rowsPaid(const YearRow* rows, int rowCount);
+inline constexpr double kPaidTolerance = 0.005;
+
 // Runs the plan's rows 0 to rowCount - 1 into `rows` through the fund's row
-// rules, row t at the growth rate rates[t], with `extraMonthly` a month paid
+// rules, row t at the growth rate rates[t] (row 0's for its months), with `extraMonthly` a month paid
 // from now until the first college year (in row 0 at least) on top of the
 // planned deposits. With the plan's own rate in every row and no extra, the
 // rows are the computation's own, bit for bit.
@@ -103,7 +128,7 @@ template <class Single, class Rate, class Row>
     const auto paid = monthlyDepositOf(amount, rates[t]);
     const float lump = t == plan.lumpSumRow ? plan.lumpSumAmount : 0;
     if (t == 0)
-      fundRowZero(pots, rates[0], paid, lump, plan.costs[0], s1 == 0, rows[0]);
+      fundRowZero(pots, rates[0], paid, lump, plan.costs[0], s1 == 0, rows[0], plan.firstRowMonths);
     else
       fundRowLater(t, pots, rates[t], paid, lump, plan.costs[t], t == s1, rows[t]);
   }

@@ -692,3 +692,90 @@ TEST(ComputePersonTest, TheTableSaysWhereThePlanFell) {
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+// A first row of m months: the fund grows by (1 + K/100)^(m/12) - 1, the m
+// deposits of the row compound month by month at the plan's monthly rate,
+// the bill stays the row's; the rows after it are whole years. Twelve
+// months are the computation's row bit for bit.
+TEST(FundRowsTest, AFirstRowOfItsOwnMonths) {
+  PersonPlan person = mary();
+  person.monthlyAmount = 50;
+  person.monthlyStartYear = 0;
+  FundPlan fund;
+  ASSERT_EQ(fundPlanOf(person, fund), ComputeResult::Computed);
+  std::array<GrowthRate, kMaxYearRows> yearRates;
+  yearRates.fill(growthRateOf(person.growthRate));
+  std::array<YearRow, kMaxYearRows> whole{};
+  runFund(fund, yearRates.data(), 0, whole.data());
+  for (int months : {1, 8, 12, 14}) {
+    FundPlan retimed = fund;
+    retimed.firstRowMonths = months;
+    std::array<GrowthRate, kMaxYearRows> rates;
+    planRatesOf(retimed, rates.data());
+    std::array<YearRow, kMaxYearRows> rows{};
+    runFund(retimed, rates.data(), 0, rows.data());
+    const double k = person.growthRate / 100.0;
+    const double rm = std::pow(1 + k, 1.0 / 12) - 1;
+    const double fundGrowth = double(fund.currentFund) * (std::pow(1 + k, months / 12.0) - 1);
+    const double deposits = 50.0 * (std::pow(1 + rm, months) - 1) * (1 + rm) / rm;
+    EXPECT_NEAR(rows[0].additions, 50.0 * months, 1e-3) << months;
+    EXPECT_NEAR(rows[0].earnings, fundGrowth + deposits - 50.0 * months, 0.01) << months;
+    EXPECT_NEAR(rows[0].balance, fund.currentFund + fundGrowth + deposits, 0.01) << months;
+    EXPECT_EQ(rows[0].disbursement, whole[0].disbursement) << months;
+    if (months == 12) {
+      for (int t = 0; t < fund.rowCount; ++t) EXPECT_TRUE(sameBits(rows[t].endBalance, whole[t].endBalance)) << t;
+    }
+    // Row 1 takes the account of row 0's months and grows a whole year.
+    EXPECT_EQ(rows[1].additions, whole[1].additions) << months;
+  }
+  EXPECT_EQ(monthsToAugust(1), 8);
+  EXPECT_EQ(monthsToAugust(6), 3);
+  EXPECT_EQ(monthsToAugust(7), 14);
+  EXPECT_EQ(monthsToAugust(12), 9);
+}
+
+// The fixed-rate amounts pay every row, and a cent less leaves one unpaid,
+// for random plans on first rows of several lengths; a plan that pays as it
+// stands needs nothing.
+TEST(FundRowsTest, TheExactAmountsAreTheLeastThatPayEveryRow) {
+  RandomPlans random(20270105);
+  int checked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    PersonPlan person = random.person(0);
+    FundPlan fund;
+    if (fundPlanOf(person, fund) != ComputeResult::Computed) continue;
+    fund.firstRowMonths = 1 + i % 14;
+    const ExactAmounts amounts = exactAmountsOf(fund);
+    if (!std::isfinite(amounts.lumpSumNow) || !std::isfinite(amounts.monthlyFromNow)) continue;
+    std::array<GrowthRate, kMaxYearRows> rates;
+    planRatesOf(fund, rates.data());
+    std::array<YearRow, kMaxYearRows> rows{};
+    const auto paysWithLump = [&](double lump) {
+      FundPlan funded = fund;
+      funded.currentFund = static_cast<float>(double(fund.currentFund) + lump);
+      runFund(funded, rates.data(), 0, rows.data());
+      return rowsPaid(rows.data(), fund.rowCount);
+    };
+    const auto paysWithMonthly = [&](double monthly) {
+      runFund(fund, rates.data(), static_cast<float>(monthly), rows.data());
+      return rowsPaid(rows.data(), fund.rowCount);
+    };
+    ASSERT_TRUE(paysWithLump(amounts.lumpSumNow)) << i;
+    ASSERT_TRUE(paysWithMonthly(amounts.monthlyFromNow)) << i;
+    if (amounts.lumpSumNow > 0) {
+      ASSERT_FALSE(paysWithLump(amounts.lumpSumNow - 0.01)) << i;
+    }
+    if (amounts.monthlyFromNow > 0) {
+      ASSERT_FALSE(paysWithMonthly(amounts.monthlyFromNow - 0.01)) << i;
+    }
+    EXPECT_EQ(amounts.lumpSumNow == 0, amounts.monthlyFromNow == 0) << i;
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
+}  // namespace morva

@@ -20,12 +20,12 @@ namespace morva {
 // once: the monthly rate rm equivalent to it, (1 + rm)^12, and the simple
 // monthly rate rc of the carried account.
 struct GrowthRate {
-  float percent = 1;        // K; a zero rate taken as 1
-  float g = 1;              // 1 + K/100
-  float k = 0;              // K/100
-  float rm = 0;             // the monthly rate equivalent to K
-  float rc = 0;             // K/1200, for the carried account
-  double twelveMonths = 1;  // (1 + rm)^12
+  float percent = 1;       // K; a zero rate taken as 1
+  float g = 1;             // 1 + K/100
+  float k = 0;             // K/100
+  float rm = 0;            // the monthly rate equivalent to K
+  float rc = 0;            // K/1200, for the carried account
+  double monthsPower = 1;  // (1 + rm)^12, or to the months of a shorter or longer first row
 };
 
 // The rates of a plan's growth rate of `percentAsGiven` (0 is taken as 1).
@@ -33,9 +33,15 @@ GrowthRate growthRateOf(float percentAsGiven);
 // The rates of a row's growth rate of `percent` as it stands (a market path's
 // year may grow by 0 or less).
 GrowthRate growthRateAt(float percent);
+// The rates of a first row of `months` months (1 to 14) at the yearly rate
+// `year`: the row grows by (1 + K/100)^(months/12), its deposits are paid
+// `months` times at the same monthly rate rm. Twelve months give `year`
+// itself.
+GrowthRate firstRowRate(const GrowthRate& year, int months);
 
-// A monthly deposit paid for a year at a growth rate: the amount and the
-// year's deposits with their earnings at the end of the year (FD).
+// A monthly deposit paid for a row at a growth rate: the amount and the
+// row's deposits with their earnings at the end of the row (FD; a row is a
+// year of twelve deposits, the first row may be shorter or longer).
 struct MonthlyDeposit {
   float amount = 0;     // paid each month; 0 when the row pays none
   float yearValue = 0;  // FD
@@ -105,30 +111,33 @@ template <class Single, class Rate>
   const auto pays = amount > 0;
   if (!A::any(pays)) return Deposit{};
   const auto rm = A::wide(rate.rm);
-  const Single yearValue = A::single(A::wide(amount) * (rate.twelveMonths - 1.0) * (1.0 + rm) / rm);
+  const Single yearValue = A::single(A::wide(amount) * (rate.monthsPower - 1.0) * (1.0 + rm) / rm);
   return Deposit{A::pick(pays, amount, Single{}), A::pick(pays, yearValue, Single{})};
 }
 
 // Row 0, the current year: the current fund (in `accounts.fundBalance`) with
-// a lump sum paid now, its year's earnings at the rate, the deposit paid
-// this year into a new monthly account, and the year's college cost. When
-// college starts now, the monthly account goes into the fund after the row.
+// a lump sum paid now, its earnings at the row's rate, the `months` deposits
+// paid in the row (12 for a whole year) into a new monthly account, and the
+// year's college cost. When college starts now, the monthly account goes
+// into the fund after the row. The rate is the row's own: for a row of other
+// than twelve months, firstRowRate's.
 //
 // Row is YearRow or any struct with its six fields; the accounts, the rate,
 // the deposit and the row's amounts are singles, or lanes of them for
 // several paths at once.
 template <class Accounts, class Rate, class Deposit, class Row>
 [[gnu::always_inline]] inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump,
-                                               float cost, bool collegeStartsNow, Row& row) {
+                                               float cost, bool collegeStartsNow, Row& row, int months = 12) {
   using Single = decltype(accounts.fundBalance);
   using A = RowArithmetic<Single>;
   const auto startFund = A::wide(accounts.fundBalance) + double(lump);
   const Single fundEarnings = A::single(startFund * A::wide(rate.percent) / 100.0);
   const Single fund = A::single(startFund + A::wide(fundEarnings));
   const auto pays = paid.amount > 0;
-  const Single contributions = A::pick(pays, A::single(12.0 * A::wide(paid.amount)), Single{});
+  const double deposits = months;
+  const Single contributions = A::pick(pays, A::single(deposits * A::wide(paid.amount)), Single{});
   const Single contributionEarnings =
-      A::pick(pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount)), Single{});
+      A::pick(pays, A::single(A::wide(paid.yearValue) - deposits * A::wide(paid.amount)), Single{});
   accounts.monthlyAccount = A::pick(pays, paid.yearValue, Single{});
   row.year = 0;
   row.additions = A::single(A::wide(contributions) + double(lump));

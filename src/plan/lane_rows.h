@@ -17,7 +17,7 @@ struct LaneDeposit {
 // A GrowthRate for each lane.
 struct LaneRate {
   lanes::Singles percent, g, k, rm, rc;
-  lanes::Doubles twelveMonths;
+  lanes::Doubles monthsPower;
 };
 // A YearRow for each lane: the year and the cost are the plan's, the same in
 // every lane.

@@ -117,7 +117,7 @@ TEST(LaneRows, AreTheOnePlanRowsBitForBit) {
         laneRates[t].k.setLane(l, r.k);
         laneRates[t].rm.setLane(l, r.rm);
         laneRates[t].rc.setLane(l, r.rc);
-        laneRates[t].twelveMonths.setLane(l, r.twelveMonths);
+        laneRates[t].monthsPower.setLane(l, r.monthsPower);
       }
     }
     std::array<LaneRow, kMaxYearRows> laneRows;

@@ -20,9 +20,6 @@ namespace morva {
 
 namespace {
 
-// A row's end balance counts as paid when it shows no shortfall to the cent.
-constexpr double kPaidTolerance = 0.005;
-
 // A uniform draw in (0, 1] and one in [0, 1), of 53 bits each.
 double openBelow(std::uint64_t bits) { return (double(bits >> 11) + 1.0) * 0x1.0p-53; }
 double closedBelow(std::uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
@@ -192,21 +189,35 @@ template <class D>
   return m4 * m4 * m4;
 }
 
+// (1 + rm)^months: by squaring for twelve, else a product of the months.
+template <class D>
+[[gnu::always_inline]] inline D monthsPowerOf(D m, int months) {
+  if (months == 12) return twelfthPower(m);
+  D power = m;
+  for (int month = 1; month < months; ++month) power = power * m;
+  return power;
+}
+
 // A path's row grows by exp(mu + s Z) = (monthly growth)^12, the monthly
 // growth being exp(mu / 12) x exp(s Z / 12): the first factor is the
 // person's, the second the market's, shared by every person of the family.
+// A first row of m months grows by exp(mu m/12 + s sqrt(m/12) Z), that is
+// m months of exp(mu / 12) x exp(s Z / sqrt(12 m)).
 double personMonthlyGrowth(float growthRate, float volatility) {
   const double s = volatility / 100.0;
   return std::exp((std::log1p(growthRate / 100.0) - s * s / 2) / 12);
 }
-double marketMonthlyGrowth(float volatility, float shock) { return std::exp(volatility / 100.0 * shock / 12); }
+double marketMonthlyGrowth(float volatility, float shock, int months = 12) {
+  const double perMonth = months == 12 ? 12.0 : std::sqrt(12.0 * months);
+  return std::exp(volatility / 100.0 * shock / perMonth);
+}
 
 }  // namespace
 
-float pathGrowthPercent(float growthRate, float volatility, float shock) {
-  if (volatility == 0) return growthRate;
-  const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock);
-  return static_cast<float>(100.0 * (twelfthPower(month) - 1.0));
+float pathGrowthPercent(float growthRate, float volatility, float shock, int months) {
+  if (volatility == 0) return firstRowRate(growthRateAt(growthRate), months).percent;
+  const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock, months);
+  return static_cast<float>(100.0 * (monthsPowerOf(month, months) - 1.0));
 }
 
 namespace {
@@ -216,16 +227,17 @@ namespace {
 // rate is 100 (factor - 1) percent, k = factor - 1 and rc = k / 12; the
 // monthly rate rm is the monthly growth less one, and a year of months
 // (1 + rm)^12 comes by squaring, which is what the powers of the row rules
-// work out, without the pow.
-[[gnu::always_inline]] inline LaneRate laneRateOf(double person, Doubles market) {
+// work out, without the pow. A first row of other than twelve months grows
+// by its months of the monthly growth.
+[[gnu::always_inline]] inline LaneRate laneRateOf(double person, Doubles market, int months = 12) {
   const Doubles month = person * market;
-  const Doubles gain = twelfthPower(month) - 1.0;
+  const Doubles gain = monthsPowerOf(month, months) - 1.0;
   LaneRate r;
   r.percent = narrow(100.0 * gain);
   r.g = narrow(1.0 + gain);
   r.k = narrow(gain);
   r.rm = narrow(month - 1.0);
-  r.twelveMonths = twelfthPower(1.0 + widen(r.rm));
+  r.monthsPower = monthsPowerOf(1.0 + widen(r.rm), months);
   r.rc = narrow(gain * (1.0 / 12));
   return r;
 }
@@ -237,7 +249,7 @@ namespace {
   r.k = Singles::all(rate.k);
   r.rm = Singles::all(rate.rm);
   r.rc = Singles::all(rate.rc);
-  r.twelveMonths = allLanes(rate.twelveMonths);
+  r.monthsPower = allLanes(rate.monthsPower);
   return r;
 }
 
@@ -248,7 +260,7 @@ GrowthRate laneOf(const LaneRate& r, int l) {
   rate.k = r.k.lane(l);
   rate.rm = r.rm.lane(l);
   rate.rc = r.rc.lane(l);
-  rate.twelveMonths = r.twelveMonths.lane(l);
+  rate.monthsPower = r.monthsPower.lane(l);
   return rate;
 }
 
@@ -268,7 +280,7 @@ struct Units {
 // A dollar a month for a year at the row's rate, with its earnings.
 [[gnu::always_inline]] inline Doubles yearOfDollars(const LaneRate& r) {
   const Doubles rm = widen(r.rm);
-  return (r.twelveMonths - 1.0) * (1.0 + rm) / rm;
+  return (r.monthsPower - 1.0) * (1.0 + rm) / rm;
 }
 
 [[gnu::always_inline]] inline void unitsOf(const FundPlan& plan, const LaneRate* rates, Units& units) {
@@ -406,11 +418,19 @@ constexpr int kMostRuns = 12;
 struct PersonJob {
   bool computed = false;
   FundPlan plan;
-  double screensLumpSum = 0, screensMonthly = 0;
+  double fixedLumpSum = 0, fixedMonthly = 0;
   double monthlyGrowth = 1;       // the person's factor of the monthly growth
   GrowthRate planRate;            // every row's rate without volatility
-  std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the screens' lump sum
+  GrowthRate firstRate;           // row 0's, for its months
+  std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the fixed-rate lump sum
   PersonRisk* risk = nullptr;
+  // The what-if's lines of every whatIfStride-th path (none for 0).
+  int whatIfStride = 0;
+  struct PathLines {
+    std::array<WhatIfLine, kMaxYearRows> lines;
+    int count = 0;
+  };
+  std::vector<PathLines> whatIf;
 };
 
 // A block of a slice of paths: its market part of the monthly growth, row
@@ -432,8 +452,10 @@ struct Pending {
 [[gnu::always_inline]] inline void ratesOf(const PersonJob& job, float volatility,
                                            const std::array<Doubles, kMaxYearRows>& market,
                                            std::array<LaneRate, kMaxYearRows>& rates, Units& units) {
+  const int months = job.plan.firstRowMonths;
   for (int t = 0; t < job.plan.rowCount; ++t)
-    rates[t] = volatility == 0 ? laneRateOf(job.planRate) : laneRateOf(job.monthlyGrowth, market[t]);
+    rates[t] = volatility == 0 ? laneRateOf(t == 0 ? job.firstRate : job.planRate)
+                               : laneRateOf(job.monthlyGrowth, market[t], t == 0 ? months : 12);
   unitsOf(job.plan, rates.data(), units);
 }
 
@@ -471,7 +493,47 @@ double monthlyAlone(const PersonJob& job, const std::array<LaneRate, kMaxYearRow
   std::array<GrowthRate, kMaxYearRows> pathRates;
   std::array<double, kMaxYearRows> unit;
   for (int t = 0; t < job.plan.rowCount; ++t) pathRates[t] = laneOf(rates[t], l), unit[t] = units.monthly[t].lane(l);
-  return smallestMonthly(job.plan, pathRates.data(), job.screensMonthly, unit.data());
+  return smallestMonthly(job.plan, pathRates.data(), job.fixedMonthly, unit.data());
+}
+
+// A line that asks no more than another of the same path is met whenever
+// that one is.
+void addLine(PersonJob::PathLines& path, WhatIfLine line) {
+  for (int k = 0; k < path.count; ++k) {
+    const WhatIfLine& kept = path.lines[static_cast<std::size_t>(k)];
+    if (kept.lump >= line.lump && kept.monthly >= line.monthly) return;
+  }
+  int count = 0;
+  for (int k = 0; k < path.count; ++k) {
+    const WhatIfLine kept = path.lines[static_cast<std::size_t>(k)];
+    if (!(line.lump >= kept.lump && line.monthly >= kept.monthly)) path.lines[static_cast<std::size_t>(count++)] = kept;
+  }
+  path.lines[static_cast<std::size_t>(count++)] = line;
+  path.count = count;
+}
+
+// The what-if's lines of path i from lane l of a run at `amount` added now.
+// Where the rows ran in proportion, each row t is paid with L added now and
+// M a month more when L un_t + M um_t >= what it lacked with nothing added,
+// un_t and um_t what a unit of each adds to the row; else the path's two
+// amounts make its one line.
+void keepWhatIf(PersonJob& job, int i, double amount, const LaneRun& lanes, int l) {
+  PersonJob::PathLines& path = job.whatIf[static_cast<std::size_t>(i / job.whatIfStride)];
+  path.count = 0;
+  const double lump = job.risk->lumpSumNeeded[static_cast<std::size_t>(i)];
+  const double monthly = job.risk->monthlyNeeded[static_cast<std::size_t>(i)];
+  if (!std::isfinite(lump) || lanes.run.proportional.lane(l) == 0) {
+    if (lump > 0) addLine(path, {lump, std::max(monthly, 0.0)});
+    return;
+  }
+  constexpr double kEndless = std::numeric_limits<double>::infinity();
+  for (int t = 0; t < job.plan.rowCount; ++t) {
+    const double un = lanes.units.now[static_cast<std::size_t>(t)].lane(l);
+    const double um = lanes.units.monthly[static_cast<std::size_t>(t)].lane(l);
+    const double lacking = -kPaidTolerance - double(lanes.run.ends[static_cast<std::size_t>(t)].lane(l)) + amount * un;
+    if (!(lacking > 0)) continue;
+    addLine(path, {un > 0 ? lacking / un : kEndless, um > 0 ? lacking / um : kEndless});
+  }
 }
 
 // Takes lane l of a run at `amount` added now as path i's figures, where
@@ -488,6 +550,7 @@ double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun&
   } else if (run.proportional.lane(l) != 0) {
     job.risk->lumpSumNeeded[i] = amount + need;
     job.risk->monthlyNeeded[i] = lanes.monthly.lane(l);
+    if (job.whatIfStride > 0 && i % job.whatIfStride == 0) keepWhatIf(job, i, amount, lanes, l);
     return 0;
   } else if (lastRun) {
     job.risk->lumpSumNeeded[i] = raised;
@@ -495,6 +558,7 @@ double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun&
     return raised;
   }
   job.risk->monthlyNeeded[i] = monthlyAlone(job, lanes.rates, lanes.units, l);
+  if (job.whatIfStride > 0 && i % job.whatIfStride == 0) keepWhatIf(job, i, amount, lanes, l);
   return 0;
 }
 
@@ -524,7 +588,8 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     for (int l = 0; l < kLanes; ++l) block.path[l] = first + b * kLanes + (l < block.lanes ? l : 0);
     for (int t = 0; t < rows; ++t)
       for (int l = 0; l < kLanes; ++l)
-        block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t]));
+        block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t],
+                                                       t == 0 ? shocks.model().firstRowMonths : 12));
   }
   LaneRun& run = work.run;
   std::array<Pending, kSlice>& pending = work.pending;
@@ -539,12 +604,12 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     // proportion.
     for (int b = 0; b < blockCount; ++b) {
       const Block& block = blocks[b];
-      runLanes(job, volatility, block.market, allLanes(job.screensLumpSum), run);
+      runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
       for (int t = 0; t < rowCount; ++t)
         for (int l = 0; l < block.lanes; ++l)
           job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.run.ends[t].lane(l);
       for (int l = 0; l < block.lanes; ++l) {
-        const double raised = settle(job, block.path[l], job.screensLumpSum, false, run, l);
+        const double raised = settle(job, block.path[l], job.fixedLumpSum, false, run, l);
         if (raised > 0) pending[waiting++] = {b, l, raised};
       }
     }
@@ -584,6 +649,62 @@ void percentilesOf(const float* column, int paths, int t, PersonRisk& risk) {
   risk.endBalanceP90[t] = at[2];
 }
 
+// Without volatility every path is the plan at its own rate, whose amounts
+// are the fixed-rate figures to the cent.
+void fixedRateFigures(PersonJob& job) {
+  PersonRisk& risk = *job.risk;
+  std::fill(risk.lumpSumNeeded.begin(), risk.lumpSumNeeded.end(), job.fixedLumpSum);
+  std::fill(risk.monthlyNeeded.begin(), risk.monthlyNeeded.end(), job.fixedMonthly);
+  for (PersonJob::PathLines& path : job.whatIf) {
+    path.count = 0;
+    if (job.fixedLumpSum > 0) addLine(path, {job.fixedLumpSum, job.fixedMonthly});
+  }
+}
+
+// The paths that fall short with the fixed-rate lump sum (their end
+// balances in job.ends): how far, and where the median one first does.
+void shortfallsOf(PersonJob& job, int paths) {
+  PersonRisk& risk = *job.risk;
+  const int rows = job.plan.rowCount;
+  std::vector<float> lowest(static_cast<std::size_t>(paths), std::numeric_limits<float>::infinity());
+  std::vector<int> firstShort(static_cast<std::size_t>(paths), -1);
+  for (int t = 0; t < rows; ++t) {
+    const float* column = job.ends.get() + static_cast<std::size_t>(t) * static_cast<std::size_t>(paths);
+    for (std::size_t i = 0; i < lowest.size(); ++i) {
+      lowest[i] = std::min(lowest[i], column[i]);
+      if (firstShort[i] < 0 && double(column[i]) < -kPaidTolerance) firstShort[i] = t;
+    }
+  }
+  // The short paths by their shortfall, the path's number breaking ties.
+  std::vector<std::pair<double, int>> shortOnes;
+  for (std::size_t i = 0; i < lowest.size(); ++i)
+    if (firstShort[i] >= 0) shortOnes.emplace_back(-double(lowest[i]), static_cast<int>(i));
+  risk.shortPaths = static_cast<int>(shortOnes.size());
+  if (shortOnes.empty()) return;
+  const auto at = [&](double q) {
+    const auto k = static_cast<std::ptrdiff_t>(placeAtLeast(q, shortOnes.size()));
+    std::nth_element(shortOnes.begin(), shortOnes.begin() + k, shortOnes.end());
+    return shortOnes[static_cast<std::size_t>(k)];
+  };
+  const std::pair<double, int> median = at(0.5);
+  risk.shortfallP50 = median.first;
+  risk.firstShortRow = firstShort[static_cast<std::size_t>(median.second)];
+  risk.shortfallP90 = at(0.9).first;
+}
+
+// The what-if's lines, path after path.
+void keptWhatIf(PersonJob& job) {
+  PersonRisk& risk = *job.risk;
+  risk.whatIfStride = job.whatIfStride;
+  if (job.whatIfStride == 0) return;
+  risk.whatIfStart.assign(1, 0);
+  for (const PersonJob::PathLines& path : job.whatIf) {
+    risk.whatIfLines.insert(risk.whatIfLines.end(), path.lines.begin(), path.lines.begin() + path.count);
+    risk.whatIfStart.push_back(static_cast<std::uint32_t>(risk.whatIfLines.size()));
+  }
+  job.whatIf = {};
+}
+
 // The band's end balances are kept for every person of a group at once, up
 // to this many singles in all (a group is at least one person).
 constexpr std::size_t kEndsAtOnce = std::size_t{1} << 25;
@@ -607,9 +728,22 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
     YearTable table;
     computePerson(computed, table);
     job.risk = &risk;
-    job.screensLumpSum = std::max(0.0f, computed.lumpSumNeeded);
-    job.screensMonthly = std::max(0.0f, computed.monthlyDepositNeeded);
+    job.plan.firstRowMonths = shocks.model().firstRowMonths;
+    // The fixed-rate figures of the rows as they run here; the screens'
+    // where no amount pays them.
+    const ExactAmounts exact = exactAmountsOf(job.plan);
+    risk.lumpSumNow = exact.lumpSumNow;
+    risk.monthlyFromNow = exact.monthlyFromNow;
+    job.fixedLumpSum =
+        std::isfinite(exact.lumpSumNow) ? exact.lumpSumNow : std::max(0.0, double(computed.lumpSumNeeded));
+    job.fixedMonthly = std::isfinite(exact.monthlyFromNow) ? exact.monthlyFromNow
+                                                           : std::max(0.0, double(computed.monthlyDepositNeeded));
     job.planRate = growthRateAt(job.plan.growthRate);
+    job.firstRate = firstRowRate(job.planRate, job.plan.firstRowMonths);
+    if (shocks.model().keepWhatIf && paths > 0) {
+      job.whatIfStride = (paths + kWhatIfPaths - 1) / kWhatIfPaths;
+      job.whatIf.resize(static_cast<std::size_t>((paths + job.whatIfStride - 1) / job.whatIfStride));
+    }
     if (volatility != 0) job.monthlyGrowth = personMonthlyGrowth(job.plan.growthRate, volatility);
     risk.rows = job.plan.rowCount;
     risk.lumpSumNeeded.resize(static_cast<std::size_t>(paths));
@@ -657,8 +791,12 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
       PersonJob& job = *group[static_cast<std::size_t>(g)];
       if (t >= 0) return percentilesOf(job.ends.get() + static_cast<std::size_t>(t) * paths, paths, t, *job.risk);
       PersonRisk& risk = *job.risk;
+      if (volatility == 0) fixedRateFigures(job);
+      shortfallsOf(job, paths);
+      keptWhatIf(job);
       risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
-      risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(job.screensLumpSum);
+      risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(job.fixedLumpSum);
+      risk.chanceWithMonthlyNeeded = risk.chanceWithMonthly(job.fixedMonthly);
       risk.lumpSumFor90 = risk.lumpSumFor(0.9);
       risk.lumpSumFor75 = risk.lumpSumFor(0.75);
       risk.monthlyFor90 = risk.monthlyFor(0.9);
@@ -684,6 +822,42 @@ double PersonRisk::chanceWithLumpSum(double amount) const {
   const auto paid =
       std::count_if(lumpSumNeeded.begin(), lumpSumNeeded.end(), [&](double need) { return need <= amount; });
   return double(paid) / double(lumpSumNeeded.size());
+}
+
+double PersonRisk::chanceWithMonthly(double amount) const {
+  if (monthlyNeeded.empty()) return 0;
+  const auto paid =
+      std::count_if(monthlyNeeded.begin(), monthlyNeeded.end(), [&](double need) { return need <= amount; });
+  return double(paid) / double(monthlyNeeded.size());
+}
+
+bool PersonRisk::paysWith(std::size_t k, double lump, double monthly) const {
+  for (std::uint32_t j = whatIfStart[k]; j < whatIfStart[k + 1]; ++j) {
+    const WhatIfLine& line = whatIfLines[j];
+    if (!(lump / line.lump + monthly / line.monthly >= 1)) return false;
+  }
+  return true;
+}
+
+double PersonRisk::chanceWith(double lump, double monthly) const {
+  return familyChanceWith({*this}, {lump}, {monthly});
+}
+
+double familyChanceWith(const std::vector<PersonRisk>& persons, const std::vector<double>& lump,
+                        const std::vector<double>& monthly) {
+  std::size_t paths = 0;
+  for (const PersonRisk& p : persons)
+    if (p.computed && !p.whatIfStart.empty()) paths = p.whatIfStart.size() - 1;
+  if (paths == 0) return 0;
+  std::size_t paid = 0;
+  for (std::size_t k = 0; k < paths; ++k) {
+    bool all = true;
+    for (std::size_t p = 0; p < persons.size() && all; ++p)
+      if (persons[p].computed && !persons[p].whatIfStart.empty())
+        all = persons[p].paysWith(k, p < lump.size() ? lump[p] : 0, p < monthly.size() ? monthly[p] : 0);
+    paid += all ? 1 : 0;
+  }
+  return double(paid) / double(paths);
 }
 
 double familyChance(const std::vector<PersonRisk>& persons, const std::vector<double>& extra) {

@@ -37,6 +37,8 @@ namespace morva {
 
 inline constexpr float kDefaultVolatility = 12;
 inline constexpr int kDefaultPaths = 10000;
+// The most paths the what-if keeps (chosen evenly among more).
+inline constexpr int kWhatIfPaths = 10000;
 inline constexpr std::uint64_t kDefaultMarketSeed = 1989;
 
 struct MarketModel {
@@ -44,6 +46,12 @@ struct MarketModel {
   int paths = kDefaultPaths;              // 100 to 1,000,000
   std::uint64_t seed = kDefaultMarketSeed;
   int threads = 0;  // the threads the paths run on; 0: as many as the machine has, up to 16
+  // The months of row 0 (1 to 14), as the plans' FundPlan counts them: row
+  // 0 of a path grows by exp(mu m/12 + s sqrt(m/12) Z).
+  int firstRowMonths = 12;
+  // Whether each path keeps what the what-if of the report needs
+  // (PersonRisk::whatIfLines).
+  bool keepWhatIf = false;
 };
 
 // The family's market: Z[i, t] for every path i and row t.
@@ -62,7 +70,17 @@ class MarketShocks {
 
 // The growth rate of row t of a path: 100 (exp(mu + s Z) - 1) percent for a
 // plan's rate K (taken as the computation takes it); K itself when s is 0.
-float pathGrowthPercent(float growthRate, float volatility, float shock);
+// For a row of other than 12 months, its growth over those months:
+// 100 (exp(mu m/12 + s sqrt(m/12) Z) - 1).
+float pathGrowthPercent(float growthRate, float volatility, float shock, int months = 12);
+
+// What the extras on a path must reach for it to pay every bill: the path
+// pays with L added now and M a month more from now when L / lump + M /
+// monthly >= 1 for each of its lines (a line of infinite parts is never
+// met; a path with no line pays as planned).
+struct WhatIfLine {
+  double lump = 0, monthly = 0;
+};
 
 // One person on every path of the market.
 struct PersonRisk {
@@ -74,12 +92,31 @@ struct PersonRisk {
   // does, with that much to spare).
   std::vector<double> lumpSumNeeded;
   std::vector<double> monthlyNeeded;
+  // The fixed-rate figures: the least lump sum now and monthly deposit from
+  // now with which the plan's rows at its own rate pay every bill
+  // (exactAmountsOf).
+  double lumpSumNow = 0, monthlyFromNow = 0;
   double chanceAsPlanned = 0;          // the share of paths paid as the plan stands
-  double chanceWithLumpSumNeeded = 0;  // with the screens' lump sum added now
+  double chanceWithLumpSumNeeded = 0;  // with the fixed-rate lump sum added now
+  double chanceWithMonthlyNeeded = 0;  // with the fixed-rate monthly deposit from now
   double lumpSumFor90 = 0, lumpSumFor75 = 0;
   double monthlyFor90 = 0, monthlyFor75 = 0;
+  // With the fixed-rate lump sum added now, on the paths that still fall
+  // short: how many, the 50th and 90th percentile of the shortfall (the most
+  // the fund's end balance is below zero), and the row in which the path of
+  // the median shortfall first falls short (-1 with no such path).
+  int shortPaths = 0;
+  double shortfallP50 = 0, shortfallP90 = 0;
+  int firstShortRow = -1;
+  // With MarketModel::keepWhatIf, for every whatIfStride-th path (at most
+  // 10,000 paths, chosen evenly): the k-th of them, path k x whatIfStride,
+  // has the lines whatIfLines[whatIfStart[k]] to whatIfLines[whatIfStart[k +
+  // 1] - 1].
+  int whatIfStride = 0;
+  std::vector<std::uint32_t> whatIfStart;
+  std::vector<WhatIfLine> whatIfLines;
   // Per row: the 10th, 50th and 90th percentile of the end balance with the
-  // screens' lump sum added now.
+  // fixed-rate lump sum added now.
   int rows = 0;
   std::array<float, kMaxYearRows> endBalanceP10{}, endBalanceP50{}, endBalanceP90{};
 
@@ -89,6 +126,13 @@ struct PersonRisk {
   double monthlyFor(double q) const;
   // The share of the paths paid with `amount` added now.
   double chanceWithLumpSum(double amount) const;
+  // The share of the paths paid with `amount` a month more from now.
+  double chanceWithMonthly(double amount) const;
+  // Whether the k-th path kept for the what-if pays with `lump` added now
+  // and `monthly` a month more.
+  bool paysWith(std::size_t k, double lump, double monthly) const;
+  // The share of the paths kept for the what-if that pay so.
+  double chanceWith(double lump, double monthly) const;
 };
 
 // Every person of a family on the paths of `shocks`, worked out on the
@@ -104,6 +148,11 @@ PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,
 // person p with extra[p] added to the fund now (persons not computed left
 // out).
 double familyChance(const std::vector<PersonRisk>& persons, const std::vector<double>& extra);
+
+// The same on the paths kept for the what-if, with person p's extras
+// lump[p] now and monthly[p] a month more.
+double familyChanceWith(const std::vector<PersonRisk>& persons, const std::vector<double>& lump,
+                        const std::vector<double>& monthly);
 
 // The smallest value that at least the share q of `values` do not exceed.
 double quantileAtLeast(std::vector<double> values, double q);

@@ -19,47 +19,80 @@ MarketModel model(float volatility, int paths, std::uint64_t seed = kDefaultMark
   return m;
 }
 
-// With no volatility every path is the plan itself: the amounts are the
-// exact ones the plan needs (the screens' lump sum where its rule is exact,
-// and within 1% of the screens' monthly figure for the sample) and the
-// chance is all or nothing.
+// With no volatility every path is the plan itself: every chance's amounts
+// are the fixed-rate figures to the cent (the least that pay every row,
+// within a cent of the screens' for the sample), the chance is all or
+// nothing, and the fixed-rate figures pay on every path; the same for a
+// first row of 8 and of 14 months.
 TEST(MarketPaths, NoVolatilityIsThePlanItself) {
-  const MarketShocks shocks(model(0, 200));
   struct Case {
-    int person;
-    double lumpSum, screensMonthly;
+    int person, months;
+    double screensLumpSum, screensMonthly;
   };
-  for (const Case& c : {Case{1, 7515.23, 83.41}, Case{2, 5275.17, 94.51}}) {
+  for (const Case& c :
+       {Case{1, 12, 7515.23, 83.41}, Case{2, 12, 5275.17, 94.51}, Case{1, 8, 0, 0}, Case{2, 14, 0, 0}}) {
+    MarketModel m = model(0, 200);
+    m.firstRowMonths = c.months;
+    const MarketShocks shocks(m);
     const PersonPlan person = demonstrationPerson(c.person);
     const PersonRisk risk = personRisk(person, shocks);
     ASSERT_TRUE(risk.computed);
+    FundPlan fund;
+    ASSERT_EQ(fundPlanOf(person, fund), ComputeResult::Computed);
+    fund.firstRowMonths = c.months;
+    const ExactAmounts exact = exactAmountsOf(fund);
+    EXPECT_EQ(risk.lumpSumNow, exact.lumpSumNow);
+    EXPECT_EQ(risk.monthlyFromNow, exact.monthlyFromNow);
+    if (c.months == 12) {
+      EXPECT_NEAR(exact.lumpSumNow, c.screensLumpSum, 0.015) << c.person;
+      EXPECT_NEAR(exact.monthlyFromNow, c.screensMonthly, c.screensMonthly / 100) << c.person;
+    }
     for (double q : {0.1, 0.5, 0.75, 0.9, 1.0}) {
-      EXPECT_NEAR(risk.lumpSumFor(q), c.lumpSum, 0.005) << c.person << " q " << q;
-      EXPECT_NEAR(risk.monthlyFor(q), c.screensMonthly, c.screensMonthly / 100) << c.person << " q " << q;
+      EXPECT_EQ(risk.lumpSumFor(q), exact.lumpSumNow) << c.person << " q " << q;
+      EXPECT_EQ(risk.monthlyFor(q), exact.monthlyFromNow) << c.person << " q " << q;
     }
     EXPECT_EQ(risk.chanceAsPlanned, 0) << c.person;
-    EXPECT_EQ(risk.chanceWithLumpSum(c.lumpSum + 0.01), 1) << c.person;
-    EXPECT_EQ(risk.chanceWithLumpSum(c.lumpSum - 0.01), 0) << c.person;
+    EXPECT_EQ(risk.chanceWithLumpSumNeeded, 1) << c.person;
+    EXPECT_EQ(risk.chanceWithMonthlyNeeded, 1) << c.person;
+    EXPECT_EQ(risk.chanceWithLumpSum(exact.lumpSumNow - 0.01), 0) << c.person;
+    EXPECT_EQ(risk.shortPaths, 0) << c.person;
   }
 }
 
-// No volatility gives the plan's own rows to the cent, with the lump sum
-// needed added now (the band's three lines are the one plan).
+// No volatility gives the plan's own rows to the cent, with the fixed-rate
+// lump sum added now (the band's three lines are the one plan), on a first
+// row of its months.
 TEST(MarketPaths, NoVolatilityBandIsThePlansRows) {
-  const MarketShocks shocks(model(0, 100));
-  PersonPlan person = demonstrationPerson(1);
-  YearTable table;
-  ASSERT_EQ(computePerson(person, table), ComputeResult::Computed);
-  PersonPlan funded = person;
-  funded.currentFund = static_cast<float>(double(person.currentFund) + person.lumpSumNeeded);
-  YearTable fundedTable;
-  ASSERT_EQ(computePerson(funded, fundedTable), ComputeResult::Computed);
-  const PersonRisk risk = personRisk(demonstrationPerson(1), shocks);
-  ASSERT_EQ(risk.rows, table.rowsInUse());
-  for (int t = 0; t < risk.rows; ++t) {
-    EXPECT_NEAR(risk.endBalanceP10[t], fundedTable.rows[t].endBalance, 0.005) << t;
-    EXPECT_EQ(risk.endBalanceP10[t], risk.endBalanceP90[t]) << t;
+  for (int months : {12, 8}) {
+    MarketModel m = model(0, 100);
+    m.firstRowMonths = months;
+    const MarketShocks shocks(m);
+    const PersonRisk risk = personRisk(demonstrationPerson(1), shocks);
+    FundPlan fund;
+    ASSERT_EQ(fundPlanOf(demonstrationPerson(1), fund), ComputeResult::Computed);
+    fund.firstRowMonths = months;
+    fund.currentFund = static_cast<float>(double(fund.currentFund) + risk.lumpSumNow);
+    std::array<GrowthRate, kMaxYearRows> rates;
+    planRatesOf(fund, rates.data());
+    std::array<YearRow, kMaxYearRows> rows{};
+    runFund(fund, rates.data(), 0, rows.data());
+    ASSERT_EQ(risk.rows, fund.rowCount);
+    for (int t = 0; t < risk.rows; ++t) {
+      EXPECT_EQ(risk.endBalanceP10[t], rows[t].endBalance) << t;
+      EXPECT_EQ(risk.endBalanceP10[t], risk.endBalanceP90[t]) << t;
+    }
   }
+}
+
+// A first row of m months grows on a path by exp(mu m/12 + s sqrt(m/12) Z).
+TEST(MarketPaths, AFirstRowGrowsForItsMonths) {
+  for (int months : {1, 8, 12, 14})
+    for (float z : {-2.5f, 0.0f, 1.3f}) {
+      const double s = 0.15, mu = std::log1p(0.07) - s * s / 2;
+      const double expected = 100 * (std::exp(mu * months / 12 + s * std::sqrt(months / 12.0) * z) - 1);
+      EXPECT_NEAR(pathGrowthPercent(7, 15, z, months), expected, 1e-4 * std::max(1.0, std::abs(expected)))
+          << months << " " << z;
+    }
 }
 
 // On the same paths: the 90% lump sum added gives at least 0.9, 3% less

@@ -15,7 +15,13 @@ CsvExport exportCsv(const PlanningData& data, const ReportDate& date) {
   for (int n = 1; n <= data.personsInUse(); ++n) {
     PersonPlan person = data.person(n);
     YearTable table;
-    const ComputeResult result = computePerson(person, table);
+    ComputeResult result = computePerson(person, table);
+    if (result == ComputeResult::Computed) {
+      if (const std::optional<YearTable> timed = retimedTable(data.person(n), monthsToAugust(date.month)))
+        table = *timed;
+      else
+        result = ComputeResult::ResultNotFinite;
+    }
     // The name as the screen shows it: valid UTF-8 in the CSV and on
     // standard error alike.
     const std::string name = utf8Shown(displayName(person, n));

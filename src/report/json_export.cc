@@ -66,6 +66,7 @@ void writeRisk(JsonWriter& json, const PersonRisk& risk) {
   json.key("risk").beginObject();
   json.key("chance_as_planned").fraction(risk.chanceAsPlanned);
   json.key("chance_with_lump_sum_needed").fraction(risk.chanceWithLumpSumNeeded);
+  json.key("chance_with_monthly_needed").fraction(risk.chanceWithMonthlyNeeded);
   json.key("lump_sum_for_90").money(risk.lumpSumFor90);
   json.key("lump_sum_for_75").money(risk.lumpSumFor75);
   json.key("monthly_for_90").money(risk.monthlyFor90);
@@ -90,6 +91,8 @@ void writePerson(JsonWriter& json, const Person& p, const PersonRisk& risk, int 
   json.key("adjusted_total_cost").money(p.plan.adjustedTotalCost);
   json.key("lump_sum_needed").money(p.plan.lumpSumNeeded);
   json.key("monthly_deposit_needed").money(p.plan.monthlyDepositNeeded);
+  json.key("lump_sum_now").money(risk.lumpSumNow);
+  json.key("monthly_from_now").money(risk.monthlyFromNow);
   writeRows(json, p, fall);
   writeRisk(json, risk);
   json.endObject();
@@ -126,12 +129,12 @@ void writeYearlyDisbursements(JsonWriter& json, const std::vector<Person>& perso
 void writeFamily(JsonWriter& json, const std::vector<Person>& persons, const std::vector<PersonRisk>& risks, int fall) {
   json.key("family").beginObject();
   writeYearlyDisbursements(json, persons, fall);
-  // Each person's lump sum added now: none, the screens' lump sum needed
-  // (as the market paths add it, never less than nothing), the one for 90 %.
+  // Each person's lump sum added now: none, the fixed-rate lump sum, the one
+  // for 90 %.
   std::vector<double> none(persons.size(), 0), needed, for90;
   bool anyComputed = false;
   for (size_t k = 0; k < persons.size(); ++k) {
-    needed.push_back(std::max(0.0f, persons[k].plan.lumpSumNeeded));
+    needed.push_back(risks[k].computed ? risks[k].lumpSumNow : 0);
     for90.push_back(risks[k].lumpSumFor90);
     anyComputed = anyComputed || persons[k].computed();
   }
@@ -150,8 +153,10 @@ void writeFamily(JsonWriter& json, const std::vector<Person>& persons, const std
 
 }  // namespace
 
-std::string exportJson(const PlanningData& data, const ReportDate& date, const MarketModel& model,
+std::string exportJson(const PlanningData& data, const ReportDate& date, const MarketModel& given,
                        const PathsProgress& progress) {
+  MarketModel model = given;
+  model.firstRowMonths = monthsToAugust(date.month);
   const size_t count = static_cast<size_t>(data.personsInUse());
   std::vector<Person> persons(count);
   std::vector<PersonPlan> plans;
@@ -161,6 +166,11 @@ std::string exportJson(const PlanningData& data, const ReportDate& date, const M
     plans.push_back(data.person(p.number));
     p.plan = plans.back();
     p.result = computePerson(p.plan, p.table);
+    if (!p.computed()) continue;
+    if (const std::optional<YearTable> timed = retimedTable(plans.back(), model.firstRowMonths))
+      p.table = *timed;
+    else
+      p.result = ComputeResult::ResultNotFinite;
   }
   // The whole family on its one market at once.
   const std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(model), progress);
@@ -174,6 +184,7 @@ std::string exportJson(const PlanningData& data, const ReportDate& date, const M
   json.key("volatility").single(model.volatility);
   json.key("paths").integer(model.paths);
   json.key("seed").unsignedInteger(model.seed);
+  json.key("first_row_months").integer(model.firstRowMonths);
   json.endObject();
   json.key("persons").beginArray();
   for (size_t k = 0; k < count; ++k) writePerson(json, persons[k], risks[k], fall);

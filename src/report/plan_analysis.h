@@ -1,9 +1,11 @@
-// What the report says about one person, all of it from computePerson: the
-// plan as it stands, the same plan with the lump sum needed added now, the
-// plan with the monthly deposit needed paid from now (when it has no monthly
-// contributions of its own), and the lump sum and monthly deposit needed for
-// growth and college inflation rates around the plan's own; and how the plan
-// fares on the market paths of the family.
+// What the report says about one person, from the computation's rows timed
+// to the report's day: row 0 runs from the report's month to the August that
+// ends its school year (firstRowMonths), every later row is a school year.
+// The plan as it stands, the same plan with the fixed-rate lump sum added
+// now, the plan with the fixed-rate monthly deposit paid from now on top of
+// what is planned, and those two figures for growth and college inflation
+// rates around the plan's own; and how the plan fares on the market paths of
+// the family. The screens' own figures (a whole first year) stay in `plan`.
 //
 // Every figure is computed on a copy; the person given is never changed.
 #pragma once
@@ -24,7 +26,7 @@ struct GridCell {
   float inflationStep = 0;  // points added to every college's inflation rate
   bool computed = false;
   bool growthReplaced = false;  // a growth rate of 0, computed as 1
-  float lumpSumNeeded = 0;
+  float lumpSumNeeded = 0;      // the fixed-rate figures of the cell's plan
   float monthlyDepositNeeded = 0;
 };
 
@@ -33,12 +35,17 @@ inline constexpr std::array<float, 3> kInflationSteps = {-1, 0, 1};
 
 struct PersonAnalysis {
   int number = 0;   // person number 1 to 10
-  PersonPlan plan;  // the person with the figures computePerson wrote
+  PersonPlan plan;  // the person with the figures computePerson wrote (the screens')
   ComputeResult result = ComputeResult::Computed;
-  YearTable table;                       // the plan as it stands
-  std::optional<YearTable> withLumpSum;  // the current fund raised by lumpSumNeeded
-  // The plan with monthlyDepositNeeded a month saved from now until the
-  // first college year, on top of what is planned.
+  int firstRowMonths = 12;  // the months of row 0
+  // The fixed-rate figures: the least lump sum added now, and the least
+  // monthly deposit from now until the first college year on top of what is
+  // planned, with which the rows pay every bill (exactAmountsOf).
+  double lumpSumNow = 0, monthlyFromNow = 0;
+  YearTable table;                       // the plan as it stands, re-timed
+  std::optional<YearTable> withLumpSum;  // the current fund raised by lumpSumNow
+  // The plan with monthlyFromNow a month saved from now until the first
+  // college year, on top of what is planned.
   std::optional<YearTable> withMonthly;
   std::optional<PersonRisk> risk;  // on the family's market paths (computed plans)
   // grid[g][i]: growth rate K + kGrowthSteps[g], inflation E + kInflationSteps[i].
@@ -50,9 +57,19 @@ struct PersonAnalysis {
   int rows() const { return table.rowsInUse(); }
 };
 
-// Analyses person `number` of the plan (a copy of `person`); with `shocks`,
-// on the market paths too.
-PersonAnalysis analysePerson(const PersonPlan& person, int number, const MarketShocks* shocks = nullptr);
+// Analyses person `number` of the plan (a copy of `person`) with a first row
+// of `firstRowMonths` (1 to 14); with `shocks`, on the market paths too
+// (their model's firstRowMonths should be the same).
+PersonAnalysis analysePerson(const PersonPlan& person, int number, const MarketShocks* shocks = nullptr,
+                             int firstRowMonths = 12);
+
+// The rows of the person's plan with a first row of `firstRowMonths`, with
+// `lump` added to the current fund now and `monthly` a month from now until
+// the first college year on top of what is planned; the table's other
+// fields as the computation finds them. nullopt when the plan can not be
+// computed or a figure is not finite.
+std::optional<YearTable> retimedTable(const PersonPlan& person, int firstRowMonths, double lump = 0,
+                                      double monthly = 0);
 
 // The person's name for sentences and headings: the name with its trailing
 // blanks dropped, or "Person n" when it is empty.

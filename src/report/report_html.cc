@@ -597,9 +597,10 @@ std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketMod
   std::vector<PersonAnalysis> all;
   std::vector<PersonPlan> plans;
   const int persons = data.personsInUse();
+  const int months = model ? model->firstRowMonths : 12;
   for (int n = 1; n <= persons; ++n) {
     plans.push_back(data.person(n));
-    all.push_back(analysePerson(plans.back(), n));
+    all.push_back(analysePerson(plans.back(), n, nullptr, months));
     if (progress && !model) progress(double(n) / persons);
   }
   if (model) {
@@ -645,7 +646,10 @@ std::string riskSentence(const PersonAnalysis& a, const ReportDate& date) {
 }
 
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,
-                       const MarketModel& model, const PathsProgress& progress) {
+                       const MarketModel& given, const PathsProgress& progress) {
+  MarketModel model = given;
+  model.firstRowMonths = monthsToAugust(date.month);
+  model.keepWhatIf = true;
   const std::vector<PersonAnalysis> all = analyseAll(data, &model, progress);
   std::string out;
   out.reserve(16384 + all.size() * 24576);
