@@ -15,6 +15,7 @@
 #include "plan/lane_rows.h"
 #include "plan/order_statistics.h"
 #include "plan/twister.h"
+#include "plan/worker_pool.h"
 
 namespace morva {
 
@@ -23,95 +24,6 @@ namespace {
 // A uniform draw in (0, 1] and one in [0, 1), of 53 bits each.
 double openBelow(std::uint64_t bits) { return (double(bits >> 11) + 1.0) * 0x1.0p-53; }
 double closedBelow(std::uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
-
-// The threads the paths run on when the model leaves it to the machine.
-constexpr unsigned kMostThreads = 16;
-
-// The threads to run on for a model's `threads` (0: as many as the machine
-// has, up to kMostThreads).
-int threadsFor(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
-}
-
-// Threads kept for the paths' work, started when first needed and kept
-// waiting until the program ends: starting threads anew for each step of
-// the work would cost as much as a step.
-class WorkerPool {
- public:
-  static WorkerPool& instance() {
-    static WorkerPool pool;
-    return pool;
-  }
-
-  // Runs `body` on the calling thread and on `helpers` workers at once, and
-  // returns when all of them are done. One run at a time; `body` must not
-  // run the pool itself.
-  void run(int helpers, const std::function<void()>& body) {
-    const std::lock_guard<std::mutex> oneRun(oneRun_);
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (static_cast<int>(workers_.size()) < helpers)
-      workers_.emplace_back([this, index = static_cast<int>(workers_.size())] { serve(index); });
-    body_ = &body;
-    helpers_ = helpers;
-    busy_ = helpers;
-    ++generation_;
-    wake_.notify_all();
-    lock.unlock();
-    body();
-    lock.lock();
-    done_.wait(lock, [&] { return busy_ == 0; });
-    body_ = nullptr;
-  }
-
-  ~WorkerPool() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-  }
-
- private:
-  WorkerPool() = default;
-
-  // Worker `index` takes part in each run that wants that many helpers.
-  void serve(int index) {
-    std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-      if (index >= helpers_) continue;
-      const std::function<void()>& body = *body_;
-      lock.unlock();
-      body();
-      lock.lock();
-      if (--busy_ == 0) done_.notify_all();
-    }
-  }
-
-  std::mutex oneRun_, mutex_;
-  std::condition_variable wake_, done_;
-  std::vector<std::thread> workers_;
-  const std::function<void()>* body_ = nullptr;
-  int helpers_ = 0, busy_ = 0;
-  std::uint64_t generation_ = 0;
-  bool stopping_ = false;
-};
-
-// Runs `work` for tasks 0 to tasks - 1 on up to threadsFor(threads)
-// threads, each task on its own.
-void inParallel(int tasks, int threads, const std::function<void(int task)>& work) {
-  std::atomic<int> next{0};
-  const std::function<void()> run = [&] {
-    for (int task = next.fetch_add(1); task < tasks; task = next.fetch_add(1)) work(task);
-  };
-  const int helpers = std::min(threadsFor(threads), tasks) - 1;
-  if (helpers <= 0) return run();
-  WorkerPool::instance().run(helpers, run);
-}
 
 // The shocks are made in runs of this many pairs, each run from its own copy
 // of the engine at the run's first draw.
