@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -163,6 +164,100 @@ TEST(MarketPaths, EachPathsLumpSumIsTheSmallestThatPaysIt) {
     }
   }
   EXPECT_GT(checked, 300);
+}
+
+// The rows of path i of `shocks` for a plan, run on their own: whether they
+// pay every bill with `added` now and `monthly` a month more, and their end
+// balances.
+struct PathRows {
+  const FundPlan& plan;
+  std::array<GrowthRate, kMaxYearRows> rates;
+  PathRows(const FundPlan& fund, const MarketShocks& shocks, int i) : plan(fund) {
+    for (int t = 0; t < plan.rowCount; ++t)
+      rates[t] = growthRateAt(pathGrowthPercent(plan.growthRate, shocks.model().volatility, shocks.path(i)[t]));
+  }
+  std::array<YearRow, kMaxYearRows> run(double added, double monthly = 0) const {
+    FundPlan funded = plan;
+    funded.currentFund = static_cast<float>(double(plan.currentFund) + added);
+    std::array<YearRow, kMaxYearRows> rows;
+    runFund(funded, rates.data(), static_cast<float>(monthly), rows.data());
+    return rows;
+  }
+  bool pays(double added, double monthly = 0) const {
+    const auto rows = run(added, monthly);
+    return rowsPaid(rows.data(), plan.rowCount);
+  }
+};
+
+// The what-if's lines say of each path kept what its own rows say, for a lump
+// sum and a monthly deposit together (3% either side of the lines' edge);
+// more paths than the what-if keeps are chosen evenly.
+TEST(MarketPaths, TheWhatIfLinesAreThePathsOwnRuns) {
+  MarketModel m = model(15, 300, 77);
+  m.keepWhatIf = true;
+  const MarketShocks shocks(m);
+  RandomPlans random(2027);
+  int checked = 0;
+  for (int k = 0; k < 20; ++k) {
+    const PersonPlan person = k < 2 ? demonstrationPerson(k + 1) : random.person(0);
+    const PersonRisk risk = personRisk(person, shocks);
+    if (!risk.computed) continue;
+    FundPlan plan;
+    ASSERT_EQ(fundPlanOf(person, plan), ComputeResult::Computed);
+    ASSERT_EQ(risk.whatIfStride, 1);
+    ASSERT_EQ(risk.whatIfStart.size(), 301u);
+    for (int i = 0; i < shocks.paths(); i += 3) {
+      const double lump = risk.lumpSumNeeded[i], monthly = risk.monthlyNeeded[i];
+      if (!std::isfinite(lump) || !std::isfinite(monthly) || lump < 100 || monthly < 1) continue;
+      const PathRows path(plan, shocks, i);
+      for (double share : {0.0, 0.3, 0.7, 1.0})
+        for (double scale : {0.97, 1.03}) {
+          const double l = lump * share * scale, mo = monthly * (1 - share) * scale;
+          EXPECT_EQ(risk.paysWith(static_cast<std::size_t>(i), l, mo), path.pays(l, mo))
+              << "plan " << k << " path " << i << " share " << share << " scale " << scale;
+          ++checked;
+        }
+    }
+    EXPECT_EQ(risk.chanceWith(0, 0), risk.chanceAsPlanned) << k;
+  }
+  EXPECT_GT(checked, 1000);
+  m.paths = 25000;
+  const PersonRisk many = personRisk(demonstrationPerson(1), MarketShocks(m));
+  EXPECT_EQ(many.whatIfStride, 3);
+  EXPECT_EQ(many.whatIfStart.size(), 8334u + 1);
+}
+
+// The shortfalls of the paths that fall short with the fixed-rate lump sum,
+// against each path's own rows: how many, the median and 90th percentile of
+// the most each falls below zero, and the first short row of the median.
+TEST(MarketPaths, TheShortfallsAreThoseOfThePathsOwnRows) {
+  const MarketShocks shocks(model(15, 2000, 5));
+  for (int n : {1, 2}) {
+    const PersonRisk risk = personRisk(demonstrationPerson(n), shocks);
+    FundPlan plan;
+    ASSERT_EQ(fundPlanOf(demonstrationPerson(n), plan), ComputeResult::Computed);
+    std::vector<std::pair<double, int>> shortfalls;  // shortfall, first short row
+    for (int i = 0; i < shocks.paths(); ++i) {
+      const auto rows = PathRows(plan, shocks, i).run(risk.lumpSumNow);
+      double lowest = 0;
+      int first = -1;
+      for (int t = 0; t < plan.rowCount; ++t) {
+        lowest = std::min(lowest, double(rows[t].endBalance));
+        if (first < 0 && rows[t].endBalance < -0.005) first = t;
+      }
+      if (first >= 0) shortfalls.emplace_back(-lowest, first);
+    }
+    ASSERT_GT(shortfalls.size(), 100u) << n;
+    EXPECT_NEAR(risk.shortPaths, double(shortfalls.size()), 2) << n;
+    std::sort(shortfalls.begin(), shortfalls.end());
+    const auto at = [&](double q) {
+      return shortfalls[static_cast<std::size_t>(std::ceil(q * double(shortfalls.size())) - 1)];
+    };
+    EXPECT_NEAR(risk.shortfallP50, at(0.5).first, 1) << n;
+    EXPECT_NEAR(risk.shortfallP90, at(0.9).first, 1) << n;
+    EXPECT_EQ(risk.firstShortRow, at(0.5).second) << n;
+    EXPECT_GT(risk.shortfallP90, risk.shortfallP50) << n;
+  }
 }
 
 // The paths against a plain reading of the model: a fund of $10,000 at 8%
