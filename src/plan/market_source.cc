@@ -1,0 +1,191 @@
+#include "plan/market_source.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <numbers>
+#include <system_error>
+#include <thread>
+
+#include "plan/philox.h"
+
+namespace morva {
+
+namespace {
+
+// The second word of the key tells the kinds apart, so that the lognormal
+// draws and the bootstrap's blocks of one seed are unrelated too.
+constexpr std::uint64_t kLognormalStream = 0x6c6f676e6f726d61ULL;  // "lognorma"
+constexpr std::uint64_t kBootstrapStream = 0x626f6f7473747261ULL;  // "bootstra"
+
+// A uniform draw in (0, 1] of 53 bits, and one in [0, 1).
+double openBelow(std::uint64_t bits) { return (double(bits >> 11) + 1.0) * 0x1.0p-53; }
+double closedBelow(std::uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
+
+constexpr int kMostThreads = 16;
+
+int threadsFor(int threads) {
+  if (threads > 0) return threads;
+  cpu_set_t set;
+  int cpus = 0;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
+  if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cpus, 1, kMostThreads);
+}
+
+// Runs fill(first, end) over paths 0 to paths - 1 in runs, on up to
+// `threads` threads with the calling one. A thread the system refuses
+// leaves the work to those there are; the first exception of any of them
+// is thrown here once all have stopped.
+template <class Fill>
+void inRuns(int paths, int threads, const Fill& fill) {
+  constexpr int kPathsARun = 256;
+  const int runs = (paths + kPathsARun - 1) / kPathsARun;
+  std::atomic<int> next{0};
+  std::exception_ptr failure;
+  std::mutex failing;
+  const auto work = [&] {
+    try {
+      for (int run = next.fetch_add(1); run < runs; run = next.fetch_add(1))
+        fill(run * kPathsARun, std::min(paths, (run + 1) * kPathsARun));
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failing);
+      if (!failure) failure = std::current_exception();
+      next.store(runs);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const int wanted = std::min(threadsFor(threads), runs) - 1;
+  try {
+    helpers.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
+    for (int i = 0; i < wanted; ++i) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads: the work is shared among those started.
+  } catch (const std::bad_alloc&) {
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+const char* marketName(MarketKind kind) {
+  switch (kind) {
+    case MarketKind::Lognormal: return "lognormal";
+    case MarketKind::History: return "history";
+    case MarketKind::Bootstrap: return "bootstrap";
+  }
+  return "lognormal";
+}
+
+std::optional<MarketKind> marketKindOf(std::string_view name) {
+  for (MarketKind kind : {MarketKind::Lognormal, MarketKind::History, MarketKind::Bootstrap})
+    if (name == marketName(kind)) return kind;
+  return {};
+}
+
+int historyPathCount(int rows) {
+  const int years = static_cast<int>(marketHistory().years.size());
+  return rows >= 1 && rows <= years ? years - rows + 1 : 0;
+}
+
+std::array<float, kMarketSeries> lognormalRow(std::uint64_t seed, int path, int row) {
+  const MarketHistory& h = marketHistory();
+  const PhiloxWords bits =
+      philox4x64({static_cast<std::uint64_t>(path), static_cast<std::uint64_t>(row), 0, 0}, {seed, kLognormalStream});
+  // Box-Muller: each two uniform draws give two independent normal ones.
+  std::array<double, kMarketSeries> normal;
+  for (int pair = 0; pair < 2; ++pair) {
+    const double radius = std::sqrt(-2.0 * std::log(openBelow(bits[2 * pair])));
+    const double angle = 2.0 * std::numbers::pi * closedBelow(bits[2 * pair + 1]);
+    normal[2 * pair] = radius * std::cos(angle);
+    normal[2 * pair + 1] = radius * std::sin(angle);
+  }
+  std::array<float, kMarketSeries> figures;
+  for (int s = 0; s < kMarketSeries; ++s) {
+    double correlated = 0;
+    for (int k = 0; k <= s; ++k) correlated += h.cholesky[s][k] * normal[k];
+    const double logGrowth = h.logMean[s] + h.logDeviation[s] * correlated;
+    figures[s] = static_cast<float>(100.0 * std::expm1(logGrowth));
+  }
+  return figures;
+}
+
+int bootstrapBlockStart(std::uint64_t seed, int path, int block) {
+  const std::uint64_t years = marketHistory().years.size();
+  const PhiloxWords bits =
+      philox4x64({static_cast<std::uint64_t>(path), static_cast<std::uint64_t>(block), 0, 0}, {seed, kBootstrapStream});
+  // The high word of bits x years: each year as likely, to within
+  // years / 2^64.
+  return static_cast<int>((static_cast<unsigned __int128>(bits[0]) * years) >> 64);
+}
+
+MarketPaths::MarketPaths(const MarketSpec& spec) : kind_(spec.kind), rows_(std::clamp(spec.rows, 1, kMaxYearRows)) {
+  const MarketHistory& h = marketHistory();
+  const int years = static_cast<int>(h.years.size());
+  paths_ = kind_ == MarketKind::History ? historyPathCount(rows_) : std::max(spec.paths, 0);
+  const std::size_t figures = static_cast<std::size_t>(paths_) * static_cast<std::size_t>(rows_);
+  for (std::vector<float>& s : series_) s.resize(figures);
+  if (kind_ == MarketKind::Bootstrap) {
+    blocks_ = (rows_ + kBootstrapBlock - 1) / kBootstrapBlock;
+    blockStarts_.resize(static_cast<std::size_t>(paths_) * static_cast<std::size_t>(blocks_));
+  }
+
+  const auto place = [&](int path, int row) {
+    return static_cast<std::size_t>(path) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row);
+  };
+  const auto fromTable = [&](int path, int row, int index) {
+    const MarketYear& y = h.years[static_cast<std::size_t>(index)];
+    for (int s = 0; s < kMarketSeries; ++s) series_[s][place(path, row)] = seriesOf(y, s);
+  };
+  switch (kind_) {
+    case MarketKind::Lognormal:
+      inRuns(paths_, spec.threads, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+          for (int t = 0; t < rows_; ++t) {
+            const std::array<float, kMarketSeries> row = lognormalRow(spec.seed, i, t);
+            for (int s = 0; s < kMarketSeries; ++s) series_[s][place(i, t)] = row[s];
+          }
+      });
+      break;
+    case MarketKind::History:
+      for (int i = 0; i < paths_; ++i)
+        for (int t = 0; t < rows_; ++t) fromTable(i, t, i + t);
+      break;
+    case MarketKind::Bootstrap:
+      inRuns(paths_, spec.threads, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+          for (int b = 0; b < blocks_; ++b) {
+            const int start = bootstrapBlockStart(spec.seed, i, b);
+            blockStarts_[static_cast<std::size_t>(i) * static_cast<std::size_t>(blocks_) +
+                         static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(start);
+            for (int t = b * kBootstrapBlock; t < std::min(rows_, (b + 1) * kBootstrapBlock); ++t)
+              fromTable(i, t, (start + t - b * kBootstrapBlock) % years);
+          }
+      });
+      break;
+  }
+}
+
+int MarketPaths::year(int path, int row) const {
+  const MarketHistory& h = marketHistory();
+  const int years = static_cast<int>(h.years.size());
+  switch (kind_) {
+    case MarketKind::History: return h.firstYear + path + row;
+    case MarketKind::Bootstrap: {
+      const int block = row / kBootstrapBlock;
+      const int start = blockStarts_[static_cast<std::size_t>(path) * static_cast<std::size_t>(blocks_) +
+                                     static_cast<std::size_t>(block)];
+      return h.firstYear + (start + row % kBootstrapBlock) % years;
+    }
+    case MarketKind::Lognormal: break;
+  }
+  return 0;
+}
+
+}  // namespace morva
