@@ -438,6 +438,12 @@ ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan) {
   plan.monthlyAmount = items.monthlyAmount;
   plan.growthRate = computed.growthRate;
   plan.costs = tableFrameStep(person, frame, inflation);
+  // The college of each row's cost, as tableFrameStep places them (a later
+  // college's year over an earlier one's).
+  plan.costInflation.fill(0);
+  for (int c = 0; c < frame.colleges; ++c)
+    for (int i = 1; i <= frame.years[c]; ++i)
+      plan.costInflation[collegeYearRow(collegeYearPosition(frame.start[c], i))] = person.colleges[c].inflationRate;
   return ComputeResult::Computed;
 }
 

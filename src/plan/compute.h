@@ -9,6 +9,8 @@
 // out, which the same arguments give again bit for bit.
 #pragma once
 
+#include <type_traits>
+
 #include "plan/fund_rows.h"
 #include "plan/planning.h"
 
@@ -74,6 +76,9 @@ struct FundPlan {
   float monthlyAmount = 0;                  // H
   float growthRate = 1;                     // K as the computation takes it
   std::array<float, kMaxYearRows> costs{};  // each row's college cost
+  // The typed inflation rate (percent) of the college whose cost each row
+  // pays (0 for a row without).
+  std::array<float, kMaxYearRows> costInflation{};
   // The months of row 0, 1 to 14: 12 as the computation counts it, or from
   // a given month to the August that ends its school year.
   int firstRowMonths = 12;
@@ -113,10 +118,11 @@ void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, 
 
 // The rows of runFund in the arithmetic of `Single`: one plan's (float), or
 // several market paths' at once, each with its own current fund, extra
-// monthly deposit and rates (lanes of them).
-template <class Single, class Rate, class Row>
+// monthly deposit and rates (lanes of them), and the row's costs: the plan's,
+// or each path's own.
+template <class Single, class Rate, class Row, class Cost = float>
 [[gnu::always_inline]] inline void runFundRows(const FundPlan& plan, Single currentFund, const Rate* rates,
-                                               Single extraMonthly, Row* rows) {
+                                               Single extraMonthly, Row* rows, const Cost* costs = nullptr) {
   using A = RowArithmetic<Single>;
   const int s1 = plan.firstCollegeRow;
   const Single extra = A::pick(extraMonthly > 0, extraMonthly, Single{});
@@ -127,10 +133,15 @@ template <class Single, class Rate, class Row>
     const Single amount = (planned ? plan.monthlyAmount : 0.0f) + (extraRow ? extra : Single{});
     const auto paid = monthlyDepositOf(amount, rates[t]);
     const float lump = t == plan.lumpSumRow ? plan.lumpSumAmount : 0;
-    if (t == 0)
-      fundRowZero(pots, rates[0], paid, lump, plan.costs[0], s1 == 0, rows[0], plan.firstRowMonths);
+    Cost cost;
+    if constexpr (std::is_same_v<Cost, float>)
+      cost = costs ? costs[t] : plan.costs[t];
     else
-      fundRowLater(t, pots, rates[t], paid, lump, plan.costs[t], t == s1, rows[t]);
+      cost = costs[t];
+    if (t == 0)
+      fundRowZero(pots, rates[0], paid, lump, cost, s1 == 0, rows[0], plan.firstRowMonths);
+    else
+      fundRowLater(t, pots, rates[t], paid, lump, cost, t == s1, rows[t]);
   }
 }
 

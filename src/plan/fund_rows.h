@@ -124,10 +124,11 @@ template <class Single, class Rate>
 //
 // Row is YearRow or any struct with its six fields; the accounts, the rate,
 // the deposit and the row's amounts are singles, or lanes of them for
-// several paths at once.
-template <class Accounts, class Rate, class Deposit, class Row>
+// several paths at once. The cost is a single, the same on every path, or
+// lanes of them where each path has its own.
+template <class Accounts, class Rate, class Deposit, class Row, class Cost>
 [[gnu::always_inline]] inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump,
-                                               float cost, bool collegeStartsNow, Row& row, int months = 12) {
+                                               Cost cost, bool collegeStartsNow, Row& row, int months = 12) {
   using Single = decltype(accounts.fundBalance);
   using A = RowArithmetic<Single>;
   const auto startFund = A::wide(accounts.fundBalance) + double(lump);
@@ -144,8 +145,8 @@ template <class Accounts, class Rate, class Deposit, class Row>
   row.earnings = A::single(A::wide(fundEarnings) + A::wide(contributionEarnings));
   row.balance = A::single(A::wide(fund) + A::wide(accounts.monthlyAccount));
   row.disbursement = cost;
-  row.endBalance = A::single(A::wide(row.balance) - double(row.disbursement));
-  accounts.fundBalance = A::single(A::wide(fund) - double(row.disbursement));
+  row.endBalance = A::single(A::wide(row.balance) - A::wide(row.disbursement));
+  accounts.fundBalance = A::single(A::wide(fund) - A::wide(row.disbursement));
   if (collegeStartsNow) {
     accounts.fundBalance = A::single(A::wide(accounts.fundBalance) + A::wide(accounts.monthlyAccount));
     accounts.monthlyAccount = Single{};
@@ -156,9 +157,9 @@ template <class Accounts, class Rate, class Deposit, class Row>
 // the fund first; the fund earns at the rate while it is not below zero; a
 // row that pays a deposit adds its year and the carried account's interest
 // to the monthly account, and a row that pays none leaves it empty.
-template <class Accounts, class Rate, class Deposit, class Row>
+template <class Accounts, class Rate, class Deposit, class Row, class Cost>
 [[gnu::always_inline]] inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Deposit& paid,
-                                                float lump, float cost, bool collegeStarts, Row& row) {
+                                                float lump, Cost cost, bool collegeStarts, Row& row) {
   using Single = decltype(accounts.fundBalance);
   using A = RowArithmetic<Single>;
   Single fundBalance = accounts.fundBalance;
@@ -188,8 +189,8 @@ template <class Accounts, class Rate, class Deposit, class Row>
   row.earnings = A::single(A::wide(fundEarnings) + A::wide(contributionEarnings));
   row.balance = A::single(A::wide(fund) + A::wide(monthlyAccount));
   row.disbursement = cost;
-  row.endBalance = A::single(A::wide(row.balance) - double(row.disbursement));
-  accounts.fundBalance = A::single(A::wide(fund) - double(cost));
+  row.endBalance = A::single(A::wide(row.balance) - A::wide(row.disbursement));
+  accounts.fundBalance = A::single(A::wide(fund) - A::wide(cost));
   accounts.monthlyAccount = monthlyAccount;
 }
 

@@ -28,12 +28,19 @@ struct LaneRow {
   lanes::Singles endBalance;
 };
 
+// The same where each path has its own cost.
+struct LaneRowOfCosts {
+  float year;
+  lanes::Singles additions, earnings, balance, disbursement, endBalance;
+};
+
 template <>
 struct RowArithmetic<lanes::Singles> {
   using Double = lanes::Doubles;
   using Accounts = LaneAccounts;
   using Deposit = LaneDeposit;
   [[gnu::always_inline]] static lanes::Doubles wide(const lanes::Singles& value) { return lanes::widen(value); }
+  [[gnu::always_inline]] static double wide(float value) { return value; }
   [[gnu::always_inline]] static lanes::Singles single(const lanes::Doubles& value) { return lanes::narrow(value); }
   [[gnu::always_inline]] static lanes::Singles pick(const lanes::SingleMask& condition, const lanes::Singles& ifTrue,
                                                     const lanes::Singles& ifFalse) {

@@ -10,9 +10,11 @@
 #include <mutex>
 #include <numbers>
 #include <thread>
+#include <type_traits>
 
 #include "plan/fund_rows.h"
 #include "plan/lane_rows.h"
+#include "plan/market_history.h"
 #include "plan/order_statistics.h"
 #include "plan/twister.h"
 #include "plan/worker_pool.h"
@@ -31,7 +33,17 @@ constexpr std::size_t kPairsARun = std::size_t{1} << 12;
 
 }  // namespace
 
-MarketShocks::MarketShocks(const MarketModel& model) : model_(model) {
+MarketShocks::MarketShocks(const MarketModel& model, int rows) : model_(model) {
+  if (model.portfolio != PortfolioKind::Plan) {
+    MarketSpec spec;
+    spec.kind = model.market;
+    spec.paths = model.paths;
+    spec.seed = model.seed;
+    spec.rows = std::clamp(rows, 1, kMaxYearRows);
+    spec.threads = model.threads;
+    years_.emplace(spec);
+    return;
+  }
   const std::size_t count = static_cast<std::size_t>(std::max(model.paths, 0)) * kMaxYearRows;
   shocks_.resize(count);
   // The engine's draws in order, two a pair. Each run of pairs takes the
@@ -58,6 +70,15 @@ MarketShocks::MarketShocks(const MarketModel& model) : model_(model) {
       if (k + 1 < count) shocks_[k + 1] = static_cast<float>(radius * std::sin(angle));
     }
   });
+}
+
+int familyRows(const std::vector<PersonPlan>& persons) {
+  int rows = 1;
+  for (const PersonPlan& person : persons) {
+    FundPlan plan;
+    if (fundPlanOf(person, plan) == ComputeResult::Computed) rows = std::max(rows, plan.rowCount);
+  }
+  return rows;
 }
 
 namespace {
@@ -254,10 +275,15 @@ struct GreatestNeed {
   }
 };
 
+// A run of the block at the plan's costs (costs null) or at each path's own.
+template <class Row = LaneRow>
 [[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRate* rates, Singles startFund,
-                                            const Doubles* unitNow, BlockRun& out) {
-  std::array<LaneRow, kMaxYearRows> rows;
-  runFundRows(plan, startFund, rates, Singles{}, rows.data());
+                                            const Doubles* unitNow, BlockRun& out, const Singles* costs = nullptr) {
+  std::array<Row, kMaxYearRows> rows;
+  if constexpr (std::is_same_v<Row, LaneRow>)
+    runFundRows(plan, startFund, rates, Singles{}, rows.data());
+  else
+    runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs);
   GreatestNeed need;
   SingleMask proportional = Singles{} == Singles{};
   for (int t = 0; t < plan.rowCount; ++t) {
@@ -331,9 +357,15 @@ struct PersonJob {
   bool computed = false;
   FundPlan plan;
   double fixedLumpSum = 0, fixedMonthly = 0;
-  double monthlyGrowth = 1;       // the person's factor of the monthly growth
-  GrowthRate planRate;            // every row's rate without volatility
-  GrowthRate firstRate;           // row 0's, for its months
+  double monthlyGrowth = 1;  // the person's factor of the monthly growth
+  GrowthRate planRate;       // every row's rate without volatility
+  GrowthRate firstRate;      // row 0's, for its months
+  // An asset portfolio: its mix in each row, and each row's cost as typed
+  // over (1 + its college's inflation / 100)^t, the part the path's years
+  // replace.
+  bool assets = false;
+  PersonPortfolio portfolio;
+  std::array<double, kMaxYearRows> costOverTyped{};
   std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the fixed-rate lump sum
   PersonRisk* risk = nullptr;
   // The what-if's lines of every whatIfStride-th path (none for 0).
@@ -347,8 +379,12 @@ struct PersonJob {
 
 // A block of a slice of paths: its market part of the monthly growth, row
 // by row, and which paths its lanes hold (a short block repeats its first).
+// With an asset portfolio the block holds, for the person it runs, each
+// row's monthly growth and cost on its paths instead.
 struct Block {
   std::array<Doubles, kMaxYearRows> market;
+  std::array<Doubles, kMaxYearRows> growth;
+  std::array<Singles, kMaxYearRows> costs;
   std::array<int, kLanes> path;
   int lanes = 0;
 };
@@ -397,6 +433,58 @@ MORVA_LANE_TARGETS void runLanes(const PersonJob& job, float volatility,
   ratesOf(job, volatility, market, out.rates, out.units);
   runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run);
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
+// Runs the block of paths whose monthly growth of the person's fund is
+// `growth` and whose costs are `costs`, with `amount` added now in each
+// lane (asset portfolios).
+MORVA_LANE_TARGETS void runLanesOfAssets(const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
+                                         const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount,
+                                         LaneRun& out) {
+  const int months = job.plan.firstRowMonths;
+  for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf(1.0, growth[t], t == 0 ? months : 12);
+  unitsOf(job.plan, out.rates.data(), out.units);
+  runBlock<LaneRowOfCosts>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount),
+                           out.units.now.data(), out.run, costs.data());
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
+// The person's monthly growth and costs on the block's paths, from the
+// market's years: a row's rate is the mix of its year's returns less the
+// fee; a college's cost grows each row by its inflation plus the year's CPI
+// less the table's geometric mean.
+void assetRowsOf(const PersonJob& job, const MarketPaths& years, Block& block) {
+  const double cbar = marketHistory().cbar;
+  const int rows = job.plan.rowCount;
+  for (int l = 0; l < kLanes; ++l) {
+    const int i = block.path[l];
+    const float* stocks = years.series(kStocks, i);
+    const float* bonds = years.series(kBonds, i);
+    const float* bills = years.series(kBills, i);
+    const float* cpi = years.series(kCpi, i);
+    // The cost factor of each distinct inflation rate of the plan's rows.
+    std::array<float, kMaxYearRows> inflations{};
+    std::array<double, kMaxYearRows> factor{};
+    int distinct = 0;
+    for (int t = 0; t < rows; ++t) {
+      const float rate = mixRate(job.portfolio.mix[t], stocks[t], bonds[t], bills[t], job.portfolio.fee);
+      // A year can not lose more than the whole fund.
+      const double growth = std::max(1e-6, 1.0 + rate / 100.0);
+      block.growth[t].setLane(l, std::exp(std::log(growth) / 12));
+      const float inflation = job.plan.costInflation[t];
+      int k = 0;
+      while (k < distinct && inflations[k] != inflation) ++k;
+      if (k == distinct) {
+        inflations[k] = inflation;
+        factor[k] = 1;
+        for (int u = 0; u < t; ++u) factor[k] *= 1.0 + (inflation + (cpi[u] - cbar)) / 100.0;
+        ++distinct;
+      }
+      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factor[k]));
+      // Each factor on to the next row.
+      for (int j = 0; j < distinct; ++j) factor[j] *= 1.0 + (inflations[j] + (cpi[t] - cbar)) / 100.0;
+    }
+  }
 }
 
 // A lane's monthly deposit where its runs do not move in proportion: the
@@ -498,6 +586,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     Block& block = blocks[b];
     block.lanes = std::min(kLanes, last - first - b * kLanes);
     for (int l = 0; l < kLanes; ++l) block.path[l] = first + b * kLanes + (l < block.lanes ? l : 0);
+    if (shocks.years()) continue;  // the years are read person by person
     for (int t = 0; t < rows; ++t)
       for (int l = 0; l < kLanes; ++l)
         block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t],
@@ -515,8 +604,13 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     // end balances, and the amounts of the paths whose rows ran in
     // proportion.
     for (int b = 0; b < blockCount; ++b) {
-      const Block& block = blocks[b];
-      runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
+      Block& block = blocks[b];
+      if (job.assets) {
+        assetRowsOf(job, *shocks.years(), block);
+        runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), run);
+      } else {
+        runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
+      }
       for (int t = 0; t < rowCount; ++t)
         for (int l = 0; l < block.lanes; ++l)
           job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.run.ends[t].lane(l);
@@ -532,13 +626,21 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       for (int from = 0; from < waiting; from += kLanes) {
         const int lanes = std::min(kLanes, waiting - from);
         std::array<Doubles, kMaxYearRows> market;
+        std::array<Singles, kMaxYearRows> costs;
         Doubles amount;
         for (int l = 0; l < kLanes; ++l) {
           const Pending& p = pending[from + (l < lanes ? l : 0)];
-          for (int t = 0; t < rowCount; ++t) market[t].setLane(l, blocks[p.block].market[t].lane(p.lane));
+          const Block& block = blocks[p.block];
+          for (int t = 0; t < rowCount; ++t) {
+            market[t].setLane(l, (job.assets ? block.growth[t] : block.market[t]).lane(p.lane));
+            if (job.assets) costs[t].setLane(l, block.costs[t].lane(p.lane));
+          }
           amount.setLane(l, p.amount);
         }
-        runLanes(job, volatility, market, amount, run);
+        if (job.assets)
+          runLanesOfAssets(job, market, costs, amount, run);
+        else
+          runLanes(job, volatility, market, amount, run);
         for (int l = 0; l < lanes; ++l) {
           const Pending& p = pending[from + l];
           const int i = blocks[p.block].path[p.lane];
@@ -652,11 +754,18 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
                                                            : std::max(0.0, double(computed.monthlyDepositNeeded));
     job.planRate = growthRateAt(job.plan.growthRate);
     job.firstRate = firstRowRate(job.planRate, job.plan.firstRowMonths);
+    if (shocks.years()) {
+      job.assets = true;
+      job.portfolio =
+          personPortfolio(shocks.model().portfolio, job.plan.firstCollegeRow, job.plan.rowCount, shocks.model().fee);
+      for (int t = 0; t < job.plan.rowCount; ++t)
+        job.costOverTyped[t] = double(job.plan.costs[t]) / std::pow(1.0 + job.plan.costInflation[t] / 100.0, double(t));
+    }
     if (shocks.model().keepWhatIf && paths > 0) {
       job.whatIfStride = (paths + kWhatIfPaths - 1) / kWhatIfPaths;
       job.whatIf.resize(static_cast<std::size_t>((paths + job.whatIfStride - 1) / job.whatIfStride));
     }
-    if (volatility != 0) job.monthlyGrowth = personMonthlyGrowth(job.plan.growthRate, volatility);
+    if (volatility != 0 && !job.assets) job.monthlyGrowth = personMonthlyGrowth(job.plan.growthRate, volatility);
     risk.rows = job.plan.rowCount;
     risk.lumpSumNeeded.resize(static_cast<std::size_t>(paths));
     risk.monthlyNeeded.resize(static_cast<std::size_t>(paths));
@@ -703,7 +812,7 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
       PersonJob& job = *group[static_cast<std::size_t>(g)];
       if (t >= 0) return percentilesOf(job.ends.get() + static_cast<std::size_t>(t) * paths, paths, t, *job.risk);
       PersonRisk& risk = *job.risk;
-      if (volatility == 0) fixedRateFigures(job);
+      if (volatility == 0 && !job.assets) fixedRateFigures(job);
       shortfallsOf(job, paths);
       keptWhatIf(job);
       risk.chanceAsPlanned = risk.chanceWithLumpSum(0);

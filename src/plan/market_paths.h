@@ -31,7 +31,9 @@
 #include <vector>
 
 #include "plan/compute.h"
+#include "plan/market_source.h"
 #include "plan/planning.h"
+#include "plan/portfolio.h"
 
 namespace morva {
 
@@ -52,21 +54,38 @@ struct MarketModel {
   // Whether each path keeps what the what-if of the report needs
   // (PersonRisk::whatIfLines).
   bool keepWhatIf = false;
+  // Where the paths' years come from and what every person's fund holds:
+  // the plan's own rate with the volatility's swings (plan, on lognormal
+  // shocks, as above), or a mix of stocks, bonds and bills on the years of
+  // `market`, less the yearly fee (percent), the costs growing with each
+  // year's inflation.
+  MarketKind market = MarketKind::Lognormal;
+  PortfolioKind portfolio = PortfolioKind::Plan;
+  float fee = kDefaultFee;
 };
 
-// The family's market: Z[i, t] for every path i and row t.
+// The family's market: Z[i, t] for every path i and row t on the plan
+// portfolio; the years of the model's market for the paths' first `rows`
+// rows with an asset portfolio (on history, a path a start year that has
+// `rows` years in the table).
 class MarketShocks {
  public:
-  explicit MarketShocks(const MarketModel& model);
+  explicit MarketShocks(const MarketModel& model, int rows = kMaxYearRows);
   const MarketModel& model() const { return model_; }
-  int paths() const { return model_.paths; }
-  // The shocks of path i, rows 0 to 30.
+  int paths() const { return years_ ? years_->paths() : model_.paths; }
+  // The shocks of path i, rows 0 to 30 (plan portfolio).
   const float* path(int i) const { return shocks_.data() + static_cast<std::size_t>(i) * kMaxYearRows; }
+  // The market's years (asset portfolios), else null.
+  const MarketPaths* years() const { return years_ ? &*years_ : nullptr; }
 
  private:
   MarketModel model_;
   std::vector<float> shocks_;
+  std::optional<MarketPaths> years_;
 };
+
+// The most rows of the family's computed plans (1 with none).
+int familyRows(const std::vector<PersonPlan>& persons);
 
 // The growth rate of row t of a path: 100 (exp(mu + s Z) - 1) percent for a
 // plan's rate K (taken as the computation takes it); K itself when s is 0.

@@ -333,3 +333,66 @@ TEST(MarketPaths, ShocksAreStandardNormalAndRepeat) {
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+// On history every path replays the table from its start year: a fund of
+// $10,000 in stocks (less the fee) with one bill at the end of row 5, its
+// cost grown by its inflation plus each year's CPI over the table's mean,
+// needs on path i what a plain loop over the years 1928 + i to 1933 + i
+// says, and the chance is the share of start years that need nothing.
+TEST(MarketPaths, HistoryReplaysEachStartYear) {
+  PersonPlan p;
+  p.currentAge = 10;
+  p.collegeCount = 1;
+  p.college(1) = {"State U", 15, 21000, 1, 4, 0};
+  p.currentFund = 10000;
+  p.growthRate = 6;
+  MarketModel m;
+  m.market = MarketKind::History;
+  m.portfolio = PortfolioKind::Stocks;
+  m.fee = 0.25f;
+  const MarketShocks shocks(m, familyRows({p}));
+  const MarketHistory& history = marketHistory();
+  const int years = static_cast<int>(history.years.size());
+  ASSERT_EQ(shocks.paths(), years - 6 + 1);
+  const PersonRisk risk = personRisk(p, shocks);
+  ASSERT_TRUE(risk.computed);
+  int paid = 0;
+  for (int i = 0; i < shocks.paths(); ++i) {
+    double fund = 10000, bill = 21000, growth = 1;
+    for (int t = 0; t <= 5; ++t) {
+      const MarketYear& year = history.years[static_cast<std::size_t>(i + t)];
+      const double rowGrowth = 1 + (double(year.stocks) - 0.25) / 100;
+      fund *= rowGrowth;
+      growth *= rowGrowth;
+      if (t < 5) bill *= 1 + (4 + (double(year.cpi) - history.cbar)) / 100;
+    }
+    const double need = (bill - fund) / growth;
+    EXPECT_NEAR(risk.lumpSumNeeded[i], need, 0.02 + std::fabs(need) * 2e-5) << "start " << history.firstYear + i;
+    paid += need <= 0 ? 1 : 0;
+  }
+  EXPECT_NEAR(risk.chanceAsPlanned, double(paid) / shocks.paths(), 1.5 / shocks.paths());
+}
+
+// The plan portfolio is the model it always was: an asset portfolio on the
+// same seed gives other figures, the plan the same bits as a model that
+// names no market.
+TEST(MarketPaths, ThePlanPortfolioKeepsItsFigures) {
+  MarketModel plain = model(12, 500);
+  MarketModel named = plain;
+  named.market = MarketKind::Lognormal;
+  named.portfolio = PortfolioKind::Plan;
+  const PersonRisk a = personRisk(demonstrationPerson(1), MarketShocks(plain));
+  const PersonRisk b = personRisk(demonstrationPerson(1), MarketShocks(named));
+  EXPECT_EQ(a.lumpSumNeeded, b.lumpSumNeeded);
+  named.portfolio = PortfolioKind::AgeBased;
+  const PersonRisk c = personRisk(demonstrationPerson(1), MarketShocks(named));
+  EXPECT_NE(a.lumpSumNeeded, c.lumpSumNeeded);
+  EXPECT_GT(c.chanceWithLumpSumNeeded, 0);
+  EXPECT_LT(c.chanceWithLumpSumNeeded, 1);
+}
+
+}  // namespace
+}  // namespace morva

@@ -173,7 +173,7 @@ std::string exportJson(const PlanningData& data, const ReportDate& date, const M
       p.result = ComputeResult::ResultNotFinite;
   }
   // The whole family on its one market at once.
-  const std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(model), progress);
+  const std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(model, familyRows(plans)), progress);
   const int fall = firstFall(date);
 
   std::string out;

@@ -605,7 +605,7 @@ std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketMod
   }
   if (model) {
     // The whole family on its one market at once.
-    std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(*model), progress);
+    std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(*model, familyRows(plans)), progress);
     for (std::size_t k = 0; k < all.size(); ++k)
       if (all[k].computed()) all[k].risk = std::move(risks[k]);
   }
