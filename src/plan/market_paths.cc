@@ -81,6 +81,20 @@ int familyRows(const std::vector<PersonPlan>& persons) {
   return rows;
 }
 
+std::vector<MarketModel> otherMarkets(const MarketModel& chosen) {
+  MarketModel base = chosen;
+  base.keepWhatIf = false;
+  MarketModel plan = base, ageBased = base, history = base;
+  plan.market = MarketKind::Lognormal;
+  plan.portfolio = PortfolioKind::Plan;
+  plan.volatility = kDefaultVolatility;
+  ageBased.market = MarketKind::Lognormal;
+  ageBased.portfolio = PortfolioKind::AgeBased;
+  history.market = MarketKind::History;
+  history.portfolio = PortfolioKind::AgeBased;
+  return {plan, ageBased, history};
+}
+
 namespace {
 
 // The place (from 0) of the smallest of n sorted values that at least the
@@ -704,6 +718,15 @@ void shortfallsOf(PersonJob& job, int paths) {
   risk.shortfallP50 = median.first;
   risk.firstShortRow = firstShort[static_cast<std::size_t>(median.second)];
   risk.shortfallP90 = at(0.9).first;
+  // The worst three: the greatest shortfalls, the earlier path first on a tie.
+  const auto worse = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  };
+  const std::size_t worst = std::min<std::size_t>(3, shortOnes.size());
+  std::partial_sort(shortOnes.begin(), shortOnes.begin() + static_cast<std::ptrdiff_t>(worst), shortOnes.end(), worse);
+  for (std::size_t k = 0; k < worst; ++k)
+    risk.worstPaths.push_back(
+        {shortOnes[k].second, shortOnes[k].first, firstShort[static_cast<std::size_t>(shortOnes[k].second)]});
 }
 
 // The what-if's lines, path after path.

@@ -87,6 +87,11 @@ class MarketShocks {
 // The most rows of the family's computed plans (1 with none).
 int familyRows(const std::vector<PersonPlan>& persons);
 
+// The markets a plan is shown on beside the chosen one, with the chosen
+// model's seed, paths, threads and first row: the plan's own rate at the
+// default volatility, age-based on lognormal years, age-based on history.
+std::vector<MarketModel> otherMarkets(const MarketModel& chosen);
+
 // The growth rate of row t of a path: 100 (exp(mu + s Z) - 1) percent for a
 // plan's rate K (taken as the computation takes it); K itself when s is 0.
 // For a row of other than 12 months, its growth over those months:
@@ -127,6 +132,14 @@ struct PersonRisk {
   int shortPaths = 0;
   double shortfallP50 = 0, shortfallP90 = 0;
   int firstShortRow = -1;
+  // The (at most) three paths that fall furthest short with the fixed-rate
+  // lump sum, the worst first (on history: the worst start years).
+  struct ShortPath {
+    int path = 0;
+    double shortfall = 0;
+    int firstShortRow = 0;
+  };
+  std::vector<ShortPath> worstPaths;
   // With MarketModel::keepWhatIf, for every whatIfStride-th path (at most
   // 10,000 paths, chosen evenly): the k-th of them, path k x whatIfStride,
   // has the lines whatIfLines[whatIfStart[k]] to whatIfLines[whatIfStart[k +

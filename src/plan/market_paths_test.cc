@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -257,6 +258,11 @@ TEST(MarketPaths, TheShortfallsAreThoseOfThePathsOwnRows) {
     EXPECT_NEAR(risk.shortfallP90, at(0.9).first, 1) << n;
     EXPECT_EQ(risk.firstShortRow, at(0.5).second) << n;
     EXPECT_GT(risk.shortfallP90, risk.shortfallP50) << n;
+    ASSERT_EQ(risk.worstPaths.size(), 3u) << n;
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(risk.worstPaths[k].shortfall, shortfalls[shortfalls.size() - 1 - k].first, 1) << n << " " << k;
+      EXPECT_EQ(risk.worstPaths[k].firstShortRow, shortfalls[shortfalls.size() - 1 - k].second) << n << " " << k;
+    }
   }
 }
 
@@ -293,6 +299,48 @@ TEST(MarketPaths, ThePathsFollowTheModel) {
   EXPECT_NEAR(risk.chanceAsPlanned, expected, 4 * standardError);
   EXPECT_GT(risk.chanceAsPlanned, 0.3);
   EXPECT_LT(risk.chanceAsPlanned, 0.7);
+}
+
+// The figures of a one-bill plan against their closed forms: the fund
+// J + L (the fixed-rate lump sum L added now) grows row by row by
+// exp(mu + s Z), so row t's end balance (before the bill of row 9) is
+// (J + L) exp((t + 1) mu + s sqrt(t + 1) N) and its quantile q that at N =
+// the normal quantile of q; the lump sum for a chance q makes
+// J + L = bill / exp(10 mu + s sqrt(10) N_(1-q)). Each within four standard
+// errors of a sample quantile.
+TEST(MarketPaths, APlanOfOneBillHasItsClosedForms) {
+  PersonPlan p;
+  p.currentAge = 8;
+  p.collegeCount = 1;
+  p.college(1) = CollegePlan{"U", 17, 21000, 1, 0, 0};
+  p.currentFund = 10000;
+  p.growthRate = 8;
+  constexpr int kPaths = 40000;
+  const PersonRisk risk = personRisk(p, MarketShocks(model(12, kPaths)));
+  ASSERT_TRUE(risk.computed);
+  const double s = 0.12, mu = std::log(1.08) - s * s / 2;
+  const double start = 10000 + risk.lumpSumNow;
+  struct Quantile {
+    double q, z;  // z: the standard normal quantile of q
+  };
+  const Quantile p10{0.1, -1.2815515655446004}, p50{0.5, 0}, p90{0.9, 1.2815515655446004};
+  const auto density = [](double z) { return std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi); };
+  for (int t : {0, 4, 9})
+    for (const Quantile& k : {p10, p50, p90}) {
+      const double d = s * std::sqrt(t + 1.0);
+      const double fund = start * std::exp((t + 1) * mu + d * k.z);
+      const double expected = fund - (t == 9 ? 21000 : 0);
+      const double standardError = std::sqrt(k.q * (1 - k.q) / kPaths) * fund * d / density(k.z);
+      const float got = k.q == 0.1 ? risk.endBalanceP10[t] : k.q == 0.5 ? risk.endBalanceP50[t] : risk.endBalanceP90[t];
+      EXPECT_NEAR(got, expected, 4 * standardError) << "row " << t << " q " << k.q;
+    }
+  for (const Quantile& k : {Quantile{0.9, 1.2815515655446004}, Quantile{0.75, 0.6744897501960817}}) {
+    const double d = s * std::sqrt(10.0);
+    const double lump = 21000 / std::exp(10 * mu - d * k.z) - 10000;
+    const double standardError =
+        std::sqrt(k.q * (1 - k.q) / kPaths) * 21000 / std::exp(10 * mu - d * k.z) * d / density(k.z);
+    EXPECT_NEAR(risk.lumpSumFor(k.q), lump, 4 * standardError) << k.q;
+  }
 }
 
 // One market for the family: with each person's 90% lump sum the family is
