@@ -1,0 +1,560 @@
+#include "plan/path_runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <type_traits>
+
+#include "plan/fund_rows.h"
+#include "plan/lane_rows.h"
+#include "plan/market_history.h"
+
+namespace morva {
+
+using lanes::DoubleMask;
+using lanes::Doubles;
+using lanes::kLanes;
+using lanes::narrow;
+using lanes::SingleMask;
+using lanes::Singles;
+using lanes::widen;
+
+namespace {
+
+[[gnu::always_inline]] inline Doubles allLanes(double value) { return Doubles::all(value); }
+
+}  // namespace
+
+// (1 + rm)^12 from 1 + rm, by squaring.
+template <class D>
+[[gnu::always_inline]] inline D twelfthPower(D m) {
+  const D m2 = m * m, m4 = m2 * m2;
+  return m4 * m4 * m4;
+}
+
+// (1 + rm)^months: by squaring for twelve, else a product of the months.
+template <class D>
+[[gnu::always_inline]] inline D monthsPowerOf(D m, int months) {
+  if (months == 12) return twelfthPower(m);
+  D power = m;
+  for (int month = 1; month < months; ++month) power = power * m;
+  return power;
+}
+
+// A path's row grows by exp(mu + s Z) = (monthly growth)^12, the monthly
+// growth being exp(mu / 12) x exp(s Z / 12): the first factor is the
+// person's, the second the market's, shared by every person of the family.
+// A first row of m months grows by exp(mu m/12 + s sqrt(m/12) Z), that is
+// m months of exp(mu / 12) x exp(s Z / sqrt(12 m)).
+double personMonthlyGrowth(float growthRate, float volatility) {
+  const double s = volatility / 100.0;
+  return std::exp((std::log1p(growthRate / 100.0) - s * s / 2) / 12);
+}
+double marketMonthlyGrowth(float volatility, float shock, int months) {
+  const double perMonth = months == 12 ? 12.0 : std::sqrt(12.0 * months);
+  return std::exp(volatility / 100.0 * shock / perMonth);
+}
+
+float pathGrowthPercent(float growthRate, float volatility, float shock, int months) {
+  if (volatility == 0) return firstRowRate(growthRateAt(growthRate), months).percent;
+  const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock, months);
+  return static_cast<float>(100.0 * (monthsPowerOf(month, months) - 1.0));
+}
+
+namespace {
+
+// The rates of a row on its lanes' paths from the person's and the market's
+// monthly growth: the row grows by the factor (monthly growth)^12, so its
+// rate is 100 (factor - 1) percent, k = factor - 1 and rc = k / 12; the
+// monthly rate rm is the monthly growth less one, and a year of months
+// (1 + rm)^12 comes by squaring, which is what the powers of the row rules
+// work out, without the pow. A first row of other than twelve months grows
+// by its months of the monthly growth.
+[[gnu::always_inline]] inline LaneRate laneRateOf(double person, Doubles market, int months = 12) {
+  const Doubles month = person * market;
+  const Doubles gain = monthsPowerOf(month, months) - 1.0;
+  LaneRate r;
+  r.percent = narrow(100.0 * gain);
+  r.g = narrow(1.0 + gain);
+  r.k = narrow(gain);
+  r.rm = narrow(month - 1.0);
+  r.monthsPower = monthsPowerOf(1.0 + widen(r.rm), months);
+  r.rc = narrow(gain * (1.0 / 12));
+  return r;
+}
+
+[[gnu::always_inline]] inline LaneRate laneRateOf(const GrowthRate& rate) {
+  LaneRate r;
+  r.percent = Singles::all(rate.percent);
+  r.g = Singles::all(rate.g);
+  r.k = Singles::all(rate.k);
+  r.rm = Singles::all(rate.rm);
+  r.rc = Singles::all(rate.rc);
+  r.monthsPower = allLanes(rate.monthsPower);
+  return r;
+}
+
+GrowthRate laneOf(const LaneRate& r, int l) {
+  GrowthRate rate;
+  rate.percent = r.percent.lane(l);
+  rate.g = r.g.lane(l);
+  rate.k = r.k.lane(l);
+  rate.rm = r.rm.lane(l);
+  rate.rc = r.rc.lane(l);
+  rate.monthsPower = r.monthsPower.lane(l);
+  return rate;
+}
+
+// What each unit (a dollar added now, or a dollar a month more) adds to the
+// rows of a path: the rows' proportions, not amounts of the rows, so worked
+// out in double.
+struct Units {
+  std::array<Doubles, kMaxYearRows> now, monthly;
+};
+
+// A dollar added now grows with the fund: row 0 at its rate as row 0 earns
+// it, each later row at its own. A dollar a month more from now until the
+// first college year (in row 0 at least) goes into the monthly account of
+// row 0 at the row's rate, grows month by month at rc and is added to each
+// year, and is taken into the fund in the first college row and grown with
+// it.
+// A dollar a month for a year at the row's rate, with its earnings.
+[[gnu::always_inline]] inline Doubles yearOfDollars(const LaneRate& r) {
+  const Doubles rm = widen(r.rm);
+  return (r.monthsPower - 1.0) * (1.0 + rm) / rm;
+}
+
+[[gnu::always_inline]] inline void unitsOf(const FundPlan& plan, const LaneRate* rates, Units& units) {
+  const int s1 = plan.firstCollegeRow;
+  Doubles grown = 1.0 + widen(rates[0].percent) / 100.0;
+  units.now[0] = grown;
+  Doubles account{}, fund{};
+  for (int t = 0; t < plan.rowCount; ++t) {
+    const LaneRate& r = rates[t];
+    if (t == 0) {
+      account = yearOfDollars(r);
+      units.monthly[0] = account;
+      if (s1 == 0) fund = account, account = Doubles{};
+      continue;
+    }
+    const Doubles growth = 1.0 + widen(r.k);
+    units.now[t] = grown = grown * growth;
+    if (t == s1) fund = fund + account, account = Doubles{};
+    fund = fund * growth;
+    if (t < s1) account = account * twelfthPower(1.0 + widen(r.rc)) + yearOfDollars(r);
+    units.monthly[t] = fund + account;
+  }
+}
+
+// One run of a block of paths at `startFund`: the end balance of each row,
+// how many more dollars added now every row needs to be paid, and whether
+// the fund stayed at or above zero, so that it grew at the path's rates
+// throughout and the rows move in proportion to the amount added (more money
+// never makes a fund earn less).
+struct BlockRun {
+  std::array<Singles, kMaxYearRows> ends;
+  Doubles need;
+  SingleMask proportional;
+};
+
+// The greatest of a path's rows' needs, each what is missing over what a
+// unit adds to the row (no more than zero missing where the unit adds
+// nothing, and without end where it adds nothing and something is missing).
+// The needs are compared by cross-multiplying, and only the greatest is
+// divided out.
+struct GreatestNeed {
+  Doubles missing = allLanes(-std::numeric_limits<double>::infinity());
+  Doubles unit = allLanes(1);
+  DoubleMask endless{}, nothing{};
+
+  [[gnu::always_inline]] void add(Doubles rowMissing, Doubles rowUnit) {
+    const DoubleMask adds = rowUnit > 0;
+    const DoubleMask greater = adds & (rowMissing * unit > missing * rowUnit);
+    missing = lanes::pick(greater, rowMissing, missing);
+    unit = lanes::pick(greater, rowUnit, unit);
+    endless |= ~adds & (rowMissing > 0);
+    nothing |= ~adds & ~(rowMissing > 0);
+  }
+  [[gnu::always_inline]] Doubles value() const {
+    const Doubles infinity = allLanes(std::numeric_limits<double>::infinity());
+    const Doubles greatest = missing / unit;
+    const Doubles atLeastNothing = lanes::pick(nothing & (greatest < 0), Doubles{}, greatest);
+    return lanes::pick(endless, infinity, atLeastNothing);
+  }
+};
+
+// A run of the block at the plan's costs (costs null) or at each path's own.
+template <class Row = LaneRow>
+[[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRate* rates, Singles startFund,
+                                            const Doubles* unitNow, BlockRun& out, const Singles* costs = nullptr) {
+  std::array<Row, kMaxYearRows> rows;
+  if constexpr (std::is_same_v<Row, LaneRow>)
+    runFundRows(plan, startFund, rates, Singles{}, rows.data());
+  else
+    runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs);
+  GreatestNeed need;
+  SingleMask proportional = Singles{} == Singles{};
+  for (int t = 0; t < plan.rowCount; ++t) {
+    const Singles end = rows[t].endBalance;
+    out.ends[t] = end;
+    if (t + 1 < plan.rowCount) proportional = proportional & ~(end < 0);
+    need.add(-kPaidTolerance - widen(end), unitNow[t]);
+  }
+  out.need = need.value();
+  out.proportional = proportional;
+}
+
+// The extra monthly deposit a path needs, from a run whose rows moved in
+// proportion with `lump` added now: its rows less the lump sum's part, with
+// the monthly deposit's part instead, still in proportion where every row is
+// paid.
+[[gnu::always_inline]] inline Doubles monthlyFromRun(const FundPlan& plan, const BlockRun& run, Doubles lump,
+                                                     const Units& units) {
+  GreatestNeed need;
+  for (int t = 0; t < plan.rowCount; ++t)
+    need.add(-kPaidTolerance - (widen(run.ends[t]) - lump * units.now[t]), units.monthly[t]);
+  return need.value();
+}
+
+// One run of a path's rows on their own, for the few paths that the runs in
+// proportion do not settle: how much more of the unit (a dollar added now,
+// or a dollar a month more) every row needs, and whether the rows ran in
+// proportion.
+struct PathRun {
+  double need = -std::numeric_limits<double>::infinity();
+  bool proportional = true;
+};
+
+PathRun runPath(const FundPlan& plan, const GrowthRate* rates, float startFund, float extraMonthly,
+                const double* unit) {
+  FundPlan run = plan;
+  run.currentFund = startFund;
+  std::array<YearRow, kMaxYearRows> rows;
+  runFund(run, rates, extraMonthly, rows.data());
+  PathRun result;
+  for (int t = 0; t < plan.rowCount; ++t) {
+    const double end = rows[t].endBalance;
+    if (end < 0 && t + 1 < plan.rowCount) result.proportional = false;
+    const double missing = -kPaidTolerance - end;
+    const double need = unit[t] > 0 ? missing / unit[t] : (missing > 0 ? std::numeric_limits<double>::infinity() : 0);
+    result.need = std::max(result.need, need);
+  }
+  return result;
+}
+
+// The smallest extra monthly deposit with which the path pays every row,
+// from `start` on: where the rows run in proportion one step gives it; else
+// the amount is raised until they do.
+double smallestMonthly(const FundPlan& plan, const GrowthRate* rates, double start, const double* unit) {
+  double amount = start;
+  for (int step = 0; step < 12; ++step) {
+    const PathRun run = runPath(plan, rates, plan.currentFund, static_cast<float>(amount), unit);
+    if (!std::isfinite(run.need)) return std::numeric_limits<double>::infinity();
+    if (run.proportional || amount + run.need <= 0) return amount + run.need;
+    amount += std::max(run.need, 1.0) * 1.01;
+  }
+  return amount;
+}
+
+// Raising the lump sum of a path whose fund went below zero: at most this
+// many runs in all, each adding what the last one lacked and 1% more.
+constexpr int kMostRuns = 12;
+
+// A block of a slice of paths: its market part of the monthly growth, row
+// by row, and which paths its lanes hold (a short block repeats its first).
+// With an asset portfolio the block holds, for the person it runs, each
+// row's monthly growth and cost on its paths instead.
+struct Block {
+  std::array<Doubles, kMaxYearRows> market;
+  std::array<Doubles, kMaxYearRows> growth;
+  std::array<Singles, kMaxYearRows> costs;
+  std::array<int, kLanes> path;
+  int lanes = 0;
+};
+
+// A path of a slice that needs another run, with the amount to run it at.
+struct Pending {
+  int block, lane;
+  double amount;
+};
+
+// The rates of a person's rows on the lanes' paths, and what a unit adds to
+// them.
+[[gnu::always_inline]] inline void ratesOf(const PersonJob& job, float volatility,
+                                           const std::array<Doubles, kMaxYearRows>& market,
+                                           std::array<LaneRate, kMaxYearRows>& rates, Units& units) {
+  const int months = job.plan.firstRowMonths;
+  for (int t = 0; t < job.plan.rowCount; ++t)
+    rates[t] = volatility == 0 ? laneRateOf(t == 0 ? job.firstRate : job.planRate)
+                               : laneRateOf(job.monthlyGrowth, market[t], t == 0 ? months : 12);
+  unitsOf(job.plan, rates.data(), units);
+}
+
+// All that one run of a block of paths gives: their rates and what a unit
+// adds to their rows, the run's end balances and needs, and the monthly
+// deposits where the rows ran in proportion.
+struct LaneRun {
+  std::array<LaneRate, kMaxYearRows> rates;
+  Units units;
+  BlockRun run;
+  Doubles monthly;
+};
+
+// Built for processors with AVX-512 and with AVX2 too, picked when the
+// program starts. No lanes go in or out of such a function by value: they
+// would travel as each build passes vectors, not as the caller does.
+#if defined(__x86_64__) && !defined(__clang__)
+#define MORVA_LANE_TARGETS [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
+#else
+#define MORVA_LANE_TARGETS
+#endif
+
+// Runs the block of paths whose market part of the monthly growth is
+// `market`, with `amount` added now in each lane.
+MORVA_LANE_TARGETS void runLanes(const PersonJob& job, float volatility,
+                                 const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount, LaneRun& out) {
+  ratesOf(job, volatility, market, out.rates, out.units);
+  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run);
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
+// Runs the block of paths whose monthly growth of the person's fund is
+// `growth` and whose costs are `costs`, with `amount` added now in each
+// lane (asset portfolios).
+MORVA_LANE_TARGETS void runLanesOfAssets(const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
+                                         const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount,
+                                         LaneRun& out) {
+  const int months = job.plan.firstRowMonths;
+  for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf(1.0, growth[t], t == 0 ? months : 12);
+  unitsOf(job.plan, out.rates.data(), out.units);
+  runBlock<LaneRowOfCosts>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount),
+                           out.units.now.data(), out.run, costs.data());
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
+// The person's monthly growth and costs on the block's paths, from the
+// market's years: a row's rate is the mix of its year's returns less the
+// fee; a college's cost grows each row by its inflation plus the year's CPI
+// less the table's geometric mean.
+void assetRowsOf(const PersonJob& job, const MarketPaths& years, Block& block) {
+  const double cbar = marketHistory().cbar;
+  const int rows = job.plan.rowCount;
+  for (int l = 0; l < kLanes; ++l) {
+    const int i = block.path[l];
+    const float* stocks = years.series(kStocks, i);
+    const float* bonds = years.series(kBonds, i);
+    const float* bills = years.series(kBills, i);
+    const float* cpi = years.series(kCpi, i);
+    // The cost factor of each distinct inflation rate of the plan's rows.
+    std::array<float, kMaxYearRows> inflations{};
+    std::array<double, kMaxYearRows> factor{};
+    int distinct = 0;
+    for (int t = 0; t < rows; ++t) {
+      const float rate = mixRate(job.portfolio.mix[t], stocks[t], bonds[t], bills[t], job.portfolio.fee);
+      // A year can not lose more than the whole fund.
+      const double growth = std::max(1e-6, 1.0 + rate / 100.0);
+      block.growth[t].setLane(l, std::exp(std::log(growth) / 12));
+      const float inflation = job.plan.costInflation[t];
+      int k = 0;
+      while (k < distinct && inflations[k] != inflation) ++k;
+      if (k == distinct) {
+        inflations[k] = inflation;
+        factor[k] = 1;
+        for (int u = 0; u < t; ++u) factor[k] *= 1.0 + (inflation + (cpi[u] - cbar)) / 100.0;
+        ++distinct;
+      }
+      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factor[k]));
+      // Each factor on to the next row.
+      for (int j = 0; j < distinct; ++j) factor[j] *= 1.0 + (inflations[j] + (cpi[t] - cbar)) / 100.0;
+    }
+  }
+}
+
+// A lane's monthly deposit where its runs do not move in proportion: the
+// search on its own.
+double monthlyAlone(const PersonJob& job, const std::array<LaneRate, kMaxYearRows>& rates, const Units& units, int l) {
+  std::array<GrowthRate, kMaxYearRows> pathRates;
+  std::array<double, kMaxYearRows> unit;
+  for (int t = 0; t < job.plan.rowCount; ++t) pathRates[t] = laneOf(rates[t], l), unit[t] = units.monthly[t].lane(l);
+  return smallestMonthly(job.plan, pathRates.data(), job.fixedMonthly, unit.data());
+}
+
+// A line that asks no more than another of the same path is met whenever
+// that one is.
+void addLine(PersonJob::PathLines& path, WhatIfLine line) {
+  for (int k = 0; k < path.count; ++k) {
+    const WhatIfLine& kept = path.lines[static_cast<std::size_t>(k)];
+    if (kept.lump >= line.lump && kept.monthly >= line.monthly) return;
+  }
+  int count = 0;
+  for (int k = 0; k < path.count; ++k) {
+    const WhatIfLine kept = path.lines[static_cast<std::size_t>(k)];
+    if (!(line.lump >= kept.lump && line.monthly >= kept.monthly)) path.lines[static_cast<std::size_t>(count++)] = kept;
+  }
+  path.lines[static_cast<std::size_t>(count++)] = line;
+  path.count = count;
+}
+
+// The what-if's lines of path i from lane l of a run at `amount` added now.
+// Where the rows ran in proportion, each row t is paid with L added now and
+// M a month more when L un_t + M um_t >= what it lacked with nothing added,
+// un_t and um_t what a unit of each adds to the row; else the path's two
+// amounts make its one line.
+void keepWhatIf(PersonJob& job, int i, double amount, const LaneRun& lanes, int l) {
+  PersonJob::PathLines& path = job.whatIf[static_cast<std::size_t>(i / job.whatIfStride)];
+  path.count = 0;
+  const double lump = job.risk->lumpSumNeeded[static_cast<std::size_t>(i)];
+  const double monthly = job.risk->monthlyNeeded[static_cast<std::size_t>(i)];
+  if (!std::isfinite(lump) || lanes.run.proportional.lane(l) == 0) {
+    if (lump > 0) addLine(path, {lump, std::max(monthly, 0.0)});
+    return;
+  }
+  constexpr double kEndless = std::numeric_limits<double>::infinity();
+  for (int t = 0; t < job.plan.rowCount; ++t) {
+    const double un = lanes.units.now[static_cast<std::size_t>(t)].lane(l);
+    const double um = lanes.units.monthly[static_cast<std::size_t>(t)].lane(l);
+    const double lacking = -kPaidTolerance - double(lanes.run.ends[static_cast<std::size_t>(t)].lane(l)) + amount * un;
+    if (!(lacking > 0)) continue;
+    addLine(path, {un > 0 ? lacking / un : kEndless, um > 0 ? lacking / um : kEndless});
+  }
+}
+
+// Takes lane l of a run at `amount` added now as path i's figures, where
+// the run settles them: a lump sum without end (and the monthly deposit
+// found alone), or the rows in proportion. Else, and unless this was the
+// last run, the amount to run the path at next, with what the run lacked
+// and 1% more; 0 when settled.
+double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun& lanes, int l) {
+  const BlockRun& run = lanes.run;
+  const double need = run.need.lane(l);
+  const double raised = amount + std::max(need, 1.0) * 1.01;
+  if (!std::isfinite(need)) {
+    job.risk->lumpSumNeeded[i] = std::numeric_limits<double>::infinity();
+  } else if (run.proportional.lane(l) != 0) {
+    job.risk->lumpSumNeeded[i] = amount + need;
+    job.risk->monthlyNeeded[i] = lanes.monthly.lane(l);
+    if (job.whatIfStride > 0 && i % job.whatIfStride == 0) keepWhatIf(job, i, amount, lanes, l);
+    return 0;
+  } else if (lastRun) {
+    job.risk->lumpSumNeeded[i] = raised;
+  } else {
+    return raised;
+  }
+  job.risk->monthlyNeeded[i] = monthlyAlone(job, lanes.rates, lanes.units, l);
+  if (job.whatIfStride > 0 && i % job.whatIfStride == 0) keepWhatIf(job, i, amount, lanes, l);
+  return 0;
+}
+
+// What a slice works with, on the heap.
+struct SliceWork {
+  std::array<Block, kSlice / kLanes> blocks;
+  std::array<Pending, kSlice> pending, next;
+  LaneRun run;
+};
+
+}  // namespace
+
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last) {
+  const std::unique_ptr<SliceWork> owned(new SliceWork);  // each slice sets what it reads
+  SliceWork& work = *owned;
+  const float volatility = shocks.model().volatility;
+  int rows = 0;
+  for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
+  std::array<Block, kSlice / kLanes>& blocks = work.blocks;
+  const int blockCount = (last - first + kLanes - 1) / kLanes;
+  for (int b = 0; b < blockCount; ++b) {
+    Block& block = blocks[b];
+    block.lanes = std::min(kLanes, last - first - b * kLanes);
+    for (int l = 0; l < kLanes; ++l) block.path[l] = first + b * kLanes + (l < block.lanes ? l : 0);
+    if (shocks.years()) continue;  // the years are read person by person
+    for (int t = 0; t < rows; ++t)
+      for (int l = 0; l < kLanes; ++l)
+        block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t],
+                                                       t == 0 ? shocks.model().firstRowMonths : 12));
+  }
+  LaneRun& run = work.run;
+  std::array<Pending, kSlice>& pending = work.pending;
+  std::array<Pending, kSlice>& next = work.next;
+  for (PersonJob* person : persons) {
+    PersonJob& job = *person;
+    const int paths = job.risk->lumpSumNeeded.empty() ? 0 : static_cast<int>(job.risk->lumpSumNeeded.size());
+    const int rowCount = job.plan.rowCount;
+    int waiting = 0;
+    // The first run of every path, with the screens' lump sum: the band's
+    // end balances, and the amounts of the paths whose rows ran in
+    // proportion.
+    for (int b = 0; b < blockCount; ++b) {
+      Block& block = blocks[b];
+      if (job.assets) {
+        assetRowsOf(job, *shocks.years(), block);
+        runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), run);
+      } else {
+        runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
+      }
+      for (int t = 0; t < rowCount; ++t)
+        for (int l = 0; l < block.lanes; ++l)
+          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.run.ends[t].lane(l);
+      for (int l = 0; l < block.lanes; ++l) {
+        const double raised = settle(job, block.path[l], job.fixedLumpSum, false, run, l);
+        if (raised > 0) pending[waiting++] = {b, l, raised};
+      }
+    }
+    // The others again, kLanes at a time whatever their blocks, each at the
+    // amount its last run lacked, until their rows run in proportion.
+    for (int runs = 1; runs < kMostRuns && waiting > 0; ++runs) {
+      int stillWaiting = 0;
+      for (int from = 0; from < waiting; from += kLanes) {
+        const int lanes = std::min(kLanes, waiting - from);
+        std::array<Doubles, kMaxYearRows> market;
+        std::array<Singles, kMaxYearRows> costs;
+        Doubles amount;
+        for (int l = 0; l < kLanes; ++l) {
+          const Pending& p = pending[from + (l < lanes ? l : 0)];
+          const Block& block = blocks[p.block];
+          for (int t = 0; t < rowCount; ++t) {
+            market[t].setLane(l, (job.assets ? block.growth[t] : block.market[t]).lane(p.lane));
+            if (job.assets) costs[t].setLane(l, block.costs[t].lane(p.lane));
+          }
+          amount.setLane(l, p.amount);
+        }
+        if (job.assets)
+          runLanesOfAssets(job, market, costs, amount, run);
+        else
+          runLanes(job, volatility, market, amount, run);
+        for (int l = 0; l < lanes; ++l) {
+          const Pending& p = pending[from + l];
+          const int i = blocks[p.block].path[p.lane];
+          const double raised = settle(job, i, p.amount, runs + 1 == kMostRuns, run, l);
+          if (raised > 0) next[stillWaiting++] = {p.block, p.lane, raised};
+        }
+      }
+      std::copy_n(next.begin(), stillWaiting, pending.begin());
+      waiting = stillWaiting;
+    }
+  }
+}
+
+void fixedRateFigures(PersonJob& job) {
+  PersonRisk& risk = *job.risk;
+  std::fill(risk.lumpSumNeeded.begin(), risk.lumpSumNeeded.end(), job.fixedLumpSum);
+  std::fill(risk.monthlyNeeded.begin(), risk.monthlyNeeded.end(), job.fixedMonthly);
+  for (PersonJob::PathLines& path : job.whatIf) {
+    path.count = 0;
+    if (job.fixedLumpSum > 0) addLine(path, {job.fixedLumpSum, job.fixedMonthly});
+  }
+}
+
+void keptWhatIf(PersonJob& job) {
+  PersonRisk& risk = *job.risk;
+  risk.whatIfStride = job.whatIfStride;
+  if (job.whatIfStride == 0) return;
+  risk.whatIfStart.assign(1, 0);
+  for (const PersonJob::PathLines& path : job.whatIf) {
+    risk.whatIfLines.insert(risk.whatIfLines.end(), path.lines.begin(), path.lines.begin() + path.count);
+    risk.whatIfStart.push_back(static_cast<std::uint32_t>(risk.whatIfLines.size()));
+  }
+  job.whatIf = {};
+}
+
+}  // namespace morva

@@ -1,0 +1,71 @@
+// The path runs: the computation's own row rules run over many market paths
+// at once, 32 paths to a run on lanes of vector parts, and the search on
+// each path for the least lump sum now and monthly deposit from now with
+// which it pays every bill.
+//
+// A path's row grows by exp(mu + s Z) on the plan portfolio (the person's
+// part exp(mu / 12) and the market's exp(s Z / 12) of the monthly growth,
+// a first row of m months by m months of exp(mu / 12) exp(s Z / sqrt(12 m))),
+// or by the mix of its year's returns less the fee with an asset portfolio,
+// whose costs then grow with the year's inflation. A path's lump sum comes
+// from one run where its fund stays at or above zero (the rows then move in
+// proportion to the amount added); the few others run again, raised by what
+// they lacked, until they do.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "plan/compute.h"
+#include "plan/market_paths.h"
+#include "plan/portfolio.h"
+
+namespace morva {
+
+// A person of the family on the market, while the paths run.
+struct PersonJob {
+  bool computed = false;
+  FundPlan plan;
+  double fixedLumpSum = 0, fixedMonthly = 0;
+  double monthlyGrowth = 1;  // the person's factor of the monthly growth
+  GrowthRate planRate;       // every row's rate without volatility
+  GrowthRate firstRate;      // row 0's, for its months
+  // An asset portfolio: its mix in each row, and each row's cost as typed
+  // over (1 + its college's inflation / 100)^t, the part the path's years
+  // replace.
+  bool assets = false;
+  PersonPortfolio portfolio;
+  std::array<double, kMaxYearRows> costOverTyped{};
+  std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the fixed-rate lump sum
+  PersonRisk* risk = nullptr;
+  // The what-if's lines of every whatIfStride-th path (none for 0).
+  int whatIfStride = 0;
+  struct PathLines {
+    std::array<WhatIfLine, kMaxYearRows> lines;
+    int count = 0;
+  };
+  std::vector<PathLines> whatIf;
+};
+
+// The person's factor of the monthly growth exp(mu / 12), and the market's
+// exp(s Z / 12) (a first row of m months: exp(s Z / sqrt(12 m))).
+double personMonthlyGrowth(float growthRate, float volatility);
+double marketMonthlyGrowth(float volatility, float shock, int months = 12);
+
+// The paths run in slices of at most this many, a thread a slice at a time;
+// a slice's paths that need another run are run again together.
+inline constexpr int kSlice = 1024;
+
+// Paths first to last - 1 (at most kSlice of them) for every person of the
+// group: each path's amounts (and what-if lines) into the person's risk, and
+// its end balances with the fixed-rate lump sum into job.ends.
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last);
+
+// Without volatility every path is the plan at its own rate, whose amounts
+// are the fixed-rate figures to the cent.
+void fixedRateFigures(PersonJob& job);
+// The what-if's lines into the person's risk, path after path.
+void keptWhatIf(PersonJob& job);
+
+}  // namespace morva

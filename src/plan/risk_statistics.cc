@@ -1,0 +1,131 @@
+#include "plan/risk_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "plan/order_statistics.h"
+
+namespace morva {
+
+// The place (from 0) of the smallest of n sorted values that at least the
+// share q of them do not exceed; n at least 1.
+std::size_t placeAtLeast(double q, std::size_t n) {
+  const double wanted = std::ceil(std::clamp(q, 0.0, 1.0) * double(n) - 1e-9);
+  return static_cast<std::size_t>(std::clamp(wanted, 1.0, double(n))) - 1;
+}
+
+double quantileAtLeast(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
+  const std::size_t k = placeAtLeast(q, values.size());
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+void bandPercentiles(const float* column, int paths, int t, PersonRisk& risk) {
+  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
+  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)});
+  risk.endBalanceP10[t] = at[0];
+  risk.endBalanceP50[t] = at[1];
+  risk.endBalanceP90[t] = at[2];
+}
+
+void shortfallsOf(const float* ends, int paths, int rows, PersonRisk& risk) {
+  std::vector<float> lowest(static_cast<std::size_t>(paths), std::numeric_limits<float>::infinity());
+  std::vector<int> firstShort(static_cast<std::size_t>(paths), -1);
+  for (int t = 0; t < rows; ++t) {
+    const float* column = ends + static_cast<std::size_t>(t) * static_cast<std::size_t>(paths);
+    for (std::size_t i = 0; i < lowest.size(); ++i) {
+      lowest[i] = std::min(lowest[i], column[i]);
+      if (firstShort[i] < 0 && double(column[i]) < -kPaidTolerance) firstShort[i] = t;
+    }
+  }
+  // The short paths by their shortfall, the path's number breaking ties.
+  std::vector<std::pair<double, int>> shortOnes;
+  for (std::size_t i = 0; i < lowest.size(); ++i)
+    if (firstShort[i] >= 0) shortOnes.emplace_back(-double(lowest[i]), static_cast<int>(i));
+  risk.shortPaths = static_cast<int>(shortOnes.size());
+  if (shortOnes.empty()) return;
+  const auto at = [&](double q) {
+    const auto k = static_cast<std::ptrdiff_t>(placeAtLeast(q, shortOnes.size()));
+    std::nth_element(shortOnes.begin(), shortOnes.begin() + k, shortOnes.end());
+    return shortOnes[static_cast<std::size_t>(k)];
+  };
+  const std::pair<double, int> median = at(0.5);
+  risk.shortfallP50 = median.first;
+  risk.firstShortRow = firstShort[static_cast<std::size_t>(median.second)];
+  risk.shortfallP90 = at(0.9).first;
+  // The worst three: the greatest shortfalls, the earlier path first on a tie.
+  const auto worse = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  };
+  const std::size_t worst = std::min<std::size_t>(3, shortOnes.size());
+  std::partial_sort(shortOnes.begin(), shortOnes.begin() + static_cast<std::ptrdiff_t>(worst), shortOnes.end(), worse);
+  for (std::size_t k = 0; k < worst; ++k)
+    risk.worstPaths.push_back(
+        {shortOnes[k].second, shortOnes[k].first, firstShort[static_cast<std::size_t>(shortOnes[k].second)]});
+}
+
+double PersonRisk::lumpSumFor(double q) const { return std::max(0.0, quantileAtLeast(lumpSumNeeded, q)); }
+double PersonRisk::monthlyFor(double q) const { return std::max(0.0, quantileAtLeast(monthlyNeeded, q)); }
+
+double PersonRisk::chanceWithLumpSum(double amount) const {
+  if (lumpSumNeeded.empty()) return 0;
+  const auto paid =
+      std::count_if(lumpSumNeeded.begin(), lumpSumNeeded.end(), [&](double need) { return need <= amount; });
+  return double(paid) / double(lumpSumNeeded.size());
+}
+
+double PersonRisk::chanceWithMonthly(double amount) const {
+  if (monthlyNeeded.empty()) return 0;
+  const auto paid =
+      std::count_if(monthlyNeeded.begin(), monthlyNeeded.end(), [&](double need) { return need <= amount; });
+  return double(paid) / double(monthlyNeeded.size());
+}
+
+bool PersonRisk::paysWith(std::size_t k, double lump, double monthly) const {
+  for (std::uint32_t j = whatIfStart[k]; j < whatIfStart[k + 1]; ++j) {
+    const WhatIfLine& line = whatIfLines[j];
+    if (!(lump / line.lump + monthly / line.monthly >= 1)) return false;
+  }
+  return true;
+}
+
+double PersonRisk::chanceWith(double lump, double monthly) const {
+  return familyChanceWith({*this}, {lump}, {monthly});
+}
+
+double familyChanceWith(const std::vector<PersonRisk>& persons, const std::vector<double>& lump,
+                        const std::vector<double>& monthly) {
+  std::size_t paths = 0;
+  for (const PersonRisk& p : persons)
+    if (p.computed && !p.whatIfStart.empty()) paths = p.whatIfStart.size() - 1;
+  if (paths == 0) return 0;
+  std::size_t paid = 0;
+  for (std::size_t k = 0; k < paths; ++k) {
+    bool all = true;
+    for (std::size_t p = 0; p < persons.size() && all; ++p)
+      if (persons[p].computed && !persons[p].whatIfStart.empty())
+        all = persons[p].paysWith(k, p < lump.size() ? lump[p] : 0, p < monthly.size() ? monthly[p] : 0);
+    paid += all ? 1 : 0;
+  }
+  return double(paid) / double(paths);
+}
+
+double familyChance(const std::vector<PersonRisk>& persons, const std::vector<double>& extra) {
+  std::size_t paths = 0;
+  for (const PersonRisk& p : persons)
+    if (p.computed) paths = p.lumpSumNeeded.size();
+  if (paths == 0) return 0;
+  std::size_t paid = 0;
+  for (std::size_t i = 0; i < paths; ++i) {
+    bool all = true;
+    for (std::size_t p = 0; p < persons.size() && all; ++p)
+      if (persons[p].computed) all = persons[p].lumpSumNeeded[i] <= (p < extra.size() ? extra[p] : 0);
+    paid += all ? 1 : 0;
+  }
+  return double(paid) / double(paths);
+}
+
+}  // namespace morva
