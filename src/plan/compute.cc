@@ -10,6 +10,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "plan/cpu_levels.h"
 #include "plan/fund_rows.h"
 
 namespace morva {
@@ -276,9 +277,8 @@ Accounts rowZeroStep(const Items& items, const Rates& rates, int s1, float cost0
 // Step 5: rows 1 to N - 1, in increasing order. Built also for processors
 // with a fused multiply-add instruction, picked when the program starts:
 // the same operations give the same bits either way (see carriedInterest).
-[[gnu::target_clones("fma", "default")]] void laterRowsStep(const Items& items, const Rates& rates, int s1,
-                                                            int rowCount, const RowCosts& cost, Accounts& accounts,
-                                                            Rows& rows) {
+MORVA_FMA_CLONES void laterRowsStep(const Items& items, const Rates& rates, int s1, int rowCount, const RowCosts& cost,
+                                    Accounts& accounts, Rows& rows) {
   FundAccounts pots = accounts.pots;
   std::uint32_t carries = accounts.carries;
   const MonthlyDeposit none{};
@@ -449,8 +449,7 @@ ComputeResult fundPlanOf(const PersonPlan& person, FundPlan& plan) {
 
 // Built also for processors with a fused multiply-add instruction, as the
 // computation's own rows are (the same bits either way).
-[[gnu::target_clones("fma", "default")]] void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly,
-                                                      YearRow* rows) {
+MORVA_FMA_CLONES void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, YearRow* rows) {
   runFundRows(plan, plan.currentFund, rates, extraMonthly, rows);
 }
 

@@ -5,8 +5,7 @@
 // monthly contributions in their own account compounded monthly until the
 // first college year), the lump sum that would have to be added now to cover
 // every shortfall, and the monthly deposit that would do the same. Pure: no
-// screen, no file, no other person; it keeps only the last powers it worked
-// out, which the same arguments give again bit for bit.
+// screen, no file, no other person, nothing kept from one call to the next.
 #pragma once
 
 #include <type_traits>

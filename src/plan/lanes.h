@@ -8,8 +8,8 @@
 // independent work that keeps the units busy while one part waits on the
 // last step.
 //
-// For the market paths, whose function that runs a block of paths is built
-// for several processors (see MORVA_LANE_TARGETS) and takes its lanes by
+// For the market paths, whose functions that run a block of paths are built
+// for several processors (see cpu_levels.h) and take their lanes by
 // reference.
 #pragma once
 

@@ -10,9 +10,11 @@
 #include <random>
 #include <vector>
 
+#include "plan/cpu_levels.h"
 #include "plan/lane_rows.h"
 #include "plan/market_paths.h"
 #include "plan/order_statistics.h"
+#include "plan/path_runs.h"
 #include "plan/random_plans_for_tests.h"
 #include "plan/twister.h"
 
@@ -121,6 +123,13 @@ TEST(LaneRows, AreTheOnePlanRowsBitForBit) {
       }
     }
     std::array<LaneRow, kMaxYearRows> laneRows;
+    std::array<std::array<LaneRow, kMaxYearRows>, 3> levelRows;
+    const std::vector<CpuLevel> levels = cpuLevels();
+    for (std::size_t v = 0; v < levels.size(); ++v) {
+      setLaneLevel(levels[v]);
+      runLaneRows(plan, start, laneRates.data(), extra, levelRows[v].data());
+    }
+    setLaneLevel(levels.back());
     runFundRows(plan, start, laneRates.data(), extra, laneRows.data());
     for (int l = 0; l < lanes::kLanes; ++l) {
       FundPlan run = plan;
@@ -137,11 +146,44 @@ TEST(LaneRows, AreTheOnePlanRowsBitForBit) {
         ASSERT_EQ(bits(one.endBalance), bits(many.endBalance.lane(l))) << k << " lane " << l << " row " << t;
         ASSERT_EQ(one.disbursement, many.disbursement);
         ASSERT_EQ(one.year, many.year);
+        // And the builds of the run for each processor the same.
+        for (std::size_t v = 0; v < levels.size(); ++v) {
+          const LaneRow& built = levelRows[v][t];
+          ASSERT_EQ(bits(one.earnings), bits(built.earnings.lane(l))) << cpuLevelName(levels[v]) << " row " << t;
+          ASSERT_EQ(bits(one.balance), bits(built.balance.lane(l))) << cpuLevelName(levels[v]) << " row " << t;
+          ASSERT_EQ(bits(one.endBalance), bits(built.endBalance.lane(l))) << cpuLevelName(levels[v]) << " row " << t;
+        }
       }
       ++compared;
     }
   }
   EXPECT_GT(compared, 3000);
+}
+
+// The family's figures are the same bits on every build of the runs the
+// processor can run, on the plan portfolio and on an asset portfolio.
+TEST(LaneRows, EveryBuildOfTheRunsGivesTheSameFigures) {
+  const std::vector<PersonPlan> family = {demonstrationPerson(1), demonstrationPerson(2), longestPlan()};
+  for (PortfolioKind portfolio : {PortfolioKind::Plan, PortfolioKind::AgeBased}) {
+    MarketModel m;
+    m.paths = 600;
+    m.portfolio = portfolio;
+    m.firstRowMonths = 8;
+    const MarketShocks shocks(m, familyRows(family));
+    std::vector<std::vector<PersonRisk>> byLevel;
+    const std::vector<CpuLevel> levels = cpuLevels();
+    for (CpuLevel level : levels) {
+      setLaneLevel(level);
+      byLevel.push_back(familyRisk(family, shocks));
+    }
+    setLaneLevel(levels.back());
+    for (std::size_t v = 1; v < levels.size(); ++v)
+      for (std::size_t p = 0; p < family.size(); ++p) {
+        EXPECT_EQ(byLevel[v][p].lumpSumNeeded, byLevel[0][p].lumpSumNeeded) << cpuLevelName(levels[v]) << " " << p;
+        EXPECT_EQ(byLevel[v][p].monthlyNeeded, byLevel[0][p].monthlyNeeded) << cpuLevelName(levels[v]) << " " << p;
+        EXPECT_EQ(byLevel[v][p].endBalanceP10, byLevel[0][p].endBalanceP10) << cpuLevelName(levels[v]) << " " << p;
+      }
+  }
 }
 
 // The order statistics are the sorted values at their places, for columns

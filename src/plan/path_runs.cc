@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "plan/cpu_levels.h"
 #include "plan/fund_rows.h"
 #include "plan/lane_rows.h"
 #include "plan/market_history.h"
@@ -113,18 +114,19 @@ struct Units {
   std::array<Doubles, kMaxYearRows> now, monthly;
 };
 
+// A dollar a month for a row at the row's rate, with its earnings (row 0 of
+// its months).
+[[gnu::always_inline]] inline Doubles yearOfDollars(const LaneRate& r) {
+  const Doubles rm = widen(r.rm);
+  return (r.monthsPower - 1.0) * (1.0 + rm) / rm;
+}
+
 // A dollar added now grows with the fund: row 0 at its rate as row 0 earns
 // it, each later row at its own. A dollar a month more from now until the
 // first college year (in row 0 at least) goes into the monthly account of
 // row 0 at the row's rate, grows month by month at rc and is added to each
 // year, and is taken into the fund in the first college row and grown with
 // it.
-// A dollar a month for a year at the row's rate, with its earnings.
-[[gnu::always_inline]] inline Doubles yearOfDollars(const LaneRate& r) {
-  const Doubles rm = widen(r.rm);
-  return (r.monthsPower - 1.0) * (1.0 + rm) / rm;
-}
-
 [[gnu::always_inline]] inline void unitsOf(const FundPlan& plan, const LaneRate* rates, Units& units) {
   const int s1 = plan.firstCollegeRow;
   Doubles grown = 1.0 + widen(rates[0].percent) / 100.0;
@@ -301,19 +303,11 @@ struct LaneRun {
   Doubles monthly;
 };
 
-// Built for processors with AVX-512 and with AVX2 too, picked when the
-// program starts. No lanes go in or out of such a function by value: they
-// would travel as each build passes vectors, not as the caller does.
-#if defined(__x86_64__) && !defined(__clang__)
-#define MORVA_LANE_TARGETS [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
-#else
-#define MORVA_LANE_TARGETS
-#endif
-
 // Runs the block of paths whose market part of the monthly growth is
 // `market`, with `amount` added now in each lane.
-MORVA_LANE_TARGETS void runLanes(const PersonJob& job, float volatility,
-                                 const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount, LaneRun& out) {
+[[gnu::always_inline]] inline void runLanesBody(const PersonJob& job, float volatility,
+                                                const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount,
+                                                LaneRun& out) {
   ratesOf(job, volatility, market, out.rates, out.units);
   runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run);
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
@@ -322,9 +316,10 @@ MORVA_LANE_TARGETS void runLanes(const PersonJob& job, float volatility,
 // Runs the block of paths whose monthly growth of the person's fund is
 // `growth` and whose costs are `costs`, with `amount` added now in each
 // lane (asset portfolios).
-MORVA_LANE_TARGETS void runLanesOfAssets(const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
-                                         const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount,
-                                         LaneRun& out) {
+[[gnu::always_inline]] inline void runLanesOfAssetsBody(const PersonJob& job,
+                                                        const std::array<Doubles, kMaxYearRows>& growth,
+                                                        const std::array<Singles, kMaxYearRows>& costs,
+                                                        const Doubles& amount, LaneRun& out) {
   const int months = job.plan.firstRowMonths;
   for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf(1.0, growth[t], t == 0 ? months : 12);
   unitsOf(job.plan, out.rates.data(), out.units);
@@ -332,6 +327,19 @@ MORVA_LANE_TARGETS void runLanesOfAssets(const PersonJob& job, const std::array<
                            out.units.now.data(), out.run, costs.data());
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
 }
+
+// Built for every level of cpu_levels.h. These are the only functions of
+// the runs that are called, not inlined: no lanes go in or out of them by
+// value, as they would travel as each build passes vectors, not as the
+// caller does (the always-inline helpers above take lanes by value freely).
+MORVA_AT_EVERY_LEVEL(runLanes,
+                     (const PersonJob& job, float volatility, const std::array<Doubles, kMaxYearRows>& market,
+                      const Doubles& amount, LaneRun& out),
+                     (job, volatility, market, amount, out))
+MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
+                     (const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
+                      const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount, LaneRun& out),
+                     (job, growth, costs, amount, out))
 
 // The person's monthly growth and costs on the block's paths, from the
 // market's years: a row's rate is the mix of its year's returns less the
@@ -534,6 +542,20 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     }
   }
 }
+
+namespace {
+
+[[gnu::always_inline]] inline void runLaneRowsBody(const FundPlan& plan, const Singles& start, const LaneRate* rates,
+                                                   const Singles& extra, LaneRow* rows) {
+  runFundRows(plan, start, rates, extra, rows);
+}
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(runLaneRows,
+                     (const FundPlan& plan, const Singles& start, const LaneRate* rates, const Singles& extra,
+                      LaneRow* rows),
+                     (plan, start, rates, extra, rows))
 
 void fixedRateFigures(PersonJob& job) {
   PersonRisk& risk = *job.risk;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "plan/compute.h"
+#include "plan/lane_rows.h"
 #include "plan/market_paths.h"
 #include "plan/portfolio.h"
 
@@ -61,6 +62,11 @@ inline constexpr int kSlice = 1024;
 // group: each path's amounts (and what-if lines) into the person's risk, and
 // its end balances with the fixed-rate lump sum into job.ends.
 void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last);
+
+// The rows of runFundRows on lanes, built as the runs are for the level of
+// laneLevel() (for the tests of every level).
+void runLaneRows(const FundPlan& plan, const lanes::Singles& start, const LaneRate* rates, const lanes::Singles& extra,
+                 LaneRow* rows);
 
 // Without volatility every path is the plan at its own rate, whose amounts
 // are the fixed-rate figures to the cent.
