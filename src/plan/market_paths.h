@@ -31,7 +31,9 @@
 #include <vector>
 
 #include "plan/compute.h"
+#include "plan/market_source.h"
 #include "plan/planning.h"
+#include "plan/portfolio.h"
 
 namespace morva {
 
@@ -44,6 +46,12 @@ struct MarketModel {
   int paths = kDefaultPaths;              // 100 to 1,000,000
   std::uint64_t seed = kDefaultMarketSeed;
   int threads = 0;  // the threads the paths run on; 0: as many as the machine has, up to 16
+  // Where the years' returns come from, and what each person's fund holds;
+  // the fee (percent a year, 0 to 3) is taken from an asset portfolio's
+  // rate, never from plan's.
+  MarketKind market = MarketKind::Lognormal;
+  PortfolioKind portfolio = PortfolioKind::Plan;
+  float fee = kDefaultFee;
 };
 
 // The family's market: Z[i, t] for every path i and row t.
