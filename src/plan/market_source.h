@@ -52,6 +52,7 @@ std::array<float, kMarketSeries> lognormalRow(std::uint64_t seed, int path, int 
 // i starts.
 int bootstrapBlockStart(std::uint64_t seed, int path, int block);
 
+// What to make: the defaults are MarketModel's (10,000 paths, seed 1989).
 struct MarketSpec {
   MarketKind kind = MarketKind::Lognormal;
   int paths = 10000;          // lognormal and bootstrap: 1 or more
