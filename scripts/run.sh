@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs if needed and starts TOLVER in the data directory
-# (default: data/ beside the sources, which git ignores).
+# (default: data/ beside the sources, whose files git ignores but for the
+# table of yearly returns built into the programs).
 # Usage: scripts/run.sh [DATA_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -22,7 +22,8 @@ TEST(CommandLine, TheMainProgramsHelpPointsToTheReport) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   const ProgramRun modules = runProgram(TOLVERM_PATH, dir.path(), "", {"--help"});
   for (const char* text : {"\n  --export csv|json  ", "\n  --volatility PCT  ", "\n  --paths N  ", "\n  --seed N  ",
-                           "(default 12)", "(default 10000)", "(default 1989)", "market paths"})
+                           "(default 12)", "(default 10000)", "(default 1989)", "market paths", "\n  --market KIND  ",
+                           "\n  --portfolio NAME  ", "\n  --fee PCT  ", "(default 0.25)", "1928 to 2024"})
     EXPECT_NE(modules.out.find(text), std::string::npos) << text << "\n" << modules.out;
 }
 
@@ -75,7 +76,7 @@ TEST(CommandLine, OneGrammarForBothPrograms) {
       {TOLVER_PATH, "usage: TOLVER [--data-dir DIR] [-h | --help | --version]\n"},
       {TOLVERM_PATH,
        "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] | --export csv|json] [--demo] "
-       "[--volatility PCT] [--paths N] [--seed N]\n"}};
+       "[--volatility PCT] [--paths N] [--seed N] [--market KIND] [--portfolio NAME] [--fee PCT]\n"}};
   auto check = [&](const std::string& program, const Case& c) {
     SCOPED_TRACE(program + " " + ::testing::PrintToString(c.args));
     ScratchDirectory dir{ScratchDirectory::Enter::No};

@@ -400,7 +400,12 @@ TEST(ReportProgram, TheOptionsInAnyOrderMakeTheSameReport) {
   for (const Args& args :
        {Args{"--demo", "--export", "csv"}, Args{"--export=csv", "--demo"},
         Args{"--demo", "--data-dir", "sub", "--export=csv"},
-        Args{"--export=csv", "--demo", "--paths", "1000000", "--volatility=50", "--seed=18446744073709551615"}}) {
+        Args{"--export=csv", "--demo", "--paths", "1000000", "--volatility=50", "--seed=18446744073709551615"},
+        Args{"--export=csv", "--demo", "--market", "history", "--portfolio", "stocks", "--fee", "3"},
+        Args{"--export=csv", "--demo", "--market=bootstrap", "--paths=100", "--seed=0", "--fee=0"},
+        Args{"--export=csv", "--demo", "--market=lognormal", "--portfolio=age-based-aggressive", "--fee=0.5"},
+        Args{"--export=csv", "--demo", "--market=lognormal", "--portfolio=plan", "--volatility=0"},
+        Args{"--export=csv", "--demo", "--market=history"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     ScratchDirectory dir{ScratchDirectory::Enter::No};
     const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", args, kEpoch);
@@ -416,7 +421,7 @@ TEST(ReportProgram, TheOptionsInAnyOrderMakeTheSameReport) {
 TEST(ReportProgram, AWrongFormIsOneLineAndStatus64TouchingNothing) {
   const std::string usage =
       "usage: TOLVERM [--data-dir DIR] [-h | --help | --version] [--report [FILE] | --export csv|json] [--demo] "
-      "[--volatility PCT] [--paths N] [--seed N]\n";
+      "[--volatility PCT] [--paths N] [--seed N] [--market KIND] [--portfolio NAME] [--fee PCT]\n";
   const std::string badFormat = "TOLVERM: --export xls: the format must be csv or json\n";
   const auto volatility = [](const std::string& value) {
     return "TOLVERM: --volatility " + value + ": the volatility must be a percent from 0 to 50\n";
@@ -427,6 +432,28 @@ TEST(ReportProgram, AWrongFormIsOneLineAndStatus64TouchingNothing) {
   const auto seed = [](const std::string& value) {
     return "TOLVERM: --seed " + value + ": the seed must be a whole number from 0 to 18446744073709551615\n";
   };
+  const auto market = [](const std::string& value) {
+    return "TOLVERM: --market " + value + ": the market must be lognormal, history or bootstrap\n";
+  };
+  const auto portfolio = [](const std::string& value) {
+    return "TOLVERM: --portfolio " + value +
+           ": the portfolio must be plan, age-based, age-based-conservative, age-based-aggressive, stocks, balanced, "
+           "bonds or bills\n";
+  };
+  const auto fee = [](const std::string& value) {
+    return "TOLVERM: --fee " + value + ": the fee must be a percent from 0 to 3\n";
+  };
+  const std::string historyPaths =
+      "TOLVERM: --paths: the history market has one path for each year it starts in, no number to choose\n";
+  const std::string historySeed = "TOLVERM: --seed: the history market draws nothing at random\n";
+  const auto planOnly = [](const std::string& kind) {
+    return "TOLVERM: --portfolio plan: the plan's own rate goes with --market lognormal only, not " + kind + "\n";
+  };
+  const auto volatilityOnPlan = [](const std::string& kind) {
+    return "TOLVERM: --volatility: the volatility goes with --portfolio plan only, not " + kind + "\n";
+  };
+  const std::string feeOnPlan =
+      "TOLVERM: --fee: the fee goes with a portfolio of stocks, bonds and bills, not with plan\n";
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -480,6 +507,29 @@ TEST(ReportProgram, AWrongFormIsOneLineAndStatus64TouchingNothing) {
       {{"--export=json", "--seed", "18446744073709551616"}, seed("18446744073709551616")},
       {{"--export=json", "--seed", "0x10"}, seed("0x10")},
       {{"--export=json", "--seed="}, seed("")},
+      // The market and the portfolio: a known name each, a fee in its
+      // range, and only what goes with them.
+      {{"--market", "history"}, usage},
+      {{"--report", "--market", "history", "--market", "history"}, usage},
+      {{"--report", "--portfolio"}, usage},
+      {{"--export=json", "--market", "random"}, market("random")},
+      {{"--export=json", "--market="}, market("")},
+      {{"--report", "--market", "History"}, market("History")},
+      {{"--report", "--portfolio", "aggressive"}, portfolio("aggressive")},
+      {{"--report", "--portfolio="}, portfolio("")},
+      {{"--report", "--portfolio", "age-based", "--fee", "3.01"}, fee("3.01")},
+      {{"--report", "--portfolio", "stocks", "--fee=-1"}, fee("-1")},
+      {{"--report", "--portfolio", "stocks", "--fee=1%"}, fee("1%")},
+      {{"--data-dir", "new", "--export=csv", "--market=history", "--paths", "100"}, historyPaths},
+      {{"--export=json", "--paths=500", "--market=history", "--portfolio=bonds"}, historyPaths},
+      {{"--export=json", "--market=history", "--seed", "7"}, historySeed},
+      {{"--report", "--market", "bootstrap", "--portfolio", "plan"}, planOnly("bootstrap")},
+      {{"--report", "--portfolio=plan", "--market=history"}, planOnly("history")},
+      {{"--report", "--portfolio", "age-based", "--volatility", "12"}, volatilityOnPlan("age-based")},
+      {{"--report", "--market", "history", "--volatility", "0"}, volatilityOnPlan("age-based")},
+      {{"--report", "--market", "bootstrap", "--portfolio=bills", "--volatility=5"}, volatilityOnPlan("bills")},
+      {{"--report", "--fee", "1"}, feeOnPlan},
+      {{"--export=json", "--portfolio=plan", "--fee=0.25"}, feeOnPlan},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -68,8 +68,8 @@ struct MarketModel {
   // Where the paths' years come from and what every person's fund holds:
   // the plan's own rate with the volatility's swings (plan, on lognormal
   // shocks, as above), or a mix of stocks, bonds and bills on the years of
-  // `market`, less the yearly fee (percent), the costs growing with each
-  // year's inflation.
+  // `market`, less the yearly fee (percent a year, 0 to 3; never taken from
+  // plan's rate), the costs growing with each year's inflation.
   MarketKind market = MarketKind::Lognormal;
   PortfolioKind portfolio = PortfolioKind::Plan;
   float fee = kDefaultFee;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
-#include <numbers>
 #include <system_error>
 #include <thread>
 
@@ -22,9 +21,14 @@ namespace {
 constexpr std::uint64_t kLognormalStream = 0x6c6f676e6f726d61ULL;  // "lognorma"
 constexpr std::uint64_t kBootstrapStream = 0x626f6f7473747261ULL;  // "bootstra"
 
-// A uniform draw in (0, 1] of 53 bits, and one in [0, 1).
-double openBelow(std::uint64_t bits) { return (double(bits >> 11) + 1.0) * 0x1.0p-53; }
-double closedBelow(std::uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
+// A uniform draw in (-1, 1) of 53 bits, never 0, symmetric about 0.
+double signedUnit(std::uint64_t bits) { return (double(bits >> 11) + 0.5) * 0x1.0p-52 - 1.0; }
+
+// A row's draws come from blocks of Philox words at counters (path, row, 0,
+// 0), (path, row, 1, 0), ...: the first nearly always does. After this many
+// blocks without four normal draws (a chance of about 10^-80 a row), the
+// rest are 0, so that no row can go on without end.
+constexpr std::uint64_t kMostBlocksARow = 64;
 
 constexpr int kMostThreads = 16;
 
@@ -96,15 +100,22 @@ int historyPathCount(int rows) {
 
 std::array<float, kMarketSeries> lognormalRow(std::uint64_t seed, int path, int row) {
   const MarketHistory& h = marketHistory();
-  const PhiloxWords bits =
-      philox4x64({static_cast<std::uint64_t>(path), static_cast<std::uint64_t>(row), 0, 0}, {seed, kLognormalStream});
-  // Box-Muller: each two uniform draws give two independent normal ones.
-  std::array<double, kMarketSeries> normal;
-  for (int pair = 0; pair < 2; ++pair) {
-    const double radius = std::sqrt(-2.0 * std::log(openBelow(bits[2 * pair])));
-    const double angle = 2.0 * std::numbers::pi * closedBelow(bits[2 * pair + 1]);
-    normal[2 * pair] = radius * std::cos(angle);
-    normal[2 * pair + 1] = radius * std::sin(angle);
+  // Marsaglia's polar method: a point uniform in the square (-1, 1)^2 that
+  // falls inside the unit circle (as pi/4 of them do) gives two independent
+  // normal draws, without a sine or cosine.
+  std::array<double, kMarketSeries> normal{};
+  int made = 0;
+  for (std::uint64_t block = 0; made < kMarketSeries && block < kMostBlocksARow; ++block) {
+    const PhiloxWords bits = philox4x64({static_cast<std::uint64_t>(path), static_cast<std::uint64_t>(row), block, 0},
+                                        {seed, kLognormalStream});
+    for (int pair = 0; pair < 2 && made < kMarketSeries; ++pair) {
+      const double u = signedUnit(bits[2 * pair]), v = signedUnit(bits[2 * pair + 1]);
+      const double square = u * u + v * v;
+      if (square >= 1) continue;
+      const double scale = std::sqrt(-2.0 * std::log(square) / square);
+      normal[made++] = u * scale;
+      normal[made++] = v * scale;
+    }
   }
   std::array<float, kMarketSeries> figures;
   for (int s = 0; s < kMarketSeries; ++s) {

@@ -9,10 +9,10 @@
 // The kinds:
 // - lognormal: the four log growths of a row jointly normal, with the
 //   table's means, standard deviations and correlations. Row t of path i is
-//   drawn from (seed, i, t) alone (Philox4x64-10, keyed by the seed; four
-//   uniform draws made normal by Box-Muller, correlated by the Cholesky
-//   factor), so the figures are the same on any number of threads, and a
-//   seed's stream is unrelated to another's.
+//   drawn from (seed, i, t) alone (Philox4x64-10, keyed by the seed; pairs
+//   of uniform draws made normal by Marsaglia's polar method, correlated by
+//   the Cholesky factor), so the figures are the same on any number of
+//   threads, and a seed's stream is unrelated to another's.
 // - history: path i replays the table from its year firstYear + i, row t
 //   taking year firstYear + i + t, no wrap-around: for R rows there are
 //   (table's years) - R + 1 paths. Neither the seed nor a number of paths
@@ -52,6 +52,7 @@ std::array<float, kMarketSeries> lognormalRow(std::uint64_t seed, int path, int 
 // i starts.
 int bootstrapBlockStart(std::uint64_t seed, int path, int block);
 
+// What to make: the defaults are MarketModel's (10,000 paths, seed 1989).
 struct MarketSpec {
   MarketKind kind = MarketKind::Lognormal;
   int paths = 10000;          // lognormal and bootstrap: 1 or more

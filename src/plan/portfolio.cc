@@ -65,9 +65,29 @@ Mix mixOf(PortfolioKind kind, int firstCollegeRow, int row) {
   return {};
 }
 
+namespace {
+
+// A mix's shares as fractions: 1 and 0 exactly for a whole series or none.
+struct Shares {
+  float stocks, bonds, bills;
+};
+Shares sharesOf(const Mix& mix) {
+  return {static_cast<float>(mix.stocks) / 100, static_cast<float>(mix.bonds) / 100,
+          static_cast<float>(mix.bills) / 100};
+}
+
+// The one rule for a row's rate, for one path and for many.
+[[gnu::always_inline]] inline float rateOf(float ws, float wb, float wc, float stocks, float bonds, float bills,
+                                           float fee) {
+  const float mixed = ws * stocks + wb * bonds + wc * bills;
+  return mixed - fee;
+}
+
+}  // namespace
+
 float mixRate(const Mix& mix, float stocks, float bonds, float bills, float fee) {
-  const double mixed = (mix.stocks * double(stocks) + mix.bonds * double(bonds) + mix.bills * double(bills)) / 100.0;
-  return static_cast<float>(mixed - fee);
+  const Shares w = sharesOf(mix);
+  return rateOf(w.stocks, w.bonds, w.bills, stocks, bonds, bills, fee);
 }
 
 double partialYearGrowth(float ratePercent, int months) {
@@ -86,26 +106,20 @@ PersonPortfolio personPortfolio(PortfolioKind kind, int firstCollegeRow, int row
 
 void portfolioRates(const PersonPortfolio& p, const MarketPaths& market, int first, int count, float* out) {
   const int rows = std::min(p.rows, market.rows());
-  // The row's weights once, so that the loop over a path's rows is plain
-  // arithmetic on runs of floats, which the compiler makes vector code of.
-  std::array<double, kMaxYearRows> ws{}, wb{}, wc{};
+  // The rows' shares once, so that the loop over a path's rows is plain
+  // arithmetic on runs of singles, which the compiler makes vector code of.
+  float ws[kMaxYearRows], wb[kMaxYearRows], wc[kMaxYearRows];
   for (int t = 0; t < rows; ++t) {
-    ws[static_cast<std::size_t>(t)] = p.mix[static_cast<std::size_t>(t)].stocks;
-    wb[static_cast<std::size_t>(t)] = p.mix[static_cast<std::size_t>(t)].bonds;
-    wc[static_cast<std::size_t>(t)] = p.mix[static_cast<std::size_t>(t)].bills;
+    const Shares w = sharesOf(p.mix[static_cast<std::size_t>(t)]);
+    ws[t] = w.stocks, wb[t] = w.bonds, wc[t] = w.bills;
   }
-  const double fee = p.fee;
+  const float fee = p.fee;
   for (int i = 0; i < count; ++i) {
     const float* stocks = market.series(kStocks, first + i);
     const float* bonds = market.series(kBonds, first + i);
     const float* bills = market.series(kBills, first + i);
     float* rates = out + static_cast<std::ptrdiff_t>(i) * p.rows;
-    for (int t = 0; t < rows; ++t) {
-      const double mixed = (ws[static_cast<std::size_t>(t)] * stocks[t] + wb[static_cast<std::size_t>(t)] * bonds[t] +
-                            wc[static_cast<std::size_t>(t)] * bills[t]) /
-                           100.0;
-      rates[t] = static_cast<float>(mixed - fee);
-    }
+    for (int t = 0; t < rows; ++t) rates[t] = rateOf(ws[t], wb[t], wc[t], stocks[t], bonds[t], bills[t], fee);
   }
 }
 
@@ -115,6 +129,28 @@ void costFactors(const float* cpi, int rows, float inflation, double cbar, float
     out[t] = static_cast<float>(factor);
     const double increase = inflation + (cpi[t] - cbar);
     factor *= 1.0 + increase / 100.0;
+  }
+}
+
+void costFactorsOnPaths(const MarketPaths& market, int first, int count, int rows, float inflation, double cbar,
+                        float* out) {
+  rows = std::min(rows, market.rows());
+  constexpr int kSideBySide = 64;
+  std::array<double, kSideBySide> factor;
+  std::array<const float*, kSideBySide> cpi;
+  for (int run = 0; run < count; run += kSideBySide) {
+    const int n = std::min(kSideBySide, count - run);
+    for (int j = 0; j < n; ++j) {
+      factor[static_cast<std::size_t>(j)] = 1;
+      cpi[static_cast<std::size_t>(j)] = market.series(kCpi, first + run + j);
+    }
+    for (int t = 0; t < rows; ++t)
+      for (int j = 0; j < n; ++j) {
+        double& f = factor[static_cast<std::size_t>(j)];
+        out[static_cast<std::ptrdiff_t>(run + j) * rows + t] = static_cast<float>(f);
+        const double increase = inflation + (cpi[static_cast<std::size_t>(j)][t] - cbar);
+        f *= 1.0 + increase / 100.0;
+      }
   }
 }
 

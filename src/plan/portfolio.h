@@ -50,7 +50,9 @@ Mix glidePathMix(int y);
 Mix mixOf(PortfolioKind kind, int firstCollegeRow, int row);
 
 // A row's rate in percent: the mix of the year's returns (percent) less
-// the fee (percent), worked out in double and rounded once.
+// the fee (percent), in singles: each share (a fraction, 1 or 0 exactly for
+// a whole series or none) times its return, summed stocks, bonds, bills,
+// less the fee.
 float mixRate(const Mix& mix, float stocks, float bonds, float bills, float fee);
 
 // The growth of row 0 re-timed to `months` (1 to 14) at the year's rate
@@ -77,5 +79,11 @@ void portfolioRates(const PersonPortfolio& p, const MarketPaths& market, int fir
 // out in double and rounded to float row by row (out[0] is 1). With every
 // cpi[u] = cbar it is (1 + inflation / 100)^t.
 void costFactors(const float* cpi, int rows, float inflation, double cbar, float* out);
+// The same for paths first to first + count - 1 of `market` at once, into
+// out[path - first][row] with `rows` figures a path (no more than the
+// market's rows): the paths side by side, so that no path waits on its own
+// last row.
+void costFactorsOnPaths(const MarketPaths& market, int first, int count, int rows, float inflation, double cbar,
+                        float* out);
 
 }  // namespace morva

@@ -132,7 +132,7 @@ TEST(Portfolio, TheRatesOnThePaths) {
              mix.bills * double(market.at(kBills, i, t))) /
                 100 -
             0.5;
-        ASSERT_NEAR(rates[static_cast<std::size_t>(i * 20 + t)], expected, 1e-5 * (1 + std::abs(expected)))
+        ASSERT_NEAR(rates[static_cast<std::size_t>(i * 20 + t)], expected, 4e-6 * (1 + std::abs(expected)))
             << i << " " << t;
         ASSERT_EQ(rates[static_cast<std::size_t>(i * 20 + t)],
                   mixRate(mix, market.at(kStocks, i, t), market.at(kBonds, i, t), market.at(kBills, i, t), 0.5f));
@@ -192,6 +192,14 @@ TEST(Portfolio, TheCostFactorOnAPath) {
     expected *= 1 + (5 + marketHistory().years[year - 1928].cpi - cbar) / 100;
   }
   EXPECT_GT(factors[8], std::pow(1.05, 8) * 1.4);
+  // Many paths at once: each path's own factors, bit for bit.
+  const MarketPaths bootstrap({.kind = MarketKind::Bootstrap, .paths = 300, .seed = 5, .rows = 31});
+  std::vector<float> all(300 * 31), one(31);
+  costFactorsOnPaths(bootstrap, 0, 300, 31, 6.5f, cbar, all.data());
+  for (int i = 0; i < 300; ++i) {
+    costFactors(bootstrap.series(kCpi, i), 31, 6.5f, cbar, one.data());
+    for (int t = 0; t < 31; ++t) ASSERT_EQ(all[static_cast<std::size_t>(i * 31 + t)], one[static_cast<std::size_t>(t)]);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "files/atomic_file.h"
 #include "plan/data_files.h"
 #include "plan/market_paths.h"
+#include "plan/market_source.h"
 #include "plan/planning.h"
+#include "plan/portfolio.h"
 #include "report/csv_export.h"
 #include "report/export_output.h"
 #include "report/json_export.h"
@@ -64,8 +66,32 @@ std::optional<double> decimalNumber(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-// The market model of --volatility, --paths and --seed; a value out of its
-// range is the UsageError that names the option and the range.
+// The names of the kinds, "a, b or c".
+template <class Kind, std::size_t n>
+std::string namesOf(const Kind (&kinds)[n], const char* (*nameOf)(Kind)) {
+  std::string names;
+  for (std::size_t i = 0; i < n; ++i) names += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + nameOf(kinds[i]);
+  return names;
+}
+
+constexpr MarketKind kMarketKinds[] = {MarketKind::Lognormal, MarketKind::History, MarketKind::Bootstrap};
+constexpr PortfolioKind kPortfolioKinds[] = {PortfolioKind::Plan,
+                                             PortfolioKind::AgeBased,
+                                             PortfolioKind::AgeBasedConservative,
+                                             PortfolioKind::AgeBasedAggressive,
+                                             PortfolioKind::Stocks,
+                                             PortfolioKind::Balanced,
+                                             PortfolioKind::Bonds,
+                                             PortfolioKind::Bills};
+
+// The market model of --volatility, --paths, --seed, --market, --portfolio
+// and --fee; a value out of its range is the UsageError that names the
+// option and the range, and so is an option that does not go with the
+// market or the portfolio: history replays the table's years, with no
+// number of paths and no seed; plan is the plan's own rate with the
+// volatility's swings, on the lognormal market only, and takes no fee; an
+// asset portfolio has no volatility of its own. Without --portfolio the
+// portfolio is plan on the lognormal market and age-based on the others.
 MarketModel marketModelOf(const GivenOptions& given) {
   MarketModel model;
   if (const std::optional<std::string> text = given.value("volatility")) {
@@ -87,6 +113,39 @@ MarketModel marketModelOf(const GivenOptions& given) {
                        std::to_string(std::numeric_limits<std::uint64_t>::max()));
     model.seed = *value;
   }
+  if (const std::optional<std::string> text = given.value("market")) {
+    const std::optional<MarketKind> kind = marketKindOf(*text);
+    if (!kind) throw UsageError("--market " + *text + ": the market must be " + namesOf(kMarketKinds, marketName));
+    model.market = *kind;
+  }
+  const std::optional<std::string> portfolio = given.value("portfolio");
+  if (portfolio) {
+    const std::optional<PortfolioKind> kind = portfolioKindOf(*portfolio);
+    if (!kind)
+      throw UsageError("--portfolio " + *portfolio + ": the portfolio must be " +
+                       namesOf(kPortfolioKinds, portfolioName));
+    model.portfolio = *kind;
+  } else if (model.market != MarketKind::Lognormal) {
+    model.portfolio = PortfolioKind::AgeBased;
+  }
+  if (const std::optional<std::string> text = given.value("fee")) {
+    const std::optional<double> value = decimalNumber(*text);
+    if (!value || *value > kMostFee) throw UsageError("--fee " + *text + ": the fee must be a percent from 0 to 3");
+    model.fee = static_cast<float>(*value);
+  }
+
+  const bool history = model.market == MarketKind::History;
+  if (history && given.has("paths"))
+    throw UsageError("--paths: the history market has one path for each year it starts in, no number to choose");
+  if (history && given.has("seed")) throw UsageError("--seed: the history market draws nothing at random");
+  if (model.portfolio == PortfolioKind::Plan && model.market != MarketKind::Lognormal)
+    throw UsageError(std::string("--portfolio plan: the plan's own rate goes with --market lognormal only, not ") +
+                     marketName(model.market));
+  if (model.portfolio != PortfolioKind::Plan && given.has("volatility"))
+    throw UsageError(std::string("--volatility: the volatility goes with --portfolio plan only, not ") +
+                     portfolioName(model.portfolio));
+  if (model.portfolio == PortfolioKind::Plan && given.has("fee"))
+    throw UsageError("--fee: the fee goes with a portfolio of stocks, bonds and bills, not with plan");
   return model;
 }
 
@@ -207,6 +266,7 @@ int run(const Request& r) {
 
 ExtraOptions reportOptions() {
   ExtraOptions options;
+  const MarketHistory& history = marketHistory();
   const std::string reportHelp =
       std::string("write the plan report (HTML) of the data files to\n") + "FILE, by default " +
       report::kDefaultReportName + " (with --demo\n" + report::kDefaultDemoReportName + ") in the data directory,\n" +
@@ -216,6 +276,17 @@ ExtraOptions reportOptions() {
   const std::string pathsHelp =
       "the number of market paths, 100 to 1000000\n(default " + std::to_string(kDefaultPaths) + ")\n";
   const std::string seedHelp = "the seed of the market paths (default " + std::to_string(kDefaultMarketSeed) + ")\n";
+  const std::string years = std::to_string(history.firstYear) + " to " + std::to_string(history.lastYear);
+  const std::string marketHelp =
+      "where the years' returns come from: lognormal\n(the default) draws them at random like those of\n" + years +
+      ", history replays those years from each\nstart year, bootstrap strings together runs of\n" +
+      "5 of them picked at random\n";
+  const std::string portfolioHelp =
+      "what each fund holds: plan (the default on lognormal:\nthe plan's own rate with --volatility), age-based (the\n"
+      "default on history and bootstrap: from 90 % stocks to\nbonds and bills as college nears), age-based-\n"
+      "conservative, age-based-aggressive, stocks, balanced\n(60 % stocks, 40 % bonds), bonds or bills\n";
+  const std::string feeHelp = "the yearly cost of the funds in percent, 0 to 3\n(default " +
+                              report::plainNumber(kDefaultFee) + "), taken from every portfolio but plan\n";
   options.table = {
       {"report", OptionValue::kOptional, "FILE", reportHelp},
       {"export", OptionValue::kRequired, "csv|json",
@@ -225,21 +296,36 @@ ExtraOptions reportOptions() {
       {"volatility", OptionValue::kRequired, "PCT", volatilityHelp},
       {"paths", OptionValue::kRequired, "N", pathsHelp},
       {"seed", OptionValue::kRequired, "N", seedHelp},
+      {"market", OptionValue::kRequired, "KIND", marketHelp},
+      {"portfolio", OptionValue::kRequired, "NAME", portfolioHelp},
+      {"fee", OptionValue::kRequired, "PCT", feeHelp},
   };
-  options.usage = "[--report [FILE] | --export csv|json] [--demo] [--volatility PCT] [--paths N] [--seed N]";
+  options.usage =
+      "[--report [FILE] | --export csv|json] [--demo] [--volatility PCT] [--paths N] [--seed N] "
+      "[--market KIND] [--portfolio NAME] [--fee PCT]";
   options.heading = "Report and export";
-  options.note =
-      "The options go in any order. FILE is --report=FILE or the one argument that\n"
-      "is no option, wherever it stands (--report FILE --demo, --demo --report FILE);\n"
-      "after -- it may begin with -, as in --report -- -plan.html.\n"
-      "\n"
-      "How likely the money is to be enough: the report and the JSON export run each\n"
-      "plan on many market paths. On a path the fund grows each year by its own rate\n"
-      "plus a random market swing of the volatility's size (on average the plan's\n"
-      "rate), the same swings for every person of the family. A plan is paid on a\n"
-      "path when the fund pays every bill in full. The chance is the share of the\n"
-      "paths that pay; the lump sum or monthly deposit for 90 % is the least that\n"
-      "pays 9 paths in 10. The same seed and paths give the same figures.\n";
+  options.note = std::string(
+                     "The options go in any order. FILE is --report=FILE or the one argument that\n"
+                     "is no option, wherever it stands (--report FILE --demo, --demo --report FILE);\n"
+                     "after -- it may begin with -, as in --report -- -plan.html.\n"
+                     "\n"
+                     "How likely the money is to be enough: the report and the JSON export run each\n"
+                     "plan on many market paths. On a path the fund grows each year by its own rate\n"
+                     "plus a random market swing of the volatility's size (on average the plan's\n"
+                     "rate), the same swings for every person of the family. A plan is paid on a\n"
+                     "path when the fund pays every bill in full. The chance is the share of the\n"
+                     "paths that pay; the lump sum or monthly deposit for 90 % is the least that\n"
+                     "pays 9 paths in 10. The same seed and paths give the same figures.\n"
+                     "\n"
+                     "The market and the portfolio: --market history replays the years ") +
+                 years +
+                 "\n"
+                 "as they came, one path for each start year (no --paths or --seed);\n"
+                 "bootstrap strings together runs of 5 of those years picked at random. An\n"
+                 "age-based portfolio moves from stocks to bonds and bills as each child's\n"
+                 "college nears; on it college costs also rise with each year's inflation\n"
+                 "above or below its average. --volatility goes with plan only, which runs\n"
+                 "on the lognormal market only; --fee with every other portfolio.\n";
   options.take = [](const GivenOptions& given) -> OptionWork {
     const Request request = requestOf(given);
     return [request] { return run(request); };
