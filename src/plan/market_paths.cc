@@ -168,6 +168,8 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
       // Left unset here: each slice's thread writes its own paths' part.
       jobs[from].ends.reset(
           new float[static_cast<std::size_t>(paths) * static_cast<std::size_t>(jobs[from].plan.rowCount)]);
+      jobs[from].lowest.reset(new float[static_cast<std::size_t>(paths)]);
+      jobs[from].firstShort.reset(new std::int8_t[static_cast<std::size_t>(paths)]);
     }
     if (group.empty()) break;
     int slicesDone = 0;
@@ -189,7 +191,7 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
       if (t >= 0) return bandPercentiles(job.ends.get() + static_cast<std::size_t>(t) * paths, paths, t, *job.risk);
       PersonRisk& risk = *job.risk;
       if (volatility == 0 && !job.assets) fixedRateFigures(job);
-      shortfallsOf(job.ends.get(), paths, job.plan.rowCount, risk);
+      shortfallsOf(job.lowest.get(), job.firstShort.get(), paths, risk);
       keptWhatIf(job);
       risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
       risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(job.fixedLumpSum);
@@ -199,7 +201,11 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
       risk.monthlyFor90 = risk.monthlyFor(0.9);
       risk.monthlyFor75 = risk.monthlyFor(0.75);
     });
-    for (PersonJob* job : group) job->ends.reset();
+    for (PersonJob* job : group) {
+      job->ends.reset();
+      job->lowest.reset();
+      job->firstShort.reset();
+    }
     run += static_cast<int>(group.size());
   }
 

@@ -500,9 +500,21 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
       }
+      std::array<float, kLanes> lowest;
+      std::array<std::int8_t, kLanes> firstShort;
+      lowest.fill(std::numeric_limits<float>::infinity());
+      firstShort.fill(-1);
       for (int t = 0; t < rowCount; ++t)
-        for (int l = 0; l < block.lanes; ++l)
-          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = run.run.ends[t].lane(l);
+        for (int l = 0; l < block.lanes; ++l) {
+          const float end = run.run.ends[t].lane(l);
+          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = end;
+          lowest[l] = std::min(lowest[l], end);
+          if (firstShort[l] < 0 && double(end) < -kPaidTolerance) firstShort[l] = static_cast<std::int8_t>(t);
+        }
+      for (int l = 0; l < block.lanes; ++l) {
+        job.lowest[block.path[l]] = lowest[l];
+        job.firstShort[block.path[l]] = firstShort[l];
+      }
       for (int l = 0; l < block.lanes; ++l) {
         const double raised = settle(job, block.path[l], job.fixedLumpSum, false, run, l);
         if (raised > 0) pending[waiting++] = {b, l, raised};

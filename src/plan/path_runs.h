@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct PersonJob {
   PersonPortfolio portfolio;
   std::array<double, kMaxYearRows> costOverTyped{};
   std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the fixed-rate lump sum
+  // Of each path's rows with the fixed-rate lump sum: the lowest end balance
+  // and the first row short by half a cent or more (-1 for none).
+  std::unique_ptr<float[]> lowest;
+  std::unique_ptr<std::int8_t[]> firstShort;
   PersonRisk* risk = nullptr;
   // The what-if's lines of every whatIfStride-th path (none for 0).
   int whatIfStride = 0;

@@ -31,40 +31,35 @@ void bandPercentiles(const float* column, int paths, int t, PersonRisk& risk) {
   risk.endBalanceP90[t] = at[2];
 }
 
-void shortfallsOf(const float* ends, int paths, int rows, PersonRisk& risk) {
-  std::vector<float> lowest(static_cast<std::size_t>(paths), std::numeric_limits<float>::infinity());
-  std::vector<int> firstShort(static_cast<std::size_t>(paths), -1);
-  for (int t = 0; t < rows; ++t) {
-    const float* column = ends + static_cast<std::size_t>(t) * static_cast<std::size_t>(paths);
-    for (std::size_t i = 0; i < lowest.size(); ++i) {
-      lowest[i] = std::min(lowest[i], column[i]);
-      if (firstShort[i] < 0 && double(column[i]) < -kPaidTolerance) firstShort[i] = t;
-    }
+void shortfallsOf(const float* lowest, const std::int8_t* firstShort, int paths, PersonRisk& risk) {
+  std::vector<float> shortfalls;
+  // The three worst so far, the worst first.
+  std::array<PersonRisk::ShortPath, 3> worst{};
+  std::size_t kept = 0;
+  for (int i = 0; i < paths; ++i) {
+    if (firstShort[i] < 0) continue;
+    const float shortfall = -lowest[i];
+    shortfalls.push_back(shortfall);
+    std::size_t at = kept;
+    while (at > 0 && worst[at - 1].shortfall < shortfall) --at;
+    if (at >= worst.size()) continue;
+    for (std::size_t k = std::min(kept, worst.size() - 1); k > at; --k) worst[k] = worst[k - 1];
+    worst[at] = {i, shortfall, firstShort[i]};
+    kept = std::min(kept + 1, worst.size());
   }
-  // The short paths by their shortfall, the path's number breaking ties.
-  std::vector<std::pair<double, int>> shortOnes;
-  for (std::size_t i = 0; i < lowest.size(); ++i)
-    if (firstShort[i] >= 0) shortOnes.emplace_back(-double(lowest[i]), static_cast<int>(i));
-  risk.shortPaths = static_cast<int>(shortOnes.size());
-  if (shortOnes.empty()) return;
-  const auto at = [&](double q) {
-    const auto k = static_cast<std::ptrdiff_t>(placeAtLeast(q, shortOnes.size()));
-    std::nth_element(shortOnes.begin(), shortOnes.begin() + k, shortOnes.end());
-    return shortOnes[static_cast<std::size_t>(k)];
-  };
-  const std::pair<double, int> median = at(0.5);
-  risk.shortfallP50 = median.first;
-  risk.firstShortRow = firstShort[static_cast<std::size_t>(median.second)];
-  risk.shortfallP90 = at(0.9).first;
-  // The worst three: the greatest shortfalls, the earlier path first on a tie.
-  const auto worse = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-    return a.first > b.first || (a.first == b.first && a.second < b.second);
-  };
-  const std::size_t worst = std::min<std::size_t>(3, shortOnes.size());
-  std::partial_sort(shortOnes.begin(), shortOnes.begin() + static_cast<std::ptrdiff_t>(worst), shortOnes.end(), worse);
-  for (std::size_t k = 0; k < worst; ++k)
-    risk.worstPaths.push_back(
-        {shortOnes[k].second, shortOnes[k].first, firstShort[static_cast<std::size_t>(shortOnes[k].second)]});
+  risk.shortPaths = static_cast<int>(shortfalls.size());
+  risk.worstPaths.assign(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(kept));
+  if (shortfalls.empty()) return;
+  const int n = static_cast<int>(shortfalls.size());
+  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, shortfalls.size())); };
+  const std::array<float, 2> at = orderStatistics<2>(shortfalls.data(), n, {rank(0.5), rank(0.9)});
+  risk.shortfallP50 = at[0];
+  risk.shortfallP90 = at[1];
+  for (int i = 0; i < paths; ++i)
+    if (firstShort[i] >= 0 && -lowest[i] == at[0]) {
+      risk.firstShortRow = firstShort[i];
+      break;
+    }
 }
 
 double PersonRisk::lumpSumFor(double q) const { return std::max(0.0, quantileAtLeast(lumpSumNeeded, q)); }

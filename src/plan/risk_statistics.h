@@ -108,9 +108,10 @@ std::size_t placeAtLeast(double q, std::size_t n);
 // one a path) into the risk's band.
 void bandPercentiles(const float* column, int paths, int t, PersonRisk& risk);
 
-// The paths that fall short (the end balances of row t of path i at
-// ends[t * paths + i], `rows` rows): how many, how far, where the median one
-// first does, and the three worst.
-void shortfallsOf(const float* ends, int paths, int rows, PersonRisk& risk);
+// The paths that fall short, from each path's lowest end balance and first
+// short row (-1 where it pays): how many, how far, where the median one
+// first does (the first path of the median shortfall), and the three worst
+// (the earlier path first on a tie).
+void shortfallsOf(const float* lowest, const std::int8_t* firstShort, int paths, PersonRisk& risk);
 
 }  // namespace morva
