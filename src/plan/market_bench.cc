@@ -125,3 +125,31 @@ BENCHMARK(BM_MarketRiskAgainstFloor)
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+// The family's risk figures on each market and portfolio: the plan's own
+// rate (arg 0), age-based on lognormal years (1), age-based on history (2),
+// on `threads` threads (0: as the report runs them).
+void BM_FamilyRiskOnMarkets(benchmark::State& state) {
+  const std::vector<PersonPlan> persons = family();
+  MarketModel model;
+  model.threads = static_cast<int>(state.range(1));
+  if (state.range(0) >= 1) model.portfolio = PortfolioKind::AgeBased;
+  if (state.range(0) == 2) model.market = MarketKind::History;
+  const int rows = familyRows(persons);
+  for (auto _ : state) {
+    const MarketShocks shocks(model, rows);
+    double chances = 0;
+    for (const PersonRisk& risk : familyRisk(persons, shocks)) chances += risk.chanceAsPlanned;
+    benchmark::DoNotOptimize(chances);
+  }
+}
+BENCHMARK(BM_FamilyRiskOnMarkets)
+    ->ArgNames({"market", "threads"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace morva

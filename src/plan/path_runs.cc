@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 #include "plan/cpu_levels.h"
 #include "plan/fund_rows.h"
@@ -345,24 +347,54 @@ MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
 // market's years: a row's rate is the mix of its year's returns less the
 // fee; a college's cost grows each row by its inflation plus the year's CPI
 // less the table's geometric mean.
-void assetRowsOf(const PersonJob& job, const MarketPaths& years, Block& block) {
+//
+// The monthly growth of a row depends on the row's year and the mix alone,
+// the same for every person holding that mix then: worked out once a slice.
+class GrowthOfMixes {
+ public:
+  GrowthOfMixes(const MarketPaths& years, int first, int last, float fee)
+      : years_(years), first_(first), last_(last), fee_(fee) {}
+  // The monthly growth of `mix` in row t, for the slice's paths from the
+  // first.
+  const double* of(int t, const Mix& mix) {
+    const std::uint32_t key = static_cast<std::uint32_t>(t) << 24 | static_cast<std::uint32_t>(mix.stocks) << 16 |
+                              static_cast<std::uint32_t>(mix.bonds) << 8 | static_cast<std::uint32_t>(mix.bills);
+    std::vector<double>& growth = byRowAndMix_[key];
+    if (growth.empty()) {
+      growth.resize(static_cast<std::size_t>(last_ - first_));
+      for (int i = first_; i < last_; ++i) {
+        const float rate =
+            mixRate(mix, years_.at(kStocks, i, t), years_.at(kBonds, i, t), years_.at(kBills, i, t), fee_);
+        // A year can not lose more than the whole fund.
+        const double year = std::max(1e-6, 1.0 + rate / 100.0);
+        growth[static_cast<std::size_t>(i - first_)] = std::exp(std::log(year) / 12);
+      }
+    }
+    return growth.data();
+  }
+  int first() const { return first_; }
+
+ private:
+  const MarketPaths& years_;
+  int first_, last_;
+  float fee_;
+  std::unordered_map<std::uint32_t, std::vector<double>> byRowAndMix_;
+};
+
+void assetRowsOf(const PersonJob& job, const MarketPaths& years, GrowthOfMixes& mixes, Block& block) {
   const double cbar = marketHistory().cbar;
   const int rows = job.plan.rowCount;
+  for (int t = 0; t < rows; ++t) {
+    const double* growth = mixes.of(t, job.portfolio.mix[t]);
+    for (int l = 0; l < kLanes; ++l) block.growth[t].setLane(l, growth[block.path[l] - mixes.first()]);
+  }
   for (int l = 0; l < kLanes; ++l) {
-    const int i = block.path[l];
-    const float* stocks = years.series(kStocks, i);
-    const float* bonds = years.series(kBonds, i);
-    const float* bills = years.series(kBills, i);
-    const float* cpi = years.series(kCpi, i);
+    const float* cpi = years.series(kCpi, block.path[l]);
     // The cost factor of each distinct inflation rate of the plan's rows.
     std::array<float, kMaxYearRows> inflations{};
     std::array<double, kMaxYearRows> factor{};
     int distinct = 0;
     for (int t = 0; t < rows; ++t) {
-      const float rate = mixRate(job.portfolio.mix[t], stocks[t], bonds[t], bills[t], job.portfolio.fee);
-      // A year can not lose more than the whole fund.
-      const double growth = std::max(1e-6, 1.0 + rate / 100.0);
-      block.growth[t].setLane(l, std::exp(std::log(growth) / 12));
       const float inflation = job.plan.costInflation[t];
       int k = 0;
       while (k < distinct && inflations[k] != inflation) ++k;
@@ -466,6 +498,8 @@ struct SliceWork {
 void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last) {
   const std::unique_ptr<SliceWork> owned(new SliceWork);  // each slice sets what it reads
   SliceWork& work = *owned;
+  std::optional<GrowthOfMixes> mixes;
+  if (shocks.years()) mixes.emplace(*shocks.years(), first, last, shocks.model().fee);
   const float volatility = shocks.model().volatility;
   int rows = 0;
   for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
@@ -495,7 +529,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     for (int b = 0; b < blockCount; ++b) {
       Block& block = blocks[b];
       if (job.assets) {
-        assetRowsOf(job, *shocks.years(), block);
+        assetRowsOf(job, *shocks.years(), *mixes, block);
         runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), run);
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
