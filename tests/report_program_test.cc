@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "program_runner.h"
+#include "report/csv_export.h"
 #include "report/json_export.h"
+#include "report/plan_analysis.h"
 #include "report/report_date.h"
 #include "report/report_parse_for_tests.h"
 
@@ -25,6 +29,10 @@ using report::testing::pages;
 using report::testing::tableRows;
 
 const std::map<std::string, std::string> kEpoch = {{"SOURCE_DATE_EPOCH", "1797811200"}};  // 2026-12-21
+// A September day: row 0 is a whole school year, the computation's own rows.
+const std::map<std::string, std::string> kSeptember = {{"SOURCE_DATE_EPOCH", "1789948800"}};  // 2026-09-21
+// A January day: row 0 is the 8 months to August.
+const std::map<std::string, std::string> kJanuary = {{"SOURCE_DATE_EPOCH", "1799971200"}};  // 2027-01-15
 
 // The data files of `data`, saved in `dir` as the analysis module saves them.
 void saveIn(const ScratchDirectory& dir, const PlanningData& data) {
@@ -112,9 +120,13 @@ TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
     ASSERT_EQ(computePerson(person, table), ComputeResult::Computed);
     EXPECT_EQ(amount(totals[n - 1][7]), std::round(person.lumpSumNeeded)) << n;
     EXPECT_EQ(amount(totals[n - 1][8]), std::round(person.monthlyDepositNeeded * 100.0) / 100) << n;
+    // The year table is the plan timed to the report's day: December, row 0
+    // of 9 months.
+    const std::optional<YearTable> timed = report::retimedTable(data.person(n), 9);
+    ASSERT_TRUE(timed);
     const auto rows = tableRows(all[n - 1], "years", "row");
-    ASSERT_EQ(rows.size(), static_cast<size_t>(table.rowsInUse()));
-    EXPECT_EQ(amount(rows.back()[6]), std::round(table.rows[table.rowsInUse() - 1].endBalance)) << n;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(timed->rowsInUse()));
+    EXPECT_EQ(amount(rows.back()[6]), std::round(timed->rows[timed->rowsInUse() - 1].endBalance)) << n;
   }
 }
 
@@ -258,7 +270,7 @@ TEST(ReportProgram, FullDiskKeepsTheOldReport) {
 
 TEST(ReportProgram, CsvOnStandardOutput) {
   ScratchDirectory dir{ScratchDirectory::Enter::No};
-  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kEpoch);
+  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kSeptember);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("person,name,row,year,age,additions,earnings,balance,disbursement,end_balance\r\n"
@@ -330,6 +342,32 @@ TEST(ReportProgram, JsonOnStandardOutput) {
   const ProgramRun noRoom = runProgram("/bin/sh", dir.path(), "", {"-c", full}, kEpoch);
   EXPECT_EQ(noRoom.status, 2);
   EXPECT_EQ(noRoom.err, "TOLVERM: standard output: No space left on device\n");
+}
+
+// On 15 January the exports' rows are the plan's rows timed to that day (row
+// 0 of 8 months), as the export functions make them of the same date, and no
+// longer the whole first year of September's.
+TEST(ReportProgram, TheExportsOfAJanuaryDayAreTimedToIt) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const report::ReportDate january{2027, 1, 15};
+  const ProgramRun csv = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kJanuary);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, report::exportCsv(sample(), january).csv);
+  EXPECT_NE(csv.out.find("\r\n1,Mary,0,2026,7,0.00,526.46,10526.46,0.00,10526.46\r\n"), std::string::npos) << csv.out;
+  const std::optional<YearTable> timed = report::retimedTable(sample().person(2), 8);
+  ASSERT_TRUE(timed);
+  char last[128];
+  const YearRow& row = timed->rows[timed->rowsInUse() - 1];
+  std::snprintf(last, sizeof last, ",%.2f,%.2f\r\n", double(row.disbursement), double(row.endBalance));
+  EXPECT_EQ(csv.out.substr(csv.out.size() - std::string(last).size()), last);
+  EXPECT_NE(csv.out, runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kSeptember).out);
+
+  const ProgramRun json =
+      runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "json", "--demo", "--paths", "200"}, kJanuary);
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, report::exportJson(sample(), january, {12, 200, 1989}));
+  EXPECT_NE(json.out.find("\"first_row_months\": 8"), std::string::npos);
+  EXPECT_TRUE(names(dir).empty());
 }
 
 // Every file and directory under `dir`, as paths relative to it.

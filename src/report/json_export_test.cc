@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ namespace {
 using testing::JsonReader;
 using testing::JsonValue;
 
-const ReportDate kDate{2026, 12, 21};
+// A September date: row 0 is a whole school year (12 months), the
+// computation's own rows and the screens' amounts. In January row 0 is its 8
+// months to August.
+const ReportDate kDate{2026, 9, 21};
+const ReportDate kJanuary{2027, 1, 15};
 const MarketModel kModel{12, 2000, 1989};
 
 PlanningData demo() {
@@ -143,18 +148,46 @@ TEST(JsonWriter, LayoutAndNumbers) {
       "}");
 }
 
+// The rows and fixed-rate amounts the document must hold for a computed
+// plan: in a month whose row 0 is a whole year, computePerson's own rows;
+// else the rows re-timed to the date's month. The amounts are the least that
+// pay every row of those. Nothing when the rows can not be worked out.
+struct TimedPlan {
+  YearTable table;
+  ExactAmounts amounts;
+};
+std::optional<TimedPlan> timedPlan(const PersonPlan& person, const YearTable& computed, int months) {
+  TimedPlan out;
+  if (months == 12) {
+    out.table = computed;
+  } else if (const std::optional<YearTable> timed = retimedTable(person, months)) {
+    out.table = *timed;
+  } else {
+    return std::nullopt;
+  }
+  FundPlan fund;
+  if (fundPlanOf(person, fund) != ComputeResult::Computed) return std::nullopt;
+  fund.firstRowMonths = months;
+  out.amounts = exactAmountsOf(fund);
+  return out;
+}
+
 // The whole document against the computation and the market paths it is
 // drawn from, person by person and row by row.
-void expectExportOfComputation(const PlanningData& data, const ReportDate& date, const MarketModel& model) {
-  const std::string text = exportJson(data, date, model);
+void expectExportOfComputation(const PlanningData& data, const ReportDate& date, const MarketModel& given) {
+  const std::string text = exportJson(data, date, given);
   ASSERT_EQ(text.back(), '\n');
   const JsonValue doc = parse(text);
+  const int months = monthsToAugust(date.month);
   EXPECT_EQ(doc.keys(), (std::vector<std::string>{"report_date", "model", "persons", "family"}));
-  EXPECT_EQ(doc["model"].keys(), (std::vector<std::string>{"volatility", "paths", "seed"}));
-  EXPECT_EQ(doc["model"]["volatility"].number(), model.volatility);
-  EXPECT_EQ(doc["model"]["paths"].text, std::to_string(model.paths));
-  EXPECT_EQ(doc["model"]["seed"].text, std::to_string(model.seed));
+  EXPECT_EQ(doc["model"].keys(), (std::vector<std::string>{"volatility", "paths", "seed", "first_row_months"}));
+  EXPECT_EQ(doc["model"]["volatility"].number(), given.volatility);
+  EXPECT_EQ(doc["model"]["paths"].text, std::to_string(given.paths));
+  EXPECT_EQ(doc["model"]["seed"].text, std::to_string(given.seed));
+  EXPECT_EQ(doc["model"]["first_row_months"].text, std::to_string(months));
 
+  MarketModel model = given;
+  model.firstRowMonths = months;
   const MarketShocks shocks(model);
   const std::vector<JsonValue>& persons = doc["persons"].items;
   ASSERT_EQ(persons.size(), static_cast<size_t>(data.personsInUse()));
@@ -164,26 +197,33 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
     SCOPED_TRACE("person " + std::to_string(n));
     const JsonValue& p = persons[static_cast<size_t>(n - 1)];
     PersonPlan person = data.person(n);
-    YearTable table;
-    const ComputeResult result = computePerson(person, table);
+    YearTable computed;
+    const ComputeResult result = computePerson(person, computed);
     EXPECT_EQ(p["number"].text, std::to_string(n));
     EXPECT_EQ(p["name"].text, displayName(data.person(n), n));
     risks.push_back(personRisk(data.person(n), shocks));
-    needed.push_back(std::max(0.0f, person.lumpSumNeeded));
+    const std::optional<TimedPlan> timed =
+        result == ComputeResult::Computed ? timedPlan(data.person(n), computed, months) : std::nullopt;
+    needed.push_back(timed ? timed->amounts.lumpSumNow : 0);
     for90.push_back(risks.back().lumpSumFor90);
-    if (result != ComputeResult::Computed) {
+    if (!timed) {
       EXPECT_EQ(p.keys(), (std::vector<std::string>{"number", "name", "computable", "reason"}));
       EXPECT_EQ(p["computable"].kind, JsonValue::Kind::Boolean);
       EXPECT_FALSE(p["computable"].boolean);
-      EXPECT_EQ(p["reason"].text, refusalText(result));
+      EXPECT_EQ(p["reason"].text,
+                refusalText(result == ComputeResult::Computed ? ComputeResult::ResultNotFinite : result));
       continue;
     }
-    EXPECT_EQ(p.keys(), (std::vector<std::string>{"number", "name", "computable", "adjusted_total_cost",
-                                                  "lump_sum_needed", "monthly_deposit_needed", "rows", "risk"}));
+    EXPECT_EQ(p.keys(),
+              (std::vector<std::string>{"number", "name", "computable", "adjusted_total_cost", "lump_sum_needed",
+                                        "monthly_deposit_needed", "lump_sum_now", "monthly_from_now", "rows", "risk"}));
     EXPECT_TRUE(p["computable"].boolean);
     expectMoney(p["adjusted_total_cost"], person.adjustedTotalCost, "adjusted_total_cost");
     expectMoney(p["lump_sum_needed"], person.lumpSumNeeded, "lump_sum_needed");
     expectMoney(p["monthly_deposit_needed"], person.monthlyDepositNeeded, "monthly_deposit_needed");
+    expectMoney(p["lump_sum_now"], timed->amounts.lumpSumNow, "lump_sum_now");
+    expectMoney(p["monthly_from_now"], timed->amounts.monthlyFromNow, "monthly_from_now");
+    const YearTable& table = timed->table;
     const std::vector<JsonValue>& rows = p["rows"].items;
     ASSERT_EQ(rows.size(), static_cast<size_t>(table.rowsInUse()));
     for (int t = 0; t < table.rowsInUse(); ++t) {
@@ -203,12 +243,17 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
     }
     const JsonValue& risk = p["risk"];
     const PersonRisk& exact = risks.back();
-    EXPECT_EQ(risk.keys(),
-              (std::vector<std::string>{"chance_as_planned", "chance_with_lump_sum_needed", "lump_sum_for_90",
-                                        "lump_sum_for_75", "monthly_for_90", "monthly_for_75", "end_balance_p10",
-                                        "end_balance_p50", "end_balance_p90"}));
+    EXPECT_EQ(risk.keys(), (std::vector<std::string>{"chance_as_planned", "chance_with_lump_sum_needed",
+                                                     "chance_with_monthly_needed", "lump_sum_for_90", "lump_sum_for_75",
+                                                     "monthly_for_90", "monthly_for_75", "end_balance_p10",
+                                                     "end_balance_p50", "end_balance_p90"}));
     expectChance(risk["chance_as_planned"], exact.chanceAsPlanned, "chance_as_planned");
-    expectChance(risk["chance_with_lump_sum_needed"], exact.chanceWithLumpSumNeeded, "chance_with_lump_sum_needed");
+    // The chances with the fixed-rate amounts: the shares of the paths that
+    // need no more than they give.
+    expectChance(risk["chance_with_lump_sum_needed"], exact.chanceWithLumpSum(timed->amounts.lumpSumNow),
+                 "chance_with_lump_sum_needed");
+    expectChance(risk["chance_with_monthly_needed"], exact.chanceWithMonthly(timed->amounts.monthlyFromNow),
+                 "chance_with_monthly_needed");
     expectMoney(risk["lump_sum_for_90"], exact.lumpSumFor90, "lump_sum_for_90");
     expectMoney(risk["lump_sum_for_75"], exact.lumpSumFor75, "lump_sum_for_75");
     expectMoney(risk["monthly_for_90"], exact.monthlyFor90, "monthly_for_90");
@@ -240,7 +285,9 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
 
 TEST(JsonExport, DemonstrationFiguresAreTheComputationsAndThePaths) {
   expectExportOfComputation(demo(), kDate, kModel);
+  expectExportOfComputation(demo(), kJanuary, kModel);
   expectExportOfComputation(demo(), {2027, 6, 30}, {0, 100, 7});
+  expectExportOfComputation(demo(), {2026, 7, 1}, {12, 100, 7});
 }
 
 TEST(JsonExport, RandomPlansGiveValidDocumentsOfTheirFigures) {
@@ -250,25 +297,45 @@ TEST(JsonExport, RandomPlansGiveValidDocumentsOfTheirFigures) {
     PlanningData data;
     data.personCount = static_cast<float>(seed % 11);
     for (int n = 1; n <= data.personsInUse(); ++n) data.person(n) = random.person(seed % 2 ? 10 : 0);
-    expectExportOfComputation(data, kDate, {12, 100, seed});
+    expectExportOfComputation(data, seed % 3 ? kDate : kJanuary, {12, 100, seed});
   }
 }
 
 // With no volatility every path is the plan: the chances are 0 or 1 and the
-// amounts for any chance are the exact amounts the plan needs, which for the
-// sample are the screens' lump sums.
+// amounts for any chance are the exact amounts the plan needs, with which the
+// chance is 1. In September they are the screens' figures but for the cent
+// that the screens' single rounding leaves a row short by; in January they
+// pay the 8 months of row 0.
 TEST(JsonExport, NoVolatilityIsThePlanItself) {
-  const JsonValue doc = parse(exportJson(demo(), kDate, {0, 100, 1989}));
-  const char* lumpSums[] = {"7515.23", "5275.17"};
-  for (size_t k = 0; k < 2; ++k) {
-    const JsonValue& p = doc["persons"].items[k];
-    EXPECT_EQ(p["lump_sum_needed"].text, lumpSums[k]);
-    EXPECT_EQ(p["risk"]["lump_sum_for_90"].text, lumpSums[k]);
-    EXPECT_EQ(p["risk"]["lump_sum_for_75"].text, lumpSums[k]);
-    EXPECT_EQ(p["risk"]["chance_as_planned"].text, "0");
+  struct Case {
+    ReportDate date;
+    const char* lumpSums[2];
+  };
+  const Case cases[] = {
+      {kDate, {"7515.24", "5275.18"}},
+      {kJanuary, {"7970.38", "5606.86"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.date.month));
+    const JsonValue doc = parse(exportJson(demo(), c.date, {0, 100, 1989}));
+    const char* screens[] = {"7515.23", "5275.17"};
+    for (size_t k = 0; k < 2; ++k) {
+      const JsonValue& p = doc["persons"].items[k];
+      const JsonValue& risk = p["risk"];
+      EXPECT_EQ(p["lump_sum_needed"].text, screens[k]);
+      EXPECT_EQ(p["lump_sum_now"].text, c.lumpSums[k]);
+      EXPECT_EQ(risk["lump_sum_for_90"].text, c.lumpSums[k]);
+      EXPECT_EQ(risk["lump_sum_for_75"].text, c.lumpSums[k]);
+      EXPECT_EQ(risk["monthly_for_90"].text, p["monthly_from_now"].text);
+      EXPECT_EQ(risk["monthly_for_75"].text, p["monthly_from_now"].text);
+      EXPECT_EQ(risk["chance_as_planned"].text, "0");
+      EXPECT_EQ(risk["chance_with_lump_sum_needed"].text, "1");
+      EXPECT_EQ(risk["chance_with_monthly_needed"].text, "1");
+    }
+    EXPECT_EQ(doc["family"]["chance_as_planned"].text, "0");
+    EXPECT_EQ(doc["family"]["chance_with_lump_sums_needed"].text, "1");
+    EXPECT_EQ(doc["family"]["chance_with_lump_sums_for_90"].text, "1");
   }
-  EXPECT_EQ(doc["family"]["chance_as_planned"].text, "0");
-  EXPECT_EQ(doc["family"]["chance_with_lump_sums_for_90"].text, "1");
 }
 
 TEST(JsonExport, OneSeedGivesTheSameBytes) {
@@ -343,7 +410,7 @@ TEST(JsonExport, HostileNamesReadBackAsTheyAreShown) {
 
 TEST(JsonExport, NoPersonsIsAnEmptyFamily) {
   const JsonValue doc = parse(exportJson(PlanningData{}, kDate, kModel));
-  EXPECT_EQ(doc["report_date"].text, "2026-12-21");
+  EXPECT_EQ(doc["report_date"].text, "2026-09-21");
   EXPECT_TRUE(doc["persons"].items.empty());
   EXPECT_TRUE(doc["family"]["yearly_disbursements"].items.empty());
   EXPECT_TRUE(doc["family"]["chance_as_planned"].isNull());
