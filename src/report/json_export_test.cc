@@ -280,10 +280,9 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
                 refusalText(result == ComputeResult::Computed ? ComputeResult::ResultNotFinite : result));
       continue;
     }
-    EXPECT_EQ(p.keys(),
-              (std::vector<std::string>{"number", "name", "computable", "plan", "adjusted_total_cost",
-                                        "lump_sum_needed", "monthly_deposit_needed", "lump_sum_now", "monthly_from_now",
-                                        "rows", "risk"}));
+    EXPECT_EQ(p.keys(), (std::vector<std::string>{"number", "name", "computable", "plan", "adjusted_total_cost",
+                                                  "lump_sum_needed", "monthly_deposit_needed", "lump_sum_now",
+                                                  "monthly_from_now", "rows", "risk"}));
     EXPECT_TRUE(p["computable"].boolean);
     expectMoney(p["adjusted_total_cost"], person.adjustedTotalCost, "adjusted_total_cost");
     expectMoney(p["lump_sum_needed"], person.lumpSumNeeded, "lump_sum_needed");
@@ -310,11 +309,11 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
     }
     const JsonValue& risk = p["risk"];
     const PersonRisk& exact = risks.back();
-    EXPECT_EQ(risk.keys(), (std::vector<std::string>{"chance_as_planned", "chance_with_lump_sum_needed",
-                                                     "chance_with_monthly_needed", "lump_sum_for_90", "lump_sum_for_75",
-                                                     "monthly_for_90", "monthly_for_75", "shortfall_p50",
-                                                     "shortfall_p90", "first_short_year", "end_balance_p10",
-                                                     "end_balance_p50", "end_balance_p90"}));
+    EXPECT_EQ(risk.keys(),
+              (std::vector<std::string>{"chance_as_planned", "chance_with_lump_sum_needed",
+                                        "chance_with_monthly_needed", "lump_sum_for_90", "lump_sum_for_75",
+                                        "monthly_for_90", "monthly_for_75", "shortfall_p50", "shortfall_p90",
+                                        "first_short_year", "end_balance_p10", "end_balance_p50", "end_balance_p90"}));
     expectChance(risk["chance_as_planned"], exact.chanceAsPlanned, "chance_as_planned");
     // The chances with the fixed-rate amounts: the shares of the paths that
     // need no more than they give.
