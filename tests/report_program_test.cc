@@ -67,6 +67,15 @@ std::vector<std::string> names(const ScratchDirectory& dir) {
   return out;
 }
 
+// Every file and directory under `dir`, as paths relative to it.
+std::vector<std::string> tree(const ScratchDirectory& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    out.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The sample's report has a default name of its own, so that it never
 // replaces the family's report.
 TEST(ReportProgram, DemonstrationReportUnderItsDefaultNameByteForByte) {
@@ -186,6 +195,40 @@ TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
     EXPECT_EQ(dir.read("EDD1.DAT"), c.summary == "<empty>" ? "" : c.summary);
     EXPECT_EQ(dir.read("EDX(N).DAT"), c.persons);
   }
+}
+
+// A --data-dir that is not there holds no plan data: the report and the
+// exports make nothing, not the directory nor any on its way, and end with
+// the line of no plan data naming it and status 66. With --demo the sample
+// needs no data and the directory is made for its report as before.
+TEST(ReportProgram, ADataDirectoryThatIsNotThereIsNoPlanData) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    std::string named;  // the directory the line names, within the scratch directory
+  };
+  const Case cases[] = {
+      {{"--report", "--data-dir", "missing"}, "missing"},
+      {{"--data-dir=missing/deeper", "--report", "r.html"}, "missing/deeper"},
+      {{"--export", "csv", "--data-dir", "missing/"}, "missing"},
+      {{"--data-dir", "./missing//x", "--export=json", "--paths", "100"}, "missing/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
+    EXPECT_EQ(run.status, 66);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "TOLVERM: no plan data in " + dir.file(c.named) + "; enter persons with TOLVER, or add --demo\n");
+    EXPECT_TRUE(tree(dir).empty());
+  }
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const ProgramRun demo =
+      runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo", "--data-dir", "new"}, kEpoch);
+  EXPECT_EQ(demo.status, 0) << demo.err;
+  EXPECT_EQ(tree(dir), std::vector<std::string>{"new"});
+  EXPECT_EQ(std::filesystem::status(dir.file("new")).permissions(), std::filesystem::perms(0700));
 }
 
 // Data the user may read but not write, in a directory he may not write: the
@@ -368,15 +411,6 @@ TEST(ReportProgram, TheExportsOfAJanuaryDayAreTimedToIt) {
   EXPECT_EQ(json.out, report::exportJson(sample(), january, {12, 200, 1989}));
   EXPECT_NE(json.out.find("\"first_row_months\": 8"), std::string::npos);
   EXPECT_TRUE(names(dir).empty());
-}
-
-// Every file and directory under `dir`, as paths relative to it.
-std::vector<std::string> tree(const ScratchDirectory& dir) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
-    out.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 // The options in any order, FILE as --report=FILE or as an argument of its
