@@ -67,6 +67,32 @@ std::vector<std::string> names(const ScratchDirectory& dir) {
   return out;
 }
 
+// Many paths on a terminal: standard error tells how far they are, on one
+// line written over, each text once and in order, the last "100% done" with
+// its line end; nothing of it reaches the JSON on standard output.
+TEST(ReportProgram, TheProgressLineIsWrittenWhenItsTextChanges) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("run",
+            std::string("#!/bin/sh\nexec '") + TOLVERM_PATH + "' --export json --demo --paths 100000 > out.json\n");
+  std::filesystem::permissions(dir.file("run"), std::filesystem::perms(0700));
+  TerminalProgram program(dir.file("run"), dir.path(), 80, 25, kEpoch);
+  const ProgramRun run = program.finish();
+  EXPECT_EQ(run.status, 0) << program.shown();
+  const std::string& shown = program.shown();
+  const std::string text = "\rTOLVERM: market paths ";
+  int last = -1, lines = 0;
+  for (size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1), ++lines) {
+    const int percent = std::stoi(shown.substr(at + text.size()));
+    EXPECT_GT(percent, last) << shown;
+    last = percent;
+  }
+  EXPECT_EQ(last, 100);
+  EXPECT_GT(lines, 10);
+  EXPECT_NE(shown.find("100% done\r\n"), std::string::npos) << shown;
+  EXPECT_EQ(dir.read("out.json").find("market paths"), std::string::npos);
+  EXPECT_EQ(dir.read("out.json").back(), '\n');
+}
+
 // Every file and directory under `dir`, as paths relative to it.
 std::vector<std::string> tree(const ScratchDirectory& dir) {
   std::vector<std::string> out;
