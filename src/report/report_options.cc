@@ -268,9 +268,14 @@ ExtraOptions reportOptions() {
   // for it. The sample needs none, but its report goes there by default.
   options.withoutDataDirectory = [](const GivenOptions& given, const std::string& dir) -> std::optional<int> {
     if (given.has("demo")) return std::nullopt;
+    // Named as an absolute path, as getcwd names one that is there.
     std::error_code error;
-    std::filesystem::path named = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, error), error);
-    std::string shown = error ? dir : named.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    std::string shown = dir;
+    if (!error) {
+      const std::filesystem::path named = std::filesystem::weakly_canonical(absolute, error);
+      shown = error ? absolute.lexically_normal().string() : named.string();
+    }
     while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
     return noPlanData(shown);
   };
