@@ -31,6 +31,8 @@ if [ -n "$build_due" ]; then
 else
   cmake --build "$root/build" --target TOLVER TOLVERM -j"$(nproc)" >/dev/null
 fi
-mkdir -p "$data"
+# Made as TOLVER --data-dir makes it: mode 0700, as is each missing
+# directory on its way; one already there keeps its mode.
+(umask 077 && mkdir -p "$data")
 cd "$data"
 exec "$root/build/TOLVER"

@@ -25,6 +25,45 @@ TEST(CommandLine, TheMainProgramsHelpPointsToTheReport) {
                            "(default 12)", "(default 10000)", "(default 1989)", "market paths", "\n  --market KIND  ",
                            "\n  --portfolio NAME  ", "\n  --fee PCT  ", "(default 0.25)", "1928 to 2024"})
     EXPECT_NE(modules.out.find(text), std::string::npos) << text << "\n" << modules.out;
+  EXPECT_NE(modules.out.find("141 when the screen goes away,\n66 when --report or --export finds no plan data.\n"),
+            std::string::npos)
+      << modules.out;
+  // TOLVER takes the report's options only to point to TOLVERM: its help
+  // lists none of them, nor status 66.
+  for (const char* text : {"\n  --report", "\n  --export", "\n  --demo", "66 when"})
+    EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+}
+
+// The report and the exports are TOLVERM's: TOLVER asked for them says so in
+// one line, status 64, whatever goes with them, and touches nothing.
+TEST(CommandLine, TheMainProgramPointsTheReportAndTheExportsToTheModules) {
+  using Args = std::vector<std::string>;
+  const std::string report = "TOLVER: the plan report is made by TOLVERM: TOLVERM --report\n";
+  const std::string exports = "TOLVER: the exports are made by TOLVERM: TOLVERM --export csv|json\n";
+  struct Case {
+    Args args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--report"}, report},
+      {{"--report", "--demo"}, report},
+      {{"--report=plan.html"}, report},
+      {{"plan.html", "--report", "--data-dir", "d"}, report},
+      {{"--data-dir=d", "--report", "--volatility", "5", "--paths=200", "--seed", "7"}, report},
+      {{"--export", "csv"}, exports},
+      {{"--export=json", "--demo"}, exports},
+      {{"--export"}, exports},
+      {{"--demo", "--export", "--data-dir", "d"}, exports},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVER_PATH, dir.path(), "", c.args);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
 }
 
 TEST(CommandLine, HelpAndVersionTouchNoFile) {
@@ -66,9 +105,8 @@ TEST(CommandLine, OneGrammarForBothPrograms) {
       {{"extra", "--help"}, 0},  // the help first, whatever the rest asks
   };
   const Case tolver[] = {
-      {{"--report"}, 64},
       {{"--demo"}, 64},
-      {{"--export", "csv"}, 64},
+      {{"--seed", "3", "--demo"}, 64},
       {{"--", "extra"}, 64},
       {{"--data-dir", "d", "extra"}, 64},
   };

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "plan/market_paths.h"
 #include "plan/planning.h"
 #include "program_runner.h"
+#include "report/csv_export.h"
 #include "report/json_export.h"
+#include "report/plan_analysis.h"
 #include "report/report_date.h"
 #include "report/report_parse_for_tests.h"
 
@@ -25,6 +29,10 @@ using report::testing::pages;
 using report::testing::tableRows;
 
 const std::map<std::string, std::string> kEpoch = {{"SOURCE_DATE_EPOCH", "1797811200"}};  // 2026-12-21
+// A September day: row 0 is a whole school year, the computation's own rows.
+const std::map<std::string, std::string> kSeptember = {{"SOURCE_DATE_EPOCH", "1789948800"}};  // 2026-09-21
+// A January day: row 0 is the 8 months to August.
+const std::map<std::string, std::string> kJanuary = {{"SOURCE_DATE_EPOCH", "1799971200"}};  // 2027-01-15
 
 // The data files of `data`, saved in `dir` as the analysis module saves them.
 void saveIn(const ScratchDirectory& dir, const PlanningData& data) {
@@ -55,6 +63,41 @@ std::vector<std::string> names(const ScratchDirectory& dir) {
   std::vector<std::string> out;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     out.push_back(entry.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Many paths on a terminal: standard error tells how far they are, on one
+// line written over, each text once and in order, the last "100% done" with
+// its line end; nothing of it reaches the JSON on standard output.
+TEST(ReportProgram, TheProgressLineIsWrittenWhenItsTextChanges) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("run",
+            std::string("#!/bin/sh\nexec '") + TOLVERM_PATH + "' --export json --demo --paths 100000 > out.json\n");
+  std::filesystem::permissions(dir.file("run"), std::filesystem::perms(0700));
+  TerminalProgram program(dir.file("run"), dir.path(), 80, 25, kEpoch);
+  const ProgramRun run = program.finish();
+  EXPECT_EQ(run.status, 0) << program.shown();
+  const std::string& shown = program.shown();
+  const std::string text = "\rTOLVERM: market paths ";
+  int last = -1, lines = 0;
+  for (size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1), ++lines) {
+    const int percent = std::stoi(shown.substr(at + text.size()));
+    EXPECT_GT(percent, last) << shown;
+    last = percent;
+  }
+  EXPECT_EQ(last, 100);
+  EXPECT_GT(lines, 10);
+  EXPECT_NE(shown.find("100% done\r\n"), std::string::npos) << shown;
+  EXPECT_EQ(dir.read("out.json").find("market paths"), std::string::npos);
+  EXPECT_EQ(dir.read("out.json").back(), '\n');
+}
+
+// Every file and directory under `dir`, as paths relative to it.
+std::vector<std::string> tree(const ScratchDirectory& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    out.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -112,9 +155,13 @@ TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
     ASSERT_EQ(computePerson(person, table), ComputeResult::Computed);
     EXPECT_EQ(amount(totals[n - 1][7]), std::round(person.lumpSumNeeded)) << n;
     EXPECT_EQ(amount(totals[n - 1][8]), std::round(person.monthlyDepositNeeded * 100.0) / 100) << n;
+    // The year table is the plan timed to the report's day: December, row 0
+    // of 9 months.
+    const std::optional<YearTable> timed = report::retimedTable(data.person(n), 9);
+    ASSERT_TRUE(timed);
     const auto rows = tableRows(all[n - 1], "years", "row");
-    ASSERT_EQ(rows.size(), static_cast<size_t>(table.rowsInUse()));
-    EXPECT_EQ(amount(rows.back()[6]), std::round(table.rows[table.rowsInUse() - 1].endBalance)) << n;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(timed->rowsInUse()));
+    EXPECT_EQ(amount(rows.back()[6]), std::round(timed->rows[timed->rowsInUse() - 1].endBalance)) << n;
   }
 }
 
@@ -174,6 +221,40 @@ TEST(ReportProgram, MissingAndDamagedDataFilesReadAsTheLoadReadsThem) {
     EXPECT_EQ(dir.read("EDD1.DAT"), c.summary == "<empty>" ? "" : c.summary);
     EXPECT_EQ(dir.read("EDX(N).DAT"), c.persons);
   }
+}
+
+// A --data-dir that is not there holds no plan data: the report and the
+// exports make nothing, not the directory nor any on its way, and end with
+// the line of no plan data naming it and status 66. With --demo the sample
+// needs no data and the directory is made for its report as before.
+TEST(ReportProgram, ADataDirectoryThatIsNotThereIsNoPlanData) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    std::string named;  // the directory the line names, within the scratch directory
+  };
+  const Case cases[] = {
+      {{"--report", "--data-dir", "missing"}, "missing"},
+      {{"--data-dir=missing/deeper", "--report", "r.html"}, "missing/deeper"},
+      {{"--export", "csv", "--data-dir", "missing/"}, "missing"},
+      {{"--data-dir", "./missing//x", "--export=json", "--paths", "100"}, "missing/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", c.args, kEpoch);
+    EXPECT_EQ(run.status, 66);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "TOLVERM: no plan data in " + dir.file(c.named) + "; enter persons with TOLVER, or add --demo\n");
+    EXPECT_TRUE(tree(dir).empty());
+  }
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const ProgramRun demo =
+      runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo", "--data-dir", "new"}, kEpoch);
+  EXPECT_EQ(demo.status, 0) << demo.err;
+  EXPECT_EQ(tree(dir), std::vector<std::string>{"new"});
+  EXPECT_EQ(std::filesystem::status(dir.file("new")).permissions(), std::filesystem::perms(0700));
 }
 
 // Data the user may read but not write, in a directory he may not write: the
@@ -258,7 +339,7 @@ TEST(ReportProgram, FullDiskKeepsTheOldReport) {
 
 TEST(ReportProgram, CsvOnStandardOutput) {
   ScratchDirectory dir{ScratchDirectory::Enter::No};
-  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kEpoch);
+  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kSeptember);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("person,name,row,year,age,additions,earnings,balance,disbursement,end_balance\r\n"
@@ -332,13 +413,30 @@ TEST(ReportProgram, JsonOnStandardOutput) {
   EXPECT_EQ(noRoom.err, "TOLVERM: standard output: No space left on device\n");
 }
 
-// Every file and directory under `dir`, as paths relative to it.
-std::vector<std::string> tree(const ScratchDirectory& dir) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
-    out.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
-  std::sort(out.begin(), out.end());
-  return out;
+// On 15 January the exports' rows are the plan's rows timed to that day (row
+// 0 of 8 months), as the export functions make them of the same date, and no
+// longer the whole first year of September's.
+TEST(ReportProgram, TheExportsOfAJanuaryDayAreTimedToIt) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  const report::ReportDate january{2027, 1, 15};
+  const ProgramRun csv = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kJanuary);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, report::exportCsv(sample(), january).csv);
+  EXPECT_NE(csv.out.find("\r\n1,Mary,0,2026,7,0.00,526.46,10526.46,0.00,10526.46\r\n"), std::string::npos) << csv.out;
+  const std::optional<YearTable> timed = report::retimedTable(sample().person(2), 8);
+  ASSERT_TRUE(timed);
+  char last[128];
+  const YearRow& row = timed->rows[timed->rowsInUse() - 1];
+  std::snprintf(last, sizeof last, ",%.2f,%.2f\r\n", double(row.disbursement), double(row.endBalance));
+  EXPECT_EQ(csv.out.substr(csv.out.size() - std::string(last).size()), last);
+  EXPECT_NE(csv.out, runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "csv", "--demo"}, kSeptember).out);
+
+  const ProgramRun json =
+      runProgram(TOLVERM_PATH, dir.path(), "", {"--export", "json", "--demo", "--paths", "200"}, kJanuary);
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, report::exportJson(sample(), january, {12, 200, 1989}));
+  EXPECT_NE(json.out.find("\"first_row_months\": 8"), std::string::npos);
+  EXPECT_TRUE(names(dir).empty());
 }
 
 // The options in any order, FILE as --report=FILE or as an argument of its

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -25,9 +26,11 @@ namespace {
 constexpr size_t kExtraHelpColumn = 26;
 
 std::string extraHelp(const ExtraOptions& extra) {
-  if (extra.table.empty()) return "";
+  if (std::none_of(extra.table.begin(), extra.table.end(), [](const OptionSpec& spec) { return spec.listed; }))
+    return "";
   std::string text = "\n" + extra.heading + ":\n";
   for (const OptionSpec& spec : extra.table) {
+    if (!spec.listed) continue;
     std::string form = "  --" + spec.name;
     if (spec.value == OptionValue::kRequired) form += " " + spec.valueName;
     if (spec.value == OptionValue::kOptional) form += " [" + spec.valueName + "]";
@@ -63,7 +66,8 @@ void writeHelp(const ProgramInfo& info) {
             << "\n"
             << "Exit status: 0 after the main menu's exit, 1 when the input ends, 2 after a\n"
             << "stop message, 64 for a wrong option or data directory, 128 + n on signal n,\n"
-            << "141 when the screen goes away.\n";
+            << "141 when the screen goes away"
+            << (info.extra.exitStatuses.empty() ? "" : ",\n" + info.extra.exitStatuses) << ".\n";
 }
 
 // The usage line, or the program's own line for a value it does not take.
@@ -286,6 +290,11 @@ int runProgram(const ProgramInfo& info, int argc, char** argv, const std::functi
     }
   }
   if (line->dataDir) {
+    struct stat there {};
+    if (work && info.extra.withoutDataDirectory && ::stat(line->dataDir->c_str(), &there) != 0 && errno == ENOENT) {
+      if (const std::optional<int> status = info.extra.withoutDataDirectory(line->given, *line->dataDir))
+        return *status;
+    }
     if (int e = enterDataDirectory(*line->dataDir)) {
       std::cerr << info.name << ": --data-dir " << *line->dataDir << ": " << std::strerror(e) << "\n";
       return kExitUsage;

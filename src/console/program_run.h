@@ -28,6 +28,9 @@ struct OptionSpec {
   OptionValue value;
   std::string valueName;  // "FILE", "csv": the value in --help; empty for kNone
   std::string help;       // lines of the option's help, each ending in "\n"
+  // Whether --help lists it: an option taken only to say where to go
+  // instead (TOLVER --report) is not.
+  bool listed = true;
 };
 
 // What the command line gave beyond the common options: each of the
@@ -65,10 +68,18 @@ struct ExtraOptions {
   // --help lists the table under "<heading>:", then the note's lines.
   std::string heading;
   std::string note;
+  // The exit statuses of the options' work beyond the common ones, for the
+  // end of --help's list ("66 when ..."); empty for none.
+  std::string exitStatuses;
   // Called when the command line holds any of the options or an argument
   // that is no option, before the data directory is entered or anything is
   // touched: the work they ask for, or UsageError.
   std::function<OptionWork(const GivenOptions&)> take;
+  // Called, when the work is to run, in place of creating a --data-dir DIR
+  // that does not exist: a status to end with at once, nothing made (work
+  // that needs data there has none), or nothing to create DIR and run the
+  // work there as usual.
+  std::function<std::optional<int>(const GivenOptions&, const std::string& dir)> withoutDataDirectory;
 };
 
 struct ProgramInfo {
@@ -90,7 +101,8 @@ inline constexpr int kExitScreenGone = 141;
 // The command line, parsed in one pass by getopt_long: -h or --help,
 // --version (answered without touching any file), --data-dir DIR or
 // --data-dir=DIR (made the working directory first, created with mode 0700
-// if missing, as is each missing parent; an error there is one line on
+// if missing, as is each missing parent, unless the extra options' work
+// ends without it (withoutDataDirectory); an error there is one line on
 // standard error, status 64), and
 // the program's extra options, in any order; "--" ends the options. Long
 // options are written in full. A wrong option, a missing value, an option

@@ -215,6 +215,61 @@ TEST(RunProgram, TheWorkRunsInTheDataDirectoryMadeAfterTheOptionsAreTaken) {
   EXPECT_FALSE(program.screensRan);
 }
 
+// Work that has nothing to do without its data directory may end in place
+// of making a --data-dir that is not there: nothing is made and its status
+// is the program's. A directory there, or the screens, are as before.
+TEST(RunProgram, WorkMayEndWithoutMakingAMissingDataDirectory) {
+  ScratchDirectory dir;
+  OptionsProgram program;
+  std::vector<std::string> asked;
+  program.info.extra.withoutDataDirectory = [&](const GivenOptions& given,
+                                                const std::string& missing) -> std::optional<int> {
+    asked.push_back(missing);
+    if (given.has("demo")) return std::nullopt;
+    return 66;
+  };
+  EXPECT_EQ(program.run({"--report", "--data-dir", "a/b"}), 66);
+  EXPECT_TRUE(program.workDirectory.empty());
+  EXPECT_FALSE(dir.exists("a"));
+  // Made as usual when the work goes on without it.
+  EXPECT_EQ(program.run({"--demo", "--data-dir=a/b"}), 0);
+  EXPECT_EQ(program.workDirectory, dir.path() + "/a/b");
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  // There now: not asked.
+  EXPECT_EQ(program.run({"--report", "--data-dir", "a/b"}), 0);
+  EXPECT_EQ(program.workDirectory, dir.path() + "/a/b");
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  // The screens make it whatever the work would do.
+  EXPECT_EQ(program.run({"--data-dir", "screens"}), 0);
+  EXPECT_TRUE(program.screensRan);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  EXPECT_TRUE(dir.exists("screens"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a/b", "a/b"}));
+}
+
+// Options taken only to point elsewhere are not listed; the work's own exit
+// statuses end the list of the common ones.
+TEST(RunProgram, HelpLeavesOutUnlistedOptionsAndAddsTheWorksStatuses) {
+  ScratchDirectory dir;
+  OptionsProgram program;
+  program.info.extra.table.push_back({"hidden", OptionValue::kNone, "", "", false});
+  program.info.extra.exitStatuses = "66 when there is nothing to do";
+  Captured out(std::cout);
+  EXPECT_EQ(program.run({"--help"}), 0);
+  EXPECT_EQ(out.text().find("hidden"), std::string::npos) << out.text();
+  EXPECT_NE(out.text().find("  --demo                  the sample\n"), std::string::npos);
+  EXPECT_NE(out.text().find("141 when the screen goes away,\n66 when there is nothing to do.\n"), std::string::npos)
+      << out.text();
+  // Nothing listed: no heading either.
+  ProgramInfo pointers{"TOLVER", "purpose"};
+  pointers.extra.table = {{"report", OptionValue::kOptional, "FILE", "", false}};
+  pointers.extra.heading = "Never shown";
+  Captured plain(std::cout);
+  EXPECT_EQ(runOn(pointers, {"--help"}, program.screens), 0);
+  EXPECT_EQ(plain.text().find("Never shown"), std::string::npos) << plain.text();
+  EXPECT_NE(plain.text().find("141 when the screen goes away.\n"), std::string::npos);
+}
+
 // Anything outside the grammar is the usage line alone, status 64, before
 // the program sees its options; getopt says nothing of its own.
 TEST(RunProgram, AWrongCommandLineIsTheUsageLineAlone) {

@@ -43,4 +43,22 @@ void runMainProgram(Console& console) {
   runMainSession(session);
 }
 
+ExtraOptions pointersToModules() {
+  ExtraOptions options;
+  // Taken with or without a value, so that every form of them points, with
+  // the options that go with them (TOLVER --report --demo too); those alone
+  // are the usage line as before.
+  options.table = {
+      {"report", OptionValue::kOptional, "FILE", "", false}, {"export", OptionValue::kOptional, "csv|json", "", false},
+      {"demo", OptionValue::kNone, "", "", false},           {"volatility", OptionValue::kRequired, "PCT", "", false},
+      {"paths", OptionValue::kRequired, "N", "", false},     {"seed", OptionValue::kRequired, "N", "", false},
+  };
+  options.take = [](const GivenOptions& given) -> OptionWork {
+    if (given.has("report")) throw UsageError("the plan report is made by TOLVERM: TOLVERM --report");
+    if (given.has("export")) throw UsageError("the exports are made by TOLVERM: TOLVERM --export csv|json");
+    throw UsageError();  // an argument that is no option, or --demo alone
+  };
+  return options;
+}
+
 }  // namespace morva

@@ -3,10 +3,17 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/program_run.h"
 
 namespace morva {
 
 // Runs the main program until its exit or a hand-over (which does not return).
 void runMainProgram(Console& console);
+
+// TOLVER's options of its own: only TOLVERM's report and export options,
+// so that --report and --export point there ("TOLVER: the plan report is
+// made by TOLVERM: TOLVERM --report", status 64) instead of the usage line
+// alone; the others alone are the usage line. --help does not list them.
+ExtraOptions pointersToModules();
 
 }  // namespace morva

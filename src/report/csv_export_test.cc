@@ -4,16 +4,21 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plan/compute.h"
 #include "plan/random_plans_for_tests.h"
+#include "report/plan_analysis.h"
 
 namespace morva::report {
 namespace {
 
-const ReportDate kDate{2026, 12, 21};
+// A September date: row 0 is a whole school year (12 months), the
+// computation's own rows. In January row 0 is its 8 months to August.
+const ReportDate kDate{2026, 9, 21};
+const ReportDate kJanuary{2027, 1, 15};
 
 // An RFC 4180 reader: records end in CR LF; a quoted field may hold commas,
 // CR LF and doubled quotes. Fails the test on anything else.
@@ -84,8 +89,20 @@ void expectCents(const std::string& field, float exact) {
   EXPECT_LE(std::fabs(value - double(exact)), 0.005 + 1e-9 * std::fabs(double(exact))) << field << " for " << exact;
 }
 
-void expectCsvOfComputation(const PlanningData& data) {
-  const CsvExport out = exportCsv(data, kDate);
+// The rows the CSV must hold for a person: in a month whose row 0 is a whole
+// year, computePerson's own rows; else the rows re-timed to the date's month.
+// Nothing for a plan that can not be computed.
+std::optional<YearTable> expectedRows(const PlanningData& data, int n, const ReportDate& date) {
+  PersonPlan person = data.person(n);
+  YearTable table;
+  if (computePerson(person, table) != ComputeResult::Computed) return std::nullopt;
+  const int months = monthsToAugust(date.month);
+  if (months == 12) return table;
+  return retimedTable(data.person(n), months);
+}
+
+void expectCsvOfComputation(const PlanningData& data, const ReportDate& date = kDate) {
+  const CsvExport out = exportCsv(data, date);
   const auto records = readCsv(out.csv);
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records[0], (std::vector<std::string>{"person", "name", "row", "year", "age", "additions", "earnings",
@@ -93,21 +110,21 @@ void expectCsvOfComputation(const PlanningData& data) {
   size_t r = 1;
   int refused = 0;
   for (int n = 1; n <= data.personsInUse(); ++n) {
-    PersonPlan person = data.person(n);
-    YearTable table;
-    if (computePerson(person, table) != ComputeResult::Computed) {
+    const PersonPlan& person = data.person(n);
+    const std::optional<YearTable> table = expectedRows(data, n, date);
+    if (!table) {
       ++refused;
       EXPECT_NE(out.refusals.find("person " + std::to_string(n) + " ("), std::string::npos);
       continue;
     }
-    for (int t = 0; t < table.rowsInUse(); ++t, ++r) {
+    for (int t = 0; t < table->rowsInUse(); ++t, ++r) {
       ASSERT_LT(r, records.size());
       const std::vector<std::string>& f = records[r];
-      const YearRow& row = table.rows[t];
+      const YearRow& row = table->rows[t];
       ASSERT_EQ(f.size(), 10u) << "record " << r;
       EXPECT_EQ(f[0], std::to_string(n));
       EXPECT_EQ(std::stoi(f[2]), t);
-      EXPECT_EQ(std::stoi(f[3]), kDate.year + t);
+      EXPECT_EQ(std::stoi(f[3]), firstFall(date) + t);
       EXPECT_EQ(single(f[4]), static_cast<float>(double(person.currentAge) + t));
       expectCents(f[5], row.additions);
       expectCents(f[6], row.earnings);
@@ -134,6 +151,21 @@ TEST(CsvExport, DemonstrationRowsAreTheComputationsToTheCent) {
             0u)
       << out.csv;
   EXPECT_NE(out.csv.find("\r\n2,John,7,2033,19,0.00,438.32,4821.52,5628.40,-806.88\r\n"), std::string::npos) << out.csv;
+}
+
+// In January row 0 holds the 8 months to August: the fund grows by
+// 1.08^(8/12) - 1 and the monthly deposits are those months' own. The rows
+// are the re-timed rows, not the computation's whole first year.
+TEST(CsvExport, JanuaryRowsAreTheRowsTimedToTheDate) {
+  PlanningData data;
+  float spare = 0;
+  loadDemonstrationData(data, spare);
+  expectCsvOfComputation(data, kJanuary);
+  const CsvExport out = exportCsv(data, kJanuary);
+  EXPECT_EQ(out.csv.rfind(std::string(kCsvHeader) + "\r\n1,Mary,0,2026,7,0.00,526.46,10526.46,0.00,10526.46\r\n", 0),
+            0u)
+      << out.csv;
+  EXPECT_NE(out.csv, exportCsv(data, kDate).csv);
 }
 
 // Row 0 is the school year in progress or about to start: the years stay
@@ -167,6 +199,7 @@ TEST(CsvExport, RandomPlansRowsAreTheComputationsSingles) {
     data.personCount = static_cast<float>(seed % 11);
     for (int n = 1; n <= data.personsInUse(); ++n) data.person(n) = random.person(seed % 2 ? 10 : 0);
     expectCsvOfComputation(data);
+    expectCsvOfComputation(data, kJanuary);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -27,3 +29,17 @@ int writeExport(const std::string& bytes) {
 }
 
 }  // namespace morva
+
+namespace morva::report {
+
+void ProgressLine::operator()(double done) {
+  if (!(done >= 0)) return;  // NaN: nothing to tell
+  const double share = std::min(done, 1.0);
+  // Rounded down, so that "100% done" is the end and has its line end.
+  const int percent = static_cast<int>(std::floor(share * 100));
+  if (percent == *shown_) return;
+  *shown_ = percent;
+  *out_ << "\rTOLVERM: market paths " << percent << "% done" << (share >= 1 ? "\n" : "") << std::flush;
+}
+
+}  // namespace morva::report

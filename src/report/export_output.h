@@ -1,6 +1,8 @@
 // Writing an export (the CSV, and any other format) to standard output.
 #pragma once
 
+#include <memory>
+#include <ostream>
 #include <string>
 
 namespace morva {
@@ -14,3 +16,22 @@ namespace morva {
 int writeExport(const std::string& bytes);
 
 }  // namespace morva
+
+namespace morva::report {
+
+// How far the market paths are, on one line of a terminal that each step
+// writes over: "\rTOLVERM: market paths 42% done", and a line end after
+// "100% done" (the percent rounded down, so 100 only at the end). Written
+// only when its text changes, however often it is
+// told; its copies share what was last written.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::ostream& out) : out_(&out), shown_(std::make_shared<int>(-1)) {}
+  void operator()(double done);
+
+ private:
+  std::ostream* out_;
+  std::shared_ptr<int> shown_;  // the percent last written, -1 for none
+};
+
+}  // namespace morva::report

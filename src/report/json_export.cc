@@ -62,7 +62,7 @@ void writeBand(JsonWriter& json, const char* name, const std::array<float, kMaxY
   json.endArray();
 }
 
-void writeRisk(JsonWriter& json, const PersonRisk& risk) {
+void writeRisk(JsonWriter& json, const PersonRisk& risk, int fall) {
   json.key("risk").beginObject();
   json.key("chance_as_planned").fraction(risk.chanceAsPlanned);
   json.key("chance_with_lump_sum_needed").fraction(risk.chanceWithLumpSumNeeded);
@@ -71,18 +71,60 @@ void writeRisk(JsonWriter& json, const PersonRisk& risk) {
   json.key("lump_sum_for_75").money(risk.lumpSumFor75);
   json.key("monthly_for_90").money(risk.monthlyFor90);
   json.key("monthly_for_75").money(risk.monthlyFor75);
+  // The paths still short with the fixed-rate lump sum: how far short, and
+  // the fall in which the median one first is.
+  json.key("shortfall_p50").money(risk.shortPaths > 0 ? risk.shortfallP50 : 0);
+  json.key("shortfall_p90").money(risk.shortPaths > 0 ? risk.shortfallP90 : 0);
+  json.key("first_short_year");
+  if (risk.shortPaths > 0 && risk.firstShortRow >= 0)
+    json.integer(std::int64_t{fall} + risk.firstShortRow);
+  else
+    json.null();
   writeBand(json, "end_balance_p10", risk.endBalanceP10, risk.rows);
   writeBand(json, "end_balance_p50", risk.endBalanceP50, risk.rows);
   writeBand(json, "end_balance_p90", risk.endBalanceP90, risk.rows);
   json.endObject();
 }
 
-void writePerson(JsonWriter& json, const Person& p, const PersonRisk& risk, int fall) {
+// A name as entered, its trailing blanks dropped, a byte that is not UTF-8
+// as "?" as the screen shows it.
+std::string enteredName(std::string name) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return utf8Shown(name);
+}
+
+// The plan as entered on the screens (items B to K), whether or not it can
+// be computed: years are from now, rates in percent.
+void writeEnteredPlan(JsonWriter& json, const PersonPlan& plan) {
+  json.key("plan").beginObject();
+  json.key("growth_rate").single(plan.growthRate);
+  json.key("current_fund").money(plan.currentFund);
+  json.key("lump_sum").money(plan.lumpSumAmount);
+  json.key("lump_sum_year").single(plan.lumpSumYear);
+  json.key("monthly_deposit").money(plan.monthlyAmount);
+  json.key("monthly_start").single(plan.monthlyStartYear);
+  json.key("colleges").beginArray();
+  for (int c = 1; c <= plan.collegesInUse(); ++c) {
+    const CollegePlan& college = plan.college(c);
+    json.beginObject(Layout::OneLine);
+    json.key("name").string(enteredName(college.name));
+    json.key("start_age").single(college.startAge);
+    json.key("years").single(college.years);
+    json.key("cost_today").money(college.yearlyCost);
+    json.key("inflation").single(college.inflationRate);
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+
+void writePerson(JsonWriter& json, const Person& p, const PersonPlan& entered, const PersonRisk& risk, int fall) {
   json.beginObject();
   json.key("number").integer(p.number);
   // The name as the screen shows it: a byte that is not UTF-8 as "?".
   json.key("name").string(utf8Shown(displayName(p.plan, p.number)));
   json.key("computable").boolean(p.computed());
+  writeEnteredPlan(json, entered);
   if (!p.computed()) {
     json.key("reason").string(refusalText(p.result));
     json.endObject();
@@ -94,7 +136,7 @@ void writePerson(JsonWriter& json, const Person& p, const PersonRisk& risk, int 
   json.key("lump_sum_now").money(risk.lumpSumNow);
   json.key("monthly_from_now").money(risk.monthlyFromNow);
   writeRows(json, p, fall);
-  writeRisk(json, risk);
+  writeRisk(json, risk, fall);
   json.endObject();
 }
 
@@ -187,7 +229,7 @@ std::string exportJson(const PlanningData& data, const ReportDate& date, const M
   json.key("first_row_months").integer(model.firstRowMonths);
   json.endObject();
   json.key("persons").beginArray();
-  for (size_t k = 0; k < count; ++k) writePerson(json, persons[k], risks[k], fall);
+  for (size_t k = 0; k < count; ++k) writePerson(json, persons[k], plans[k], risks[k], fall);
   json.endArray();
   writeFamily(json, persons, risks, fall);
   json.endObject();

@@ -646,7 +646,8 @@ std::string riskSentence(const PersonAnalysis& a, const ReportDate& date) {
 }
 
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,
-                       const MarketModel& given, const PathsProgress& progress) {
+                       const MarketModel& given, const PathsProgress& progress,
+                       const std::optional<ReportDate>& /*savedOn*/) {
   MarketModel model = given;
   model.firstRowMonths = monthsToAugust(date.month);
   model.keepWhatIf = true;

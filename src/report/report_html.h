@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ std::string riskSentence(const PersonAnalysis& analysis, const ReportDate& date)
 // The whole report. `source` says where the data came from, for the heading
 // ("the data files", "the demonstration sample").
 std::string reportHtml(const PlanningData& data, const ReportDate& date, const std::string& source,
-                       const MarketModel& model = MarketModel{}, const PathsProgress& progress = nullptr);
+                       const MarketModel& model = MarketModel{}, const PathsProgress& progress = nullptr,
+                       const std::optional<ReportDate>& savedOn = std::nullopt);
 
 }  // namespace morva::report

@@ -1,5 +1,6 @@
 #include "report/report_options.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -217,10 +219,13 @@ constexpr int kPathsWorthTelling = 100000;
 
 report::PathsProgress progressFor(const Request& r) {
   if (r.model.paths < kPathsWorthTelling || ::isatty(STDERR_FILENO) != 1) return nullptr;
-  return [](double done) {
-    std::cerr << "\r" << kProgram << ": market paths " << static_cast<int>(done * 100 + 0.5) << "% done"
-              << (done >= 1 ? "\n" : "") << std::flush;
-  };
+  return report::ProgressLine(std::cerr);
+}
+
+// "no plan data in DIR": the work has nothing to report or export.
+int noPlanData(const std::string& dir) {
+  std::cerr << kProgram << ": no plan data in " << dir << "; enter persons with TOLVER, or add --demo" << std::endl;
+  return kExitNoData;
 }
 
 int run(const Request& r) {
@@ -234,15 +239,15 @@ int run(const Request& r) {
   // No person (the sample always has two): nothing to report or export.
   if (data.personsInUse() == 0) {
     char dir[4096];
-    std::cerr << kProgram << ": no plan data in " << (::getcwd(dir, sizeof dir) ? dir : ".")
-              << "; enter persons with TOLVER, or add --demo" << std::endl;
-    return kExitNoData;
+    return noPlanData(::getcwd(dir, sizeof dir) ? dir : ".");
   }
   const std::string source = r.demo ? "the demonstration sample" : "the data files";
 
   switch (r.output) {
     case Output::Report: {
-      const std::string html = report::reportHtml(data, *date, source, r.model, progressFor(r));
+      // The sample has no saved date.
+      const std::optional<report::ReportDate> savedOn = r.demo ? std::nullopt : report::savedOnDate();
+      const std::string html = report::reportHtml(data, *date, source, r.model, progressFor(r), savedOn);
       if (std::string error = writeWholeFile(r.path, html); !error.empty()) {
         // Named as the user gave it.
         if (error.rfind(r.path + ": ", 0) == 0) error.replace(0, r.path.size(), r.file);
@@ -263,6 +268,24 @@ int run(const Request& r) {
 }
 
 }  // namespace
+
+namespace report {
+
+std::optional<ReportDate> savedOnDate() {
+  std::optional<std::time_t> newest;
+  for (const char* name : {kSummaryFileName, kNamesFileName, kValuesFileName}) {
+    struct stat file {};
+    if (::stat(name, &file) != 0 || !S_ISREG(file.st_mode)) continue;
+    if (!newest || file.st_mtime > *newest) newest = file.st_mtime;
+  }
+  if (!newest) return std::nullopt;
+  if (std::getenv("SOURCE_DATE_EPOCH") != nullptr) return utcDate(*newest);
+  std::tm local{};
+  if (localtime_r(&*newest, &local) == nullptr) return utcDate(*newest);
+  return ReportDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace report
 
 ExtraOptions reportOptions() {
   ExtraOptions options;
@@ -326,6 +349,22 @@ ExtraOptions reportOptions() {
                  "college nears; on it college costs also rise with each year's inflation\n"
                  "above or below its average. --volatility goes with plan only, which runs\n"
                  "on the lognormal market only; --fee with every other portfolio.\n";
+  options.exitStatuses = "66 when --report or --export finds no plan data";
+  // A data directory that is not there holds no plan data: nothing is made
+  // for it. The sample needs none, but its report goes there by default.
+  options.withoutDataDirectory = [](const GivenOptions& given, const std::string& dir) -> std::optional<int> {
+    if (given.has("demo")) return std::nullopt;
+    // Named as an absolute path, as getcwd names one that is there.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    std::string shown = dir;
+    if (!error) {
+      const std::filesystem::path named = std::filesystem::weakly_canonical(absolute, error);
+      shown = error ? absolute.lexically_normal().string() : named.string();
+    }
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    return noPlanData(shown);
+  };
   options.take = [](const GivenOptions& given) -> OptionWork {
     const Request request = requestOf(given);
     return [request] { return run(request); };

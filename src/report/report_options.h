@@ -20,18 +20,31 @@
 // taken from the directory the command was started in, also with
 // --data-dir. The report's default FILE is kDefaultReportName, with --demo
 // kDefaultDemoReportName (never the family's report), in the data
-// directory; its absolute path is written on standard output. Failures (a
+// directory; its absolute path is written on standard output. The report of
+// the data files says when they were saved (savedOnDate). Failures (a
 // data file that can not be read, FILE that can not be written, a full
 // disk) are one line on standard error naming the path and the reason, and
-// exit status 2.
+// exit status 2. With no plan data (no person, or a --data-dir that is not
+// there, where nothing is made then) it is one line on standard error and
+// status 66.
 #pragma once
 
+#include <optional>
+
 #include "console/program_run.h"
+#include "report/report_date.h"
 
 namespace morva::report {
 
 inline constexpr const char* kDefaultReportName = "education-report.html";
 inline constexpr const char* kDefaultDemoReportName = "education-report-demo.html";
+
+// The date the data files of the working directory were last saved: the
+// newest modification time of EDD1.DAT, EDW(N).DAT and EDX(N).DAT there,
+// those of them that are regular files (the ones a load reads), as a date
+// the way the report's date is: local, or UTC when SOURCE_DATE_EPOCH is set.
+// Nothing when none is there.
+std::optional<ReportDate> savedOnDate();
 
 }  // namespace morva::report
 
