@@ -82,6 +82,8 @@ int familyRows(const std::vector<PersonPlan>& persons) {
 std::vector<MarketModel> otherMarkets(const MarketModel& chosen) {
   MarketModel base = chosen;
   base.keepWhatIf = false;
+  // A comparison: no more paths than the default's.
+  base.paths = std::min(base.paths, kDefaultPaths);
   MarketModel plan = base, ageBased = base, history = base;
   plan.market = MarketKind::Lognormal;
   plan.portfolio = PortfolioKind::Plan;
@@ -210,6 +212,49 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
   }
 
   return risks;
+}
+
+FamilyOnMarket familyOnMarket(const std::vector<PersonPlan>& persons, const MarketModel& model,
+                              const std::function<void(double done)>& progress) {
+  FamilyOnMarket family;
+  family.model = model;
+  const MarketShocks shocks(model, familyRows(persons));
+  family.paths = shocks.paths();
+  if (shocks.years() && shocks.years()->kind() == MarketKind::History)
+    for (int i = 0; i < family.paths; ++i) family.startYears.push_back(shocks.years()->startYear(i));
+  family.risks = familyRisk(persons, shocks, progress);
+  return family;
+}
+
+namespace {
+
+// Whether two models give the same paths' figures.
+bool sameMarket(const MarketModel& a, const MarketModel& b) {
+  if (a.portfolio != b.portfolio || a.paths != b.paths || a.seed != b.seed || a.firstRowMonths != b.firstRowMonths)
+    return false;
+  if (a.portfolio == PortfolioKind::Plan) return a.volatility == b.volatility;
+  return a.market == b.market && a.fee == b.fee;
+}
+
+}  // namespace
+
+std::vector<FamilyOnMarket> familyOnOtherMarkets(const std::vector<PersonPlan>& persons, const FamilyOnMarket& chosen,
+                                                 const std::function<void(double done)>& progress) {
+  std::vector<FamilyOnMarket> others;
+  const std::vector<MarketModel> models = otherMarkets(chosen.model);
+  for (std::size_t k = 0; k < models.size(); ++k) {
+    if (sameMarket(models[k], chosen.model)) {
+      others.push_back(chosen);
+      others.back().model = models[k];
+    } else {
+      others.push_back(familyOnMarket(persons, models[k],
+                                      progress
+                                          ? [&](double done) { progress((double(k) + done) / double(models.size())); }
+                                          : std::function<void(double)>()));
+    }
+  }
+  if (progress) progress(1);
+  return others;
 }
 
 PersonRisk personRisk(const PersonPlan& person, const MarketShocks& shocks,

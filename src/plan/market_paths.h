@@ -99,9 +99,26 @@ class MarketShocks {
 int familyRows(const std::vector<PersonPlan>& persons);
 
 // The markets a plan is shown on beside the chosen one, with the chosen
-// model's seed, paths, threads and first row: the plan's own rate at the
+// model's seed, threads, first row and paths (at most kDefaultPaths): the plan's own rate at the
 // default volatility, age-based on lognormal years, age-based on history.
 std::vector<MarketModel> otherMarkets(const MarketModel& chosen);
+
+// The family on one market: its model, the paths' start years on history,
+// and each person's figures (familyRisk).
+struct FamilyOnMarket {
+  MarketModel model;
+  int paths = 0;
+  std::vector<int> startYears;  // history: path i starts in startYears[i]
+  std::vector<PersonRisk> risks;
+};
+// The family on `model`'s market, its shocks or years made for the family's
+// longest plan.
+FamilyOnMarket familyOnMarket(const std::vector<PersonPlan>& persons, const MarketModel& model,
+                              const std::function<void(double done)>& progress = nullptr);
+// The family on each of otherMarkets(chosen.model), the chosen run taken
+// again where a market is the same.
+std::vector<FamilyOnMarket> familyOnOtherMarkets(const std::vector<PersonPlan>& persons, const FamilyOnMarket& chosen,
+                                                 const std::function<void(double done)>& progress = nullptr);
 
 // The growth rate of row t of a path: 100 (exp(mu + s Z) - 1) percent for a
 // plan's rate K (taken as the computation takes it); K itself when s is 0.

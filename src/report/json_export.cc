@@ -9,6 +9,7 @@
 
 #include "console/utf8.h"
 #include "plan/compute.h"
+#include "plan/market_history.h"
 #include "report/json_writer.h"
 #include "report/plan_analysis.h"
 
@@ -62,7 +63,44 @@ void writeBand(JsonWriter& json, const char* name, const std::array<float, kMaxY
   json.endArray();
 }
 
-void writeRisk(JsonWriter& json, const PersonRisk& risk, int fall) {
+// The start years of the history paths that fall furthest short.
+void writeWorstStartYears(JsonWriter& json, const PersonRisk& risk, const FamilyOnMarket& market, int fall) {
+  json.key("worst_start_years").beginArray();
+  for (const PersonRisk::ShortPath& worst : risk.worstPaths) {
+    json.beginObject(Layout::OneLine);
+    json.key("start_year").integer(market.startYears[static_cast<std::size_t>(worst.path)]);
+    json.key("shortfall").money(worst.shortfall);
+    json.key("first_short_year").integer(std::int64_t{fall} + worst.firstShortRow);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+// Whether the market's paths are the table's start years.
+bool onHistory(const FamilyOnMarket& market) {
+  return market.model.market == MarketKind::History && market.model.portfolio != PortfolioKind::Plan;
+}
+
+// The person's figures on the other markets (person k of each).
+void writeOtherMarkets(JsonWriter& json, const std::vector<FamilyOnMarket>& others, std::size_t k, int fall) {
+  json.key("other_markets").beginArray();
+  for (const FamilyOnMarket& market : others) {
+    const PersonRisk& risk = market.risks[k];
+    json.beginObject();
+    json.key("market").string(marketName(market.model.market));
+    json.key("portfolio").string(portfolioName(market.model.portfolio));
+    json.key("paths").integer(market.paths);
+    json.key("chance_as_planned").fraction(risk.chanceAsPlanned);
+    json.key("chance_with_lump_sum_needed").fraction(risk.chanceWithLumpSumNeeded);
+    json.key("lump_sum_for_90").money(risk.lumpSumFor90);
+    if (onHistory(market)) writeWorstStartYears(json, risk, market, fall);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeRisk(JsonWriter& json, const PersonRisk& risk, const FamilyOnMarket& chosen,
+               const std::vector<FamilyOnMarket>& others, std::size_t k, int fall) {
   json.key("risk").beginObject();
   json.key("chance_as_planned").fraction(risk.chanceAsPlanned);
   json.key("chance_with_lump_sum_needed").fraction(risk.chanceWithLumpSumNeeded);
@@ -83,6 +121,8 @@ void writeRisk(JsonWriter& json, const PersonRisk& risk, int fall) {
   writeBand(json, "end_balance_p10", risk.endBalanceP10, risk.rows);
   writeBand(json, "end_balance_p50", risk.endBalanceP50, risk.rows);
   writeBand(json, "end_balance_p90", risk.endBalanceP90, risk.rows);
+  if (onHistory(chosen)) writeWorstStartYears(json, risk, chosen, fall);
+  writeOtherMarkets(json, others, k, fall);
   json.endObject();
 }
 
@@ -118,7 +158,9 @@ void writeEnteredPlan(JsonWriter& json, const PersonPlan& plan) {
   json.endObject();
 }
 
-void writePerson(JsonWriter& json, const Person& p, const PersonPlan& entered, const PersonRisk& risk, int fall) {
+void writePerson(JsonWriter& json, const Person& p, const PersonPlan& entered, const FamilyOnMarket& chosen,
+                 const std::vector<FamilyOnMarket>& others, std::size_t k, int fall) {
+  const PersonRisk& risk = chosen.risks[k];
   json.beginObject();
   json.key("number").integer(p.number);
   // The name as the screen shows it: a byte that is not UTF-8 as "?".
@@ -136,7 +178,7 @@ void writePerson(JsonWriter& json, const Person& p, const PersonPlan& entered, c
   json.key("lump_sum_now").money(risk.lumpSumNow);
   json.key("monthly_from_now").money(risk.monthlyFromNow);
   writeRows(json, p, fall);
-  writeRisk(json, risk, fall);
+  writeRisk(json, risk, chosen, others, k, fall);
   json.endObject();
 }
 
@@ -168,7 +210,8 @@ void writeYearlyDisbursements(JsonWriter& json, const std::vector<Person>& perso
   json.endArray();
 }
 
-void writeFamily(JsonWriter& json, const std::vector<Person>& persons, const std::vector<PersonRisk>& risks, int fall) {
+void writeFamily(JsonWriter& json, const std::vector<Person>& persons, const std::vector<PersonRisk>& risks,
+                 const std::vector<FamilyOnMarket>& others, int fall) {
   json.key("family").beginObject();
   writeYearlyDisbursements(json, persons, fall);
   // Each person's lump sum added now: none, the fixed-rate lump sum, the one
@@ -190,6 +233,26 @@ void writeFamily(JsonWriter& json, const std::vector<Person>& persons, const std
   chance("chance_as_planned", none);
   chance("chance_with_lump_sums_needed", needed);
   chance("chance_with_lump_sums_for_90", for90);
+  // The family on the other markets, each person with the same fixed-rate
+  // lump sum.
+  json.key("other_markets").beginArray();
+  for (const FamilyOnMarket& market : others) {
+    json.beginObject(Layout::OneLine);
+    json.key("market").string(marketName(market.model.market));
+    json.key("portfolio").string(portfolioName(market.model.portfolio));
+    json.key("chance_as_planned");
+    if (anyComputed)
+      json.fraction(familyChance(market.risks, none));
+    else
+      json.null();
+    json.key("chance_with_lump_sums_needed");
+    if (anyComputed)
+      json.fraction(familyChance(market.risks, needed));
+    else
+      json.null();
+    json.endObject();
+  }
+  json.endArray();
   json.endObject();
 }
 
@@ -214,8 +277,13 @@ std::string exportJson(const PlanningData& data, const ReportDate& date, const M
     else
       p.result = ComputeResult::ResultNotFinite;
   }
-  // The whole family on its one market at once.
-  const std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(model, familyRows(plans)), progress);
+  // The whole family on its one market at once, then on the others.
+  const auto part = [&](double from, double to) {
+    return progress ? PathsProgress([=](double done) { progress(from + (to - from) * done); }) : PathsProgress();
+  };
+  const FamilyOnMarket chosen = familyOnMarket(plans, model, part(0, 0.5));
+  const std::vector<FamilyOnMarket> others = familyOnOtherMarkets(plans, chosen, part(0.5, 1));
+  const std::vector<PersonRisk>& risks = chosen.risks;
   const int fall = firstFall(date);
 
   std::string out;
@@ -227,11 +295,25 @@ std::string exportJson(const PlanningData& data, const ReportDate& date, const M
   json.key("paths").integer(model.paths);
   json.key("seed").unsignedInteger(model.seed);
   json.key("first_row_months").integer(model.firstRowMonths);
+  json.key("market").string(marketName(model.market));
+  json.key("portfolio").string(portfolioName(model.portfolio));
+  json.key("fee").single(model.portfolio == PortfolioKind::Plan ? 0.0f : model.fee);
+  const MarketHistory& history = marketHistory();
+  json.key("data").beginObject(Layout::OneLine);
+  json.key("source").string(history.source);
+  json.key("first_year").integer(history.firstYear);
+  json.key("last_year").integer(history.lastYear);
+  json.endObject();
+  if (onHistory(chosen)) {
+    json.key("start_years").beginArray(Layout::OneLine);
+    for (int year : chosen.startYears) json.integer(year);
+    json.endArray();
+  }
   json.endObject();
   json.key("persons").beginArray();
-  for (size_t k = 0; k < count; ++k) writePerson(json, persons[k], plans[k], risks[k], fall);
+  for (size_t k = 0; k < count; ++k) writePerson(json, persons[k], plans[k], chosen, others, k, fall);
   json.endArray();
-  writeFamily(json, persons, risks, fall);
+  writeFamily(json, persons, risks, others, fall);
   json.endObject();
   out += '\n';
   return out;

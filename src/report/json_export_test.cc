@@ -245,7 +245,8 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
   const JsonValue doc = parse(text);
   const int months = monthsToAugust(date.month);
   EXPECT_EQ(doc.keys(), (std::vector<std::string>{"report_date", "model", "persons", "family"}));
-  EXPECT_EQ(doc["model"].keys(), (std::vector<std::string>{"volatility", "paths", "seed", "first_row_months"}));
+  EXPECT_EQ(doc["model"].keys(), (std::vector<std::string>{"volatility", "paths", "seed", "first_row_months", "market",
+                                                           "portfolio", "fee", "data"}));
   EXPECT_EQ(doc["model"]["volatility"].number(), given.volatility);
   EXPECT_EQ(doc["model"]["paths"].text, std::to_string(given.paths));
   EXPECT_EQ(doc["model"]["seed"].text, std::to_string(given.seed));
@@ -310,10 +311,10 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
     const JsonValue& risk = p["risk"];
     const PersonRisk& exact = risks.back();
     EXPECT_EQ(risk.keys(),
-              (std::vector<std::string>{"chance_as_planned", "chance_with_lump_sum_needed",
-                                        "chance_with_monthly_needed", "lump_sum_for_90", "lump_sum_for_75",
-                                        "monthly_for_90", "monthly_for_75", "shortfall_p50", "shortfall_p90",
-                                        "first_short_year", "end_balance_p10", "end_balance_p50", "end_balance_p90"}));
+              (std::vector<std::string>{
+                  "chance_as_planned", "chance_with_lump_sum_needed", "chance_with_monthly_needed", "lump_sum_for_90",
+                  "lump_sum_for_75", "monthly_for_90", "monthly_for_75", "shortfall_p50", "shortfall_p90",
+                  "first_short_year", "end_balance_p10", "end_balance_p50", "end_balance_p90", "other_markets"}));
     expectChance(risk["chance_as_planned"], exact.chanceAsPlanned, "chance_as_planned");
     // The chances with the fixed-rate amounts: the shares of the paths that
     // need no more than they give.
@@ -338,8 +339,9 @@ void expectExportOfComputation(const PlanningData& data, const ReportDate& date,
   }
 
   const JsonValue& family = doc["family"];
-  EXPECT_EQ(family.keys(), (std::vector<std::string>{"yearly_disbursements", "chance_as_planned",
-                                                     "chance_with_lump_sums_needed", "chance_with_lump_sums_for_90"}));
+  EXPECT_EQ(family.keys(),
+            (std::vector<std::string>{"yearly_disbursements", "chance_as_planned", "chance_with_lump_sums_needed",
+                                      "chance_with_lump_sums_for_90", "other_markets"}));
   bool anyComputed = false;
   for (const PersonRisk& r : risks) anyComputed = anyComputed || r.computed;
   if (!anyComputed) {
@@ -570,6 +572,71 @@ TEST(JsonExport, NoPersonsIsAnEmptyFamily) {
   EXPECT_TRUE(doc["persons"].items.empty());
   EXPECT_TRUE(doc["family"]["yearly_disbursements"].items.empty());
   EXPECT_TRUE(doc["family"]["chance_as_planned"].isNull());
+}
+
+}  // namespace
+}  // namespace morva::report
+
+namespace morva::report {
+namespace {
+
+// The market and the portfolio in the model, with the table's source and
+// years; on history the start years, as many as paths; each person's and
+// the family's figures on the three other markets, the chosen one's own
+// where it is one of them, the history's worst start years worst first.
+TEST(JsonExport, TheMarketsAndTheOtherMarkets) {
+  MarketModel history = kModel;
+  history.market = MarketKind::History;
+  history.portfolio = PortfolioKind::AgeBased;
+  for (const MarketModel& model : {kModel, history}) {
+    const JsonValue doc = parse(exportJson(demo(), kDate, model));
+    const JsonValue& m = doc["model"];
+    EXPECT_EQ(m["market"].text, marketName(model.market));
+    EXPECT_EQ(m["portfolio"].text, portfolioName(model.portfolio));
+    EXPECT_EQ(m["fee"].number(), model.portfolio == PortfolioKind::Plan ? 0 : 0.25);
+    EXPECT_NE(m["data"]["source"].text.find("1928-2024"), std::string::npos);
+    EXPECT_EQ(m["data"]["first_year"].text, "1928");
+    EXPECT_EQ(m["data"]["last_year"].text, "2024");
+    EXPECT_EQ(m.has("start_years"), model.market == MarketKind::History);
+    if (model.market == MarketKind::History) {
+      const std::vector<JsonValue>& years = m["start_years"].items;
+      // John's plan, the longer, has 17 rows: 97 - 17 + 1 start years.
+      ASSERT_EQ(years.size(), 81u);
+      EXPECT_EQ(years.front().text, "1928");
+      EXPECT_EQ(years.back().text, "2008");
+    }
+    for (const JsonValue& p : doc["persons"].items) {
+      const JsonValue& risk = p["risk"];
+      const std::vector<JsonValue>& others = risk["other_markets"].items;
+      ASSERT_EQ(others.size(), 3u);
+      EXPECT_EQ(others[0]["portfolio"].text, "plan");
+      EXPECT_EQ(others[1]["market"].text, "lognormal");
+      EXPECT_EQ(others[1]["portfolio"].text, "age-based");
+      EXPECT_EQ(others[2]["market"].text, "history");
+      EXPECT_EQ(others[2]["paths"].text, "81");
+      // The chosen market is one of the three: its figures again.
+      const JsonValue& same = model.market == MarketKind::History ? others[2] : others[0];
+      EXPECT_EQ(same["chance_as_planned"].text, risk["chance_as_planned"].text);
+      EXPECT_EQ(same["lump_sum_for_90"].text, risk["lump_sum_for_90"].text);
+      EXPECT_EQ(risk.has("worst_start_years"), model.market == MarketKind::History);
+      const std::vector<JsonValue>& worst = others[2]["worst_start_years"].items;
+      ASSERT_EQ(worst.size(), 3u);
+      for (size_t k = 1; k < worst.size(); ++k)
+        EXPECT_GE(worst[k - 1]["shortfall"].number(), worst[k]["shortfall"].number());
+      for (const JsonValue& w : worst) {
+        EXPECT_GE(w["start_year"].number(), 1928);
+        EXPECT_LE(w["start_year"].number(), 2008);
+        EXPECT_GT(w["first_short_year"].number(), 2026);
+      }
+    }
+    // The family is paid on no more paths than each of its persons.
+    const std::vector<JsonValue>& family = doc["family"]["other_markets"].items;
+    ASSERT_EQ(family.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+      for (const JsonValue& p : doc["persons"].items)
+        EXPECT_LE(family[k]["chance_with_lump_sums_needed"].number(),
+                  p["risk"]["other_markets"].items[k]["chance_with_lump_sum_needed"].number());
+  }
 }
 
 }  // namespace
