@@ -8,9 +8,15 @@
 // that the vector units take several paths at once. Nothing else: no rates
 // worked out, no fund rows, no search for the amounts, no percentiles.
 //
-// BM_MarketRiskAgainstFloor runs both in turn, in the same iterations, and
-// reports their times and ratio as counters: once with the paths on the
-// threads the report runs them on, once on one thread as the floor is.
+// The one-pass floor is the least the model asks: one pass of the row rules
+// over every path of every person on the lanes, each block's rates made
+// from the market's part of its growth, and nothing else (onePass).
+//
+// BM_MarketRiskAgainstFloor runs the risk figures and both floors in turn,
+// in the same iterations, every one on one thread, and reports their times
+// and ratios as counters (ratio_one_pass, ratio_month_steps); the risk
+// figures on the threads the report runs them on beside, as the speed-up
+// over one thread (threaded_speedup).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +25,9 @@
 #include <cstring>
 #include <vector>
 
+#include "plan/cpu_levels.h"
 #include "plan/market_paths.h"
+#include "plan/path_runs.h"
 #include "plan/random_plans_for_tests.h"
 
 namespace morva {
@@ -66,7 +74,7 @@ constexpr int kFloorLanes = 64;
 using FloorSingles = float __attribute__((vector_size(kFloorLanes * sizeof(float))));
 using FloorDoubles = double __attribute__((vector_size(kFloorLanes * sizeof(double))));
 
-#if defined(__x86_64__) && !defined(__clang__)
+#if MORVA_CPU_LEVELS
 [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #endif
 float monthStepsFloor(const FloorInputs& in) {
@@ -88,40 +96,51 @@ float monthStepsFloor(const FloorInputs& in) {
   return sum;
 }
 
-// The risk figures of the family on `threads` threads (0: as the report
-// runs them) beside the floor on one, in the same iterations.
 void BM_MarketRiskAgainstFloor(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::vector<PersonPlan> persons = family();
   MarketModel model;
   model.paths = static_cast<int>(state.range(0));
-  model.threads = static_cast<int>(state.range(1));
-  // The floor's inputs are the same paths' rates each time: worked out once,
-  // so that the iterations follow each other without a pause.
+  model.threads = 1;
+  MarketModel threaded = model;
+  threaded.threads = 0;
+  // The floors' inputs are the same paths' rates each time: worked out
+  // once, so that the iterations follow each other without a pause.
   const FloorInputs in = floorInputsOf(persons, MarketShocks(model));
-  Clock::duration riskTime{}, floorTime{};
+  const OnePassInputs pass = onePassInputs(persons, MarketShocks(model));
+  Clock::duration riskTime{}, floorTime{}, passTime{}, threadedTime{};
+  const auto risk = [&](const MarketModel& m) {
+    const MarketShocks shocks(m);
+    double chances = 0;
+    for (const PersonRisk& r : familyRisk(persons, shocks)) chances += r.chanceAsPlanned;
+    benchmark::DoNotOptimize(chances);
+  };
   for (auto _ : state) {
     const auto start = Clock::now();
-    const MarketShocks shocks(model);
-    double chances = 0;
-    for (const PersonRisk& risk : familyRisk(persons, shocks)) chances += risk.chanceAsPlanned;
-    benchmark::DoNotOptimize(chances);
-    const auto middle = Clock::now();
+    risk(model);
+    const auto afterRisk = Clock::now();
     benchmark::DoNotOptimize(monthStepsFloor(in));
+    const auto afterSteps = Clock::now();
+    benchmark::DoNotOptimize(onePass(pass));
+    const auto afterPass = Clock::now();
+    risk(threaded);
     const auto end = Clock::now();
-    riskTime += middle - start;
-    floorTime += end - middle;
+    riskTime += afterRisk - start;
+    floorTime += afterSteps - afterRisk;
+    passTime += afterPass - afterSteps;
+    threadedTime += end - afterPass;
   }
   const double iterations = double(state.iterations());
-  state.counters["risk_ms"] = std::chrono::duration<double, std::milli>(riskTime).count() / iterations;
-  state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() / iterations;
-  state.counters["ratio"] = double(riskTime.count()) / double(floorTime.count());
+  const auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / iterations; };
+  state.counters["risk_ms"] = ms(riskTime);
+  state.counters["month_steps_ms"] = ms(floorTime);
+  state.counters["one_pass_ms"] = ms(passTime);
+  state.counters["threaded_ms"] = ms(threadedTime);
+  state.counters["ratio_month_steps"] = double(riskTime.count()) / double(floorTime.count());
+  state.counters["ratio_one_pass"] = double(riskTime.count()) / double(passTime.count());
+  state.counters["threaded_speedup"] = double(riskTime.count()) / double(threadedTime.count());
 }
-BENCHMARK(BM_MarketRiskAgainstFloor)
-    ->ArgNames({"paths", "threads"})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketRiskAgainstFloor)->ArgNames({"paths"})->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morva

@@ -603,6 +603,55 @@ MORVA_AT_EVERY_LEVEL(runLaneRows,
                       LaneRow* rows),
                      (plan, start, rates, extra, rows))
 
+OnePassInputs onePassInputs(const std::vector<PersonPlan>& persons, const MarketShocks& shocks) {
+  OnePassInputs in;
+  const float volatility = shocks.model().volatility;
+  in.firstRowMonths = shocks.model().firstRowMonths;
+  for (const PersonPlan& person : persons) {
+    FundPlan plan;
+    if (fundPlanOf(person, plan) != ComputeResult::Computed) continue;
+    plan.firstRowMonths = in.firstRowMonths;
+    in.plans.push_back(plan);
+    in.personGrowth.push_back(personMonthlyGrowth(plan.growthRate, volatility));
+  }
+  in.market.resize(static_cast<std::size_t>(shocks.paths() / kLanes));
+  for (std::size_t b = 0; b < in.market.size(); ++b)
+    for (int t = 0; t < kMaxYearRows; ++t)
+      for (int l = 0; l < kLanes; ++l)
+        in.market[b][t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(static_cast<int>(b) * kLanes + l)[t],
+                                                       t == 0 ? in.firstRowMonths : 12));
+  return in;
+}
+
+namespace {
+
+[[gnu::always_inline]] inline void onePassBlockBody(const FundPlan& plan, double person,
+                                                    const std::array<Doubles, kMaxYearRows>& market,
+                                                    std::array<LaneRate, kMaxYearRows>& rates,
+                                                    std::array<LaneRow, kMaxYearRows>& rows) {
+  for (int t = 0; t < plan.rowCount; ++t) rates[t] = laneRateOf(person, market[t], t == 0 ? plan.firstRowMonths : 12);
+  runFundRows(plan, Singles::all(plan.currentFund), rates.data(), Singles{}, rows.data());
+}
+
+MORVA_AT_EVERY_LEVEL(onePassBlock,
+                     (const FundPlan& plan, double person, const std::array<Doubles, kMaxYearRows>& market,
+                      std::array<LaneRate, kMaxYearRows>& rates, std::array<LaneRow, kMaxYearRows>& rows),
+                     (plan, person, market, rates, rows))
+
+}  // namespace
+
+double onePass(const OnePassInputs& in) {
+  std::array<LaneRate, kMaxYearRows> rates;
+  std::array<LaneRow, kMaxYearRows> rows;
+  double sum = 0;
+  for (std::size_t p = 0; p < in.plans.size(); ++p)
+    for (const std::array<Doubles, kMaxYearRows>& market : in.market) {
+      onePassBlock(in.plans[p], in.personGrowth[p], market, rates, rows);
+      sum += rows[static_cast<std::size_t>(in.plans[p].rowCount - 1)].endBalance.lane(0);
+    }
+  return sum;
+}
+
 void fixedRateFigures(PersonJob& job) {
   PersonRisk& risk = *job.risk;
   std::fill(risk.lumpSumNeeded.begin(), risk.lumpSumNeeded.end(), job.fixedLumpSum);

@@ -73,6 +73,20 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
 void runLaneRows(const FundPlan& plan, const lanes::Singles& start, const LaneRate* rates, const lanes::Singles& extra,
                  LaneRow* rows);
 
+// The benchmark's floor of the runs: one pass of the row rules over every
+// path of every person on the lanes, each block's rates made from the
+// market's part of the monthly growth (worked out before, in `prepared`),
+// and nothing else: no second runs, no amounts, no band. Returns a sum of
+// the end balances, so that nothing is left out.
+struct OnePassInputs {
+  std::vector<FundPlan> plans;
+  std::vector<double> personGrowth;  // each plan's factor of the monthly growth
+  int firstRowMonths = 12;
+  std::vector<std::array<lanes::Doubles, kMaxYearRows>> market;  // each block's
+};
+OnePassInputs onePassInputs(const std::vector<PersonPlan>& persons, const MarketShocks& shocks);
+double onePass(const OnePassInputs& prepared);
+
 // Without volatility every path is the plan at its own rate, whose amounts
 // are the fixed-rate figures to the cent.
 void fixedRateFigures(PersonJob& job);

@@ -6,6 +6,7 @@
 
 #include "files/atomic_file.h"
 #include "report/csv_export.h"
+#include "report/json_export.h"
 #include "report/report_html.h"
 
 namespace morva::report {
@@ -70,6 +71,18 @@ void BM_CsvOfTenPersons(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CsvOfTenPersons)->Unit(benchmark::kMillisecond);
+
+// The demonstration sample's JSON export in process, on one thread: every
+// figure the export gives, on the chosen market and the three beside it.
+void BM_SampleExport(benchmark::State& state) {
+  PlanningData sample;
+  float spare = 0;
+  loadDemonstrationData(sample, spare);
+  MarketModel model;
+  model.threads = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(exportJson(sample, kDate, model));
+}
+BENCHMARK(BM_SampleExport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morva::report
