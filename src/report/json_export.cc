@@ -79,8 +79,8 @@ void writeRisk(JsonWriter& json, const PersonRisk& risk) {
 void writePerson(JsonWriter& json, const Person& p, const PersonRisk& risk, int fall) {
   json.beginObject();
   json.key("number").integer(p.number);
-  // The name as the screen shows it: a byte that is not UTF-8 as "?".
-  json.key("name").string(utf8Shown(displayName(p.plan, p.number)));
+  // A byte of the name that is not UTF-8 as U+FFFD, as in the report.
+  json.key("name").string(utf8Replaced(displayName(p.plan, p.number)));
   json.key("computable").boolean(p.computed());
   if (!p.computed()) {
     json.key("reason").string(refusalText(p.result));

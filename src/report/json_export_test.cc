@@ -326,7 +326,7 @@ TEST(JsonExport, HostileNamesReadBackAsTheyAreShown) {
       {"\"}], \"persons\": [", "\"}], \"persons\": ["},
       {"back\\slash", "back\\slash"},
       {"line\nfeed\x01\x1b[2J", "line\nfeed\x01\x1b[2J"},
-      {"Zo\xeb", "Zo?"},  // as the screens show a byte that is not UTF-8
+      {"Zo\xeb", "Zo\xEF\xBF\xBD"},  // U+FFFD for a byte that is not UTF-8, as in the report
       {"\xe2\x80\xa8", "\xe2\x80\xa8"},
       {"", "Person 1"},
       {"Ann   ", "Ann"},
