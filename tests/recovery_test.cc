@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "other_user.h"
 #include "program_runner.h"
 
 namespace morva::testing {
@@ -241,6 +242,96 @@ TEST(RecoverySet, NoOtherEndingKeepsAnything) {
     EXPECT_EQ(run.err.find("unsaved entries"), std::string::npos) << run.err;
     EXPECT_EQ(recoverySetsIn(dir), std::vector<std::string>{});
   }
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// The disk full as the set is written (a file-size limit of 60 bytes, which
+// the control record fits and the names file does not): no "recovered-*"
+// directory is left holding a part of the set, nor anything hidden, and
+// the line says that nothing was kept.
+TEST(RecoverySet, ASetThatCannotBeFinishedIsRemovedAndTheLineSaysSo) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4, .printerSetup = 1}));
+  const ProgramRun run =
+      runProgram("/usr/bin/prlimit", dir.path(),
+                 answers(kOnePersonInput + kBen + kPrintMainIllustration + std::vector<std::string>{""}),
+                 {"--fsize=60", TOLVERM_PATH}, {{"TOLVER_PRINTER", "|exit 1"}});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.screens().back().find("Device fault in module EDUC     at address "), std::string::npos);
+  EXPECT_EQ(recoverySetsIn(dir), std::vector<std::string>{});
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".EDLOCK", "EDD1.DAT", "OPNS.CTR"}));
+  const std::string kept = "TOLVERM: unsaved entries could not be kept: ";
+  const size_t at = run.err.find(kept);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.ends_with("; the unfinished set is removed\n")) << run.err;
+}
+
+// TOLVER in a directory that holds a control record and no data file says
+// so on standard error; its screens are as ever.
+TEST(RecoverySet, TolverSaysThatADirectoryWithOnlyAControlRecordHoldsNoPersons) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No}, elsewhere{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  const ProgramRun empty =
+      runProgram(programsDirectory() + "/TOLVER", elsewhere.path(), answers({"", "5"}), {"--data-dir", dir.path()});
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.err, "TOLVER: " + dir.path() + " holds no persons: only a control record\n");
+  ScratchDirectory plain{ScratchDirectory::Enter::No};
+  const ProgramRun fresh = runProgram(programsDirectory() + "/TOLVER", plain.path(), answers({"", "5"}));
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(empty.out, fresh.out);
+  // With a data file beside it, nothing is said.
+  dir.write("EDD1.DAT", "");
+  const ProgramRun some =
+      runProgram(programsDirectory() + "/TOLVER", elsewhere.path(), answers({"", "5"}), {"--data-dir", dir.path()});
+  EXPECT_EQ(some.err, "");
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Root works in the data directory of another user and is stopped by
+// SIGTERM: the set kept there is hers, the directory and each file, so that
+// she can read her entries; it holds them whole.
+TEST(RecoverySet, ASetKeptByRootBelongsToTheOwnerOfTheData) {
+  OtherUser user;
+  if (!user.available()) GTEST_SKIP() << user.reason();
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  ASSERT_EQ(::chown(dir.file("OPNS.CTR").c_str(), user.uid(), user.gid()), 0);
+  ASSERT_EQ(::chown(dir.path().c_str(), user.uid(), user.gid()), 0);
+  RunningProgram program(TOLVERM_PATH, dir.path());
+  program.send(answers(kOnePersonInput + kAnnAged7));
+  ASSERT_TRUE(program.waitForOutput(kCollegeCountPrompt));
+  program.signal(SIGTERM);
+  const ProgramRun run = program.finish(30);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  const std::vector<std::string> sets = recoverySetsIn(dir);
+  ASSERT_EQ(sets.size(), 1u) << run.err;
+  struct stat st {};
+  ASSERT_EQ(::lstat(sets[0].c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_uid, user.uid());
+  EXPECT_EQ(st.st_gid, user.gid());
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  for (const char* name : {"OPNS.CTR", "EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(::lstat((sets[0] + "/" + name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, user.uid());
+    EXPECT_EQ(st.st_gid, user.gid());
+  }
+  EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
 }
 
 }  // namespace
