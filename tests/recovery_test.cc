@@ -336,3 +336,75 @@ TEST(RecoverySet, ASetKeptByRootBelongsToTheOwnerOfTheData) {
 
 }  // namespace
 }  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Waits until the file holds `text`; false after the timeout.
+bool waitForFile(const std::string& path, const std::string& text, int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (fileBytes(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(50000);
+  }
+  return true;
+}
+
+// TOLVERM started from an interactive shell on a terminal, with entries not
+// yet saved, when the terminal is closed: its end of input comes first,
+// then the shell's SIGHUP and the kernel's. The entries are kept all the
+// same, and the line names the set.
+TEST(RecoverySet, AClosedTerminalKeepsTheEntriesOfAProgramStartedFromAShell) {
+  struct Shell {
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+  const Shell shells[] = {{"/bin/bash", {"--norc", "--noprofile", "-i"}}, {"/bin/sh", {"-i"}}};
+  for (const Shell& shell : shells) {
+    SCOPED_TRACE(shell.program);
+    if (::access(shell.program.c_str(), X_OK) != 0) continue;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    modulesProgramIn(dir);
+    TerminalProgram terminal(shell.program, dir.path(), 80, 25, {{"PS1", "$ "}, {"HOME", dir.path()}, {"ENV", ""}},
+                             shell.arguments);
+    std::string typed = "./TOLVERM 2>tolverm.err\r";
+    for (const std::string& answer : kOnePersonInput + kAnnAged7) typed += answer + "\r";
+    terminal.type(typed);
+    ASSERT_TRUE(terminal.waitForOutput(kCollegeCountPrompt)) << terminal.shown();
+    usleep(200000);  // the prompt waits for its answer
+    terminal.hangUp();
+    terminal.finish(20);
+    ASSERT_TRUE(waitForFile(dir.file("tolverm.err"), "to see them\n", 20)) << dir.read("tolverm.err");
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << dir.read("tolverm.err");
+    EXPECT_EQ(dir.read("tolverm.err"), keptLine(fs::canonical(sets[0]).string()));
+    EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+  }
+}
+
+// SIGTERM, then SIGTERM or SIGHUP again at once, and the end of input after
+// them: the first ending waits for the entries, and they are kept, whole;
+// the status is that of the signal taken first (the system hands pending
+// signals over lowest number first).
+TEST(RecoverySet, FurtherSignalsWaitForTheEntriesToBeKept) {
+  for (const int second : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(second);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+    RunningProgram program(TOLVERM_PATH, dir.path());
+    program.send(answers(kOnePersonInput + kAnnAged7));
+    ASSERT_TRUE(program.waitForOutput(kCollegeCountPrompt));
+    program.signal(SIGTERM);
+    for (int i = 0; i < 20; ++i) program.signal(second);
+    program.closeInput();
+    const ProgramRun run = program.finish(30);
+    EXPECT_TRUE(run.status == 128 + SIGTERM || run.status == 128 + second) << run.status << run.err;
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << run.err;
+    EXPECT_EQ(run.err, keptLine(fs::canonical(sets[0]).string()));
+    EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+  }
+}
+
+}  // namespace
+}  // namespace morva::testing
