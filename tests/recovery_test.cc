@@ -2,8 +2,10 @@
 // stop message, a hang-up or SIGTERM: they are kept as a recovery set in a
 // new directory beside the data, which TOLVER --data-dir shows; any other
 // ending keeps nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -403,6 +405,45 @@ TEST(RecoverySet, FurtherSignalsWaitForTheEntriesToBeKept) {
     ASSERT_EQ(sets.size(), 1u) << run.err;
     EXPECT_EQ(run.err, keptLine(fs::canonical(sets[0]).string()));
     EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+  }
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Another session holds the data's lock as the save of option 5 waits for
+// it: after a second the wait is told on standard error; SIGTERM or a
+// hang-up then ends the wait at once, and the entries go to a recovery set
+// as on any such ending. The data files are left as they were.
+TEST(RecoverySet, ASignalWhileASaveWaitsForTheLockKeepsTheEntriesAtOnce) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+    RunningProgram program(TOLVERM_PATH, dir.path());
+    program.send(answers(kOnePersonInput + kBen));
+    ASSERT_TRUE(program.waitForOutput(kBensLine));
+    const int lock = ::open(dir.file(".EDLOCK").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    program.send(answers({"5"}));
+    ASSERT_TRUE(program.waitForOutput("SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN"));
+    const std::string waiting = "TOLVERM: another session holds the data in this directory; waiting for it\n";
+    EXPECT_TRUE(waitForFile(dir.file(".stderr"), waiting, 10)) << dir.read(".stderr");
+    const auto start = std::chrono::steady_clock::now();
+    program.signal(sig);
+    const ProgramRun run = program.finish(30);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    ::close(lock);
+    EXPECT_EQ(run.status, 128 + sig) << run.err;
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << run.err;
+    EXPECT_EQ(run.err, waiting + keptLine(fs::canonical(sets[0]).string()));
+    EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ben           ");
+    EXPECT_FALSE(dir.exists("EDW(N).DAT"));
   }
 }
 
