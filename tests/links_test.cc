@@ -138,5 +138,23 @@ TEST(Links, RootInADataDirectoryOfAnotherUserFollowsNoLink) {
   }
 }
 
+// The printouts' own file of the data directory, TOLVER.PRN, linked by the
+// other user to a file of root's: the printout is the stop "Device
+// unavailable", and nothing is appended there.
+TEST(Links, PrintoutsAreNeverAppendedThroughALinkOfTheDefaultFile) {
+  OtherUser user;
+  if (!user.available()) GTEST_SKIP() << user.reason();
+  RootOnlyFile secret;
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  ASSERT_EQ(::chown(dir.path().c_str(), user.uid(), user.gid()), 0);
+  plantLink(user, secret.path, dir.file("TOLVER.PRN"));
+  // The modules menu: the questionnaire printed, the printer ready.
+  const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "2\n\n1\n\n\n");
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.screens().back().find("Device unavailable in module "), std::string::npos) << run.screens().back();
+  EXPECT_EQ(fileBytes(secret.path), secret.bytes);
+  EXPECT_TRUE(fs::is_symlink(dir.file("TOLVER.PRN")));
+}
+
 }  // namespace
 }  // namespace morva::testing
