@@ -69,7 +69,9 @@ TEST(Limits, NoThreadToSpareGivesTheSameExport) {
   std::vector<std::string> args = {"--nproc=1", "/usr/bin/setpriv"};
   for (const std::string& arg : user.runAs(TOLVERM_PATH)) args.push_back(arg);
   args.insert(args.end(), kExport.begin(), kExport.end());
-  const ProgramRun run = runProgram("/usr/bin/prlimit", dir.path(), "", args);
+  // The leak checker of the sanitized build needs a thread of its own at
+  // the exit, which the limit refuses.
+  const ProgramRun run = runProgram("/usr/bin/prlimit", dir.path(), "", args, {{"ASAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, free.out);
