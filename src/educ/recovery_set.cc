@@ -170,9 +170,9 @@ class SetUnderConstruction {
   const std::string& name() const { return name_; }
 
   // Gives the directory and each of its entries the owner and group given,
-  // as far as the system lets the user (root always).
+  // as far as the system lets the user (root always). The directory last:
+  // until then its new owner can put nothing in it to be given to her.
   void giveTo(uid_t owner, gid_t group) const {
-    if (::fchown(fd_, owner, group) != 0 && errno != EPERM) fileStop(name_, errno);
     DIR* listing = ::fdopendir(::dup(fd_));
     if (listing == nullptr) fileStop(name_, errno);
     while (const dirent* entry = ::readdir(listing)) {
@@ -185,6 +185,7 @@ class SetUnderConstruction {
       }
     }
     ::closedir(listing);
+    if (::fchown(fd_, owner, group) != 0 && errno != EPERM) fileStop(name_, errno);
   }
 
   // Renames the set into place under the first free name of `base`,
