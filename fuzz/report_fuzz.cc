@@ -518,7 +518,8 @@ std::vector<int> checkCsv(const report::CsvExport& out, const PlanningData& data
     check(f[2] == std::to_string(row),
           where + ": row " + fuzz::visible(f[2]) + ", " + std::to_string(row) + " expected");
     check(f[3] == std::to_string(report::firstFall(date) + row), where + ": year " + fuzz::visible(f[3]));
-    const std::string name = utf8Shown(shownName(data.person(person), person));
+    // A byte that is not UTF-8 is U+FFFD in the CSV, as in the report and the JSON.
+    const std::string name = utf8Replaced(shownName(data.person(person), person));
     const bool formula = std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
     check(f[1] == (formula ? "'" + name : name),
           where + ": name [" + fuzz::visible(f[1]) + "], [" + fuzz::visible(name) + "] expected");
@@ -535,16 +536,6 @@ std::vector<int> checkCsv(const report::CsvExport& out, const PlanningData& data
   return rowsOf;
 }
 
-// True when every byte of the text is part of well-formed UTF-8.
-bool isUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = utf8Length(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 void checkJson(const std::string& json, const PlanningData& data, const std::vector<int>& csvRowsOf) {
   std::string error;
   const report::testing::JsonValue doc = report::testing::JsonReader::read(json, error);
@@ -555,10 +546,9 @@ void checkJson(const std::string& json, const PlanningData& data, const std::vec
   for (int n = 1; n <= data.personsInUse(); ++n) {
     const auto& p = persons[static_cast<size_t>(n - 1)];
     const std::string where = "JSON person " + std::to_string(n);
-    const std::string name = shownName(data.person(n), n);
-    if (isUtf8(name))
-      check(p["name"].text == name,
-            where + ": name [" + fuzz::visible(p["name"].text) + "], [" + fuzz::visible(name) + "] expected");
+    const std::string name = utf8Replaced(shownName(data.person(n), n));
+    check(p["name"].text == name,
+          where + ": name [" + fuzz::visible(p["name"].text) + "], [" + fuzz::visible(name) + "] expected");
     const size_t csvRows = static_cast<size_t>(csvRowsOf[static_cast<size_t>(n)]);
     check(p["computable"].boolean == (csvRows > 0), where + ": computable is not as the CSV has it");
     check(p["rows"].items.size() == csvRows,

@@ -117,16 +117,32 @@ cupsd -f -c "$scratch/etc/cupsd.conf" -s "$scratch/etc/cups-files.conf" \
   </dev/null >"$scratch/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 export CUPS_SERVER="$socket"
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# lpstat -r exits with 0 whether or not the scheduler answers, so its words
+# tell; and the socket is there before cupsd listens on it.
+scheduler_up() {
+  [ -S "$socket" ] && [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]
+}
+for _ in $(seq 300); do
+  scheduler_up && break
   kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd ended at its start"
   sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer on $socket"
-# shellcheck disable=SC2086
-lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" $setup_options -o cpi-default=10 \
-  2>"$scratch/log/lpadmin.err" ||
-  fail "lpadmin: $(cat "$scratch/log/lpadmin.err")"
+scheduler_up || fail "cupsd does not answer on $socket after 30 s"
+# The first connection that changes something may still find the scheduler
+# busy with its start: tried again for up to 10 s.
+lpadmin_done=""
+for _ in $(seq 50); do
+  # shellcheck disable=SC2086
+  if lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" $setup_options -o cpi-default=10 \
+    2>"$scratch/log/lpadmin.err"; then
+    lpadmin_done=1
+    break
+  fi
+  kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd ended: $(cat "$scratch/log/lpadmin.err")"
+  sleep 0.2
+done
+[ -n "$lpadmin_done" ] || fail "lpadmin: $(cat "$scratch/log/lpadmin.err")"
+lpstat -p "$queue" >/dev/null 2>&1 || fail "the queue $queue is not there after lpadmin"
 echo "cupsd $cupsd_pid on $socket, queue $queue (cups-pdf:/$instance)"
 
 # TOLVER: Demonstration mode, the introduction, main menu option 2; TOLVERM:

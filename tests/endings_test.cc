@@ -101,7 +101,7 @@ TEST(FileSizeLimit, GivesTheStopDiskFull) {
        ControlRecord{.mode = 4},
        "Disk full in module EDUC     at address ",
        "TOLVERM: EDW(N).DAT: File too large\n"
-       "TOLVERM: unsaved entries could not be kept: EDW(N).DAT: File too large\n"},
+       "TOLVERM: unsaved entries could not be kept: EDW(N).DAT: File too large; the unfinished set is removed\n"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir{ScratchDirectory::Enter::No};

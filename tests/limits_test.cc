@@ -36,7 +36,7 @@ TEST(Limits, TooLittleMemoryEndsWithOneLineOrTheSameExport) {
   const ProgramRun free = runProgram(TOLVERM_PATH, dir.path(), "", kExport);
   ASSERT_EQ(free.status, 0) << free.err;
   int finished = 0;
-  for (const long bytes : {10'000'000L, 30'000'000L, 60'000'000L, 100'000'000L, 150'000'000L}) {
+  for (const long bytes : {10'000'000L, 30'000'000L, 60'000'000L, 100'000'000L, 150'000'000L, 400'000'000L}) {
     SCOPED_TRACE("--as=" + std::to_string(bytes));
     std::vector<std::string> args = {"--as=" + std::to_string(bytes), TOLVERM_PATH};
     args.insert(args.end(), kExport.begin(), kExport.end());
@@ -69,7 +69,9 @@ TEST(Limits, NoThreadToSpareGivesTheSameExport) {
   std::vector<std::string> args = {"--nproc=1", "/usr/bin/setpriv"};
   for (const std::string& arg : user.runAs(TOLVERM_PATH)) args.push_back(arg);
   args.insert(args.end(), kExport.begin(), kExport.end());
-  const ProgramRun run = runProgram("/usr/bin/prlimit", dir.path(), "", args);
+  // The leak checker of the sanitized build needs a thread of its own at
+  // the exit, which the limit refuses.
+  const ProgramRun run = runProgram("/usr/bin/prlimit", dir.path(), "", args, {{"ASAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, free.out);

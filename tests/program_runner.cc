@@ -271,7 +271,8 @@ ProgramRun runUntilScreenClosed(const std::string& program, const std::string& d
 }
 
 TerminalProgram::TerminalProgram(const std::string& program, const std::string& directory, int columns, int rows,
-                                 const std::map<std::string, std::string>& environment) {
+                                 const std::map<std::string, std::string>& environment,
+                                 const std::vector<std::string>& arguments) {
   struct winsize size = {};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -280,11 +281,19 @@ TerminalProgram::TerminalProgram(const std::string& program, const std::string& 
   if (pid == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const auto& [k, v] : environment) setenv(k.c_str(), v.c_str(), 1);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execv(program.c_str(), argv);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   pid_ = pid;
+}
+
+void TerminalProgram::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 TerminalProgram::~TerminalProgram() {

@@ -91,7 +91,8 @@ class PipedProgram {
 class TerminalProgram {
  public:
   TerminalProgram(const std::string& program, const std::string& directory, int columns, int rows,
-                  const std::map<std::string, std::string>& environment = {});
+                  const std::map<std::string, std::string>& environment = {},
+                  const std::vector<std::string>& arguments = {});
   ~TerminalProgram();
   TerminalProgram(const TerminalProgram&) = delete;
   TerminalProgram& operator=(const TerminalProgram&) = delete;
@@ -101,6 +102,8 @@ class TerminalProgram {
   // Waits until the screen has shown `text`; false after the timeout.
   bool waitForOutput(const std::string& text, int timeoutSeconds = 20);
   void signal(int sig);
+  // The terminal is closed, as when its window is: the line hangs up.
+  void hangUp();
   // Waits for the program to end (killed after the timeout); `out` holds
   // all the terminal showed.
   ProgramRun finish(int timeoutSeconds = 60);

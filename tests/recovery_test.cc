@@ -2,8 +2,10 @@
 // stop message, a hang-up or SIGTERM: they are kept as a recovery set in a
 // new directory beside the data, which TOLVER --data-dir shows; any other
 // ending keeps nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "other_user.h"
 #include "program_runner.h"
 
 namespace morva::testing {
@@ -240,6 +243,207 @@ TEST(RecoverySet, NoOtherEndingKeepsAnything) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.err.find("unsaved entries"), std::string::npos) << run.err;
     EXPECT_EQ(recoverySetsIn(dir), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// The disk full as the set is written (a file-size limit of 60 bytes, which
+// the control record fits and the names file does not): no "recovered-*"
+// directory is left holding a part of the set, nor anything hidden, and
+// the line says that nothing was kept.
+TEST(RecoverySet, ASetThatCannotBeFinishedIsRemovedAndTheLineSaysSo) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4, .printerSetup = 1}));
+  const ProgramRun run =
+      runProgram("/usr/bin/prlimit", dir.path(),
+                 answers(kOnePersonInput + kBen + kPrintMainIllustration + std::vector<std::string>{""}),
+                 {"--fsize=60", TOLVERM_PATH}, {{"TOLVER_PRINTER", "|exit 1"}});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.screens().back().find("Device fault in module EDUC     at address "), std::string::npos);
+  EXPECT_EQ(recoverySetsIn(dir), std::vector<std::string>{});
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".EDLOCK", "EDD1.DAT", "OPNS.CTR"}));
+  const std::string kept = "TOLVERM: unsaved entries could not be kept: ";
+  const size_t at = run.err.find(kept);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.ends_with("; the unfinished set is removed\n")) << run.err;
+}
+
+// TOLVER in a directory that holds a control record and no data file says
+// so on standard error; its screens are as ever.
+TEST(RecoverySet, TolverSaysThatADirectoryWithOnlyAControlRecordHoldsNoPersons) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No}, elsewhere{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  const ProgramRun empty =
+      runProgram(programsDirectory() + "/TOLVER", elsewhere.path(), answers({"", "5"}), {"--data-dir", dir.path()});
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.err, "TOLVER: " + dir.path() + " holds no persons: only a control record\n");
+  ScratchDirectory plain{ScratchDirectory::Enter::No};
+  const ProgramRun fresh = runProgram(programsDirectory() + "/TOLVER", plain.path(), answers({"", "5"}));
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(empty.out, fresh.out);
+  // With a data file beside it, nothing is said.
+  dir.write("EDD1.DAT", "");
+  const ProgramRun some =
+      runProgram(programsDirectory() + "/TOLVER", elsewhere.path(), answers({"", "5"}), {"--data-dir", dir.path()});
+  EXPECT_EQ(some.err, "");
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Root works in the data directory of another user and is stopped by
+// SIGTERM: the set kept there is hers, the directory and each file, so that
+// she can read her entries; it holds them whole.
+TEST(RecoverySet, ASetKeptByRootBelongsToTheOwnerOfTheData) {
+  OtherUser user;
+  if (!user.available()) GTEST_SKIP() << user.reason();
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+  ASSERT_EQ(::chown(dir.file("OPNS.CTR").c_str(), user.uid(), user.gid()), 0);
+  ASSERT_EQ(::chown(dir.path().c_str(), user.uid(), user.gid()), 0);
+  RunningProgram program(TOLVERM_PATH, dir.path());
+  program.send(answers(kOnePersonInput + kAnnAged7));
+  ASSERT_TRUE(program.waitForOutput(kCollegeCountPrompt));
+  program.signal(SIGTERM);
+  const ProgramRun run = program.finish(30);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  const std::vector<std::string> sets = recoverySetsIn(dir);
+  ASSERT_EQ(sets.size(), 1u) << run.err;
+  struct stat st {};
+  ASSERT_EQ(::lstat(sets[0].c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_uid, user.uid());
+  EXPECT_EQ(st.st_gid, user.gid());
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  for (const char* name : {"OPNS.CTR", "EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(::lstat((sets[0] + "/" + name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, user.uid());
+    EXPECT_EQ(st.st_gid, user.gid());
+  }
+  EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Waits until the file holds `text`; false after the timeout.
+bool waitForFile(const std::string& path, const std::string& text, int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (fileBytes(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(50000);
+  }
+  return true;
+}
+
+// TOLVERM started from an interactive shell on a terminal, with entries not
+// yet saved, when the terminal is closed: its end of input comes first,
+// then the shell's SIGHUP and the kernel's. The entries are kept all the
+// same, and the line names the set.
+TEST(RecoverySet, AClosedTerminalKeepsTheEntriesOfAProgramStartedFromAShell) {
+  struct Shell {
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+  const Shell shells[] = {{"/bin/bash", {"--norc", "--noprofile", "-i"}}, {"/bin/sh", {"-i"}}};
+  for (const Shell& shell : shells) {
+    SCOPED_TRACE(shell.program);
+    if (::access(shell.program.c_str(), X_OK) != 0) continue;
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    modulesProgramIn(dir);
+    TerminalProgram terminal(shell.program, dir.path(), 80, 25, {{"PS1", "$ "}, {"HOME", dir.path()}, {"ENV", ""}},
+                             shell.arguments);
+    std::string typed = "./TOLVERM 2>tolverm.err\r";
+    for (const std::string& answer : kOnePersonInput + kAnnAged7) typed += answer + "\r";
+    terminal.type(typed);
+    ASSERT_TRUE(terminal.waitForOutput(kCollegeCountPrompt)) << terminal.shown();
+    usleep(200000);  // the prompt waits for its answer
+    terminal.hangUp();
+    terminal.finish(20);
+    ASSERT_TRUE(waitForFile(dir.file("tolverm.err"), "to see them\n", 20)) << dir.read("tolverm.err");
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << dir.read("tolverm.err");
+    EXPECT_EQ(dir.read("tolverm.err"), keptLine(fs::canonical(sets[0]).string()));
+    EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+  }
+}
+
+// SIGTERM, then SIGTERM or SIGHUP again at once, and the end of input after
+// them: the first ending waits for the entries, and they are kept, whole;
+// the status is that of the signal taken first (the system hands pending
+// signals over lowest number first).
+TEST(RecoverySet, FurtherSignalsWaitForTheEntriesToBeKept) {
+  for (const int second : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(second);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+    RunningProgram program(TOLVERM_PATH, dir.path());
+    program.send(answers(kOnePersonInput + kAnnAged7));
+    ASSERT_TRUE(program.waitForOutput(kCollegeCountPrompt));
+    program.signal(SIGTERM);
+    for (int i = 0; i < 20; ++i) program.signal(second);
+    program.closeInput();
+    const ProgramRun run = program.finish(30);
+    EXPECT_TRUE(run.status == 128 + SIGTERM || run.status == 128 + second) << run.status << run.err;
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << run.err;
+    EXPECT_EQ(run.err, keptLine(fs::canonical(sets[0]).string()));
+    EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+  }
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Another session holds the data's lock as the save of option 5 waits for
+// it: after a second the wait is told on standard error; SIGTERM or a
+// hang-up then ends the wait at once, and the entries go to a recovery set
+// as on any such ending. The data files are left as they were.
+TEST(RecoverySet, ASignalWhileASaveWaitsForTheLockKeepsTheEntriesAtOnce) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    dir.write("OPNS.CTR", controlRecordBytes({.mode = 4}));
+    RunningProgram program(TOLVERM_PATH, dir.path());
+    program.send(answers(kOnePersonInput + kBen));
+    ASSERT_TRUE(program.waitForOutput(kBensLine));
+    const int lock = ::open(dir.file(".EDLOCK").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    program.send(answers({"5"}));
+    ASSERT_TRUE(program.waitForOutput("SAVING DATA TO DATA FILES - WAIT FOR NEW SCREEN"));
+    const std::string waiting = "TOLVERM: another session holds the data in this directory; waiting for it\n";
+    EXPECT_TRUE(waitForFile(dir.file(".stderr"), waiting, 10)) << dir.read(".stderr");
+    const auto start = std::chrono::steady_clock::now();
+    program.signal(sig);
+    const ProgramRun run = program.finish(30);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    ::close(lock);
+    EXPECT_EQ(run.status, 128 + sig) << run.err;
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    ASSERT_EQ(sets.size(), 1u) << run.err;
+    EXPECT_EQ(run.err, waiting + keptLine(fs::canonical(sets[0]).string()));
+    EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ben           ");
+    EXPECT_FALSE(dir.exists("EDW(N).DAT"));
   }
 }
 

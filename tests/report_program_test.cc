@@ -674,3 +674,33 @@ TEST(ReportProgram, AnUnreadableDataFileIsTheStopsLineAndStatusTwo) {
 
 }  // namespace
 }  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// A name with bytes that are not UTF-8 (a Latin-1 "é", a sequence cut
+// short) is spelled the same in every file written for other programs:
+// U+FFFD for each such byte, in the HTML (as its character reference), the
+// JSON and the CSV; never the screen's "?".
+TEST(ReportProgram, ABytesThatIsNotUtf8IsTheReplacementCharacterInEveryOutput) {
+  ScratchDirectory dir{ScratchDirectory::Enter::No};
+  PlanningData data = sample();
+  data.person(1).name = "Andr\xe9 L\xc3";
+  saveIn(dir, data);
+  const std::string replaced = "Andr\xEF\xBF\xBD L\xEF\xBF\xBD";
+  const ProgramRun report = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", dir.file("r.html")}, kEpoch);
+  ASSERT_EQ(report.status, 0) << report.err;
+  const std::string html = dir.read("r.html");
+  EXPECT_NE(html.find("Andr&#xFFFD; L&#xFFFD;"), std::string::npos);
+  for (const char* format : {"json", "csv"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--export", format}, kEpoch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(replaced), std::string::npos) << run.out.substr(0, 400);
+    EXPECT_EQ(run.out.find("Andr?"), std::string::npos);
+  }
+  EXPECT_EQ(html.find("Andr?"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morva::testing

@@ -58,8 +58,12 @@ class HeldPage {
 // A file or device, appended to.
 class FileSink : public PrintSink {
  public:
-  FileSink(const std::string& path, std::string destination) : destination_(std::move(destination)) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // `followLink`: a symbolic link at the path is followed (a path the user
+  // named, to a device, say); else it is refused (the default file of the
+  // data directory, where another user might have put one).
+  FileSink(const std::string& path, std::string destination, bool followLink = true)
+      : destination_(std::move(destination)) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW), 0644);
     if (fd_ < 0) printerStop("Device unavailable", destination_, std::strerror(errno));
   }
   ~FileSink() override {
@@ -237,7 +241,7 @@ class CommandSink : public PrintSink {
 }  // namespace
 
 std::unique_ptr<PrintSink> openPrinterDestination(const std::string& destination) {
-  if (destination.empty()) return std::make_unique<FileSink>("TOLVER.PRN", "TOLVER.PRN");
+  if (destination.empty()) return std::make_unique<FileSink>("TOLVER.PRN", "TOLVER.PRN", false);
   if (destination[0] == '|') {
     std::string command = destination.substr(1);
     if (command.find_first_not_of(" \t") == std::string::npos)

@@ -51,7 +51,9 @@ class PrintSink {
 inline constexpr std::size_t kHeldBytesLimit = 64 * 1024;
 
 // The destination named by TOLVER_PRINTER: a path (appended to), "|command"
-// (one job piped to /bin/sh -c command), unset or empty: "TOLVER.PRN".
+// (one job piped to /bin/sh -c command), unset or empty: "TOLVER.PRN" of the
+// working directory, never through a symbolic link (one there is the stop
+// "Device unavailable").
 std::unique_ptr<PrintSink> openConfiguredPrinter();
 // Opens a given destination in the same notation.
 std::unique_ptr<PrintSink> openPrinterDestination(const std::string& destination);

@@ -311,6 +311,9 @@ int runProgram(const ProgramInfo& info, int argc, char** argv, const std::functi
     std::cerr << *sizeWarning << std::endl;
     setLineForSignals(*sizeWarning + "\n");
   }
+  std::optional<std::string> directoryNote;
+  if (line->dataDir && info.dataDirectoryNote) directoryNote = info.dataDirectoryNote(*line->dataDir);
+  if (directoryNote) std::cerr << *directoryNote << std::endl;
   StandardTerminal terminal;
   Console console(terminal);
   const int status = runScreens(info.name, console, screens);
@@ -318,6 +321,7 @@ int runProgram(const ProgramInfo& info, int argc, char** argv, const std::functi
     setLineForSignals("");
     std::cerr << *sizeWarning << std::endl;
   }
+  if (directoryNote && terminal.screenIsTerminal()) std::cerr << *directoryNote << std::endl;
   return status;
 }
 

@@ -86,6 +86,11 @@ struct ProgramInfo {
   std::string name;     // "TOLVER" or "TOLVERM"
   std::string purpose;  // a line or a few for --help, after the usage
   ExtraOptions extra = {};
+  // For the screens in a directory named by --data-dir (the working
+  // directory by then, `dir` as given): a line for standard error about
+  // what it holds, or nothing. Said before the screens and, on a terminal,
+  // again as the program ends, since the first screen clears it away.
+  std::function<std::optional<std::string>(const std::string& dir)> dataDirectoryNote = {};
 };
 
 // Exit statuses of the programs.

@@ -76,7 +76,12 @@ void onSignal(int sig, siginfo_t* info, void*) {
   if (sig == SIGALRM) {
     if (deferredSignal == 0) return;
     sig = deferredSignal;
-  } else if (deferring && deferredSignal == 0 && (sig == SIGTERM || sig == SIGHUP)) {
+  } else if (deferring && (sig == SIGTERM || sig == SIGHUP)) {
+    // Once an ending is due, a further SIGTERM or SIGHUP waits for it too:
+    // a closed terminal sends one from the shell and one from the kernel,
+    // and the entries are being kept meanwhile. Only Ctrl-C or the alarm
+    // end it at once.
+    if (deferredSignal != 0) return;
     deferredSignal = sig;
     // The printer job ends now, as it would with the program.
     if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
@@ -112,6 +117,29 @@ void waitForInput() {
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (signalNumber != 0) throw SignalEnding(signalNumber);
+}
+
+// An end of input from a terminal that has been hung up (closed, its
+// line gone) is the hang-up itself, which comes first as the end of input
+// and only then as SIGHUP: while SIGTERM and SIGHUP are deferred it is
+// that deferred ending, with the alarm that bounds it, and throws
+// SignalEnding. A typed Ctrl-D on a live terminal is no hang-up.
+void checkHangUp(bool inputIsTerminal) {
+  if (!deferring || !inputIsTerminal) return;
+  struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, 0) != 1 || (in.revents & POLLHUP) == 0) return;
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, &previous);
+  if (deferredSignal == 0) {
+    deferredSignal = SIGHUP;
+    if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), SIGHUP);
+    ::alarm(kDeferredEndingSeconds);
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  checkDeferredEnding();
 }
 
 // Puts the terminal mode back when the key has been read or the wait for it
@@ -268,10 +296,12 @@ std::optional<std::string> StandardTerminal::readLine() {
     if (n < 0) {
       if (errno == EINTR) continue;
       checkDeferredEnding();  // a hang-up may end the input before its signal is seen
+      checkHangUp(inputIsTerminal_);
       return std::nullopt;
     }
     if (n == 0) {
       checkDeferredEnding();
+      checkHangUp(inputIsTerminal_);
       if (line.empty()) return std::nullopt;
       break;  // a last line without its line end
     }
@@ -299,11 +329,13 @@ void StandardTerminal::waitForKey() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
         char c;
+        ssize_t n = 0;
         do {
           waitForInput();
-        } while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR);
+        } while ((n = ::read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR);
+        checkDeferredEnding();
+        if (n <= 0) checkHangUp(inputIsTerminal_);
       }
-      checkDeferredEnding();
       return;
     }
   }

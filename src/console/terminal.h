@@ -94,9 +94,11 @@ void setFileForSignals(std::string_view path);
 // is a ppoll that the signal ends) or from its next read or write. That
 // exception unwinds the screens normally, through the place that keeps the
 // entries, to runScreens, which ends the program with status 128 + signal
-// after finishDeferredEnding. A second SIGTERM or SIGHUP, a SIGINT, or
-// kDeferredEndingSeconds without the program having ended, ends it at once,
-// as without deferral. Off by default; it changes no screen.
+// after finishDeferredEnding. A further SIGTERM or SIGHUP waits for that
+// ending too, and so does the end of input; the end of input from a
+// terminal that is hung up is the hang-up, deferred as SIGHUP is. Only a
+// SIGINT, or kDeferredEndingSeconds without the program having ended, ends
+// it at once, as without deferral. Off by default; it changes no screen.
 void deferEndingSignals(bool on);
 inline constexpr unsigned kDeferredEndingSeconds = 10;
 // The signal noted while deferred; 0 when none came.

@@ -37,7 +37,11 @@ int utf8Characters(std::string_view text) {
   return count;
 }
 
-std::string utf8Shown(std::string_view text) {
+namespace {
+
+// The text with `replacement` for each byte that starts no well-formed
+// sequence.
+std::string utf8With(std::string_view text, std::string_view replacement) {
   std::string shown;
   shown.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
@@ -48,7 +52,7 @@ std::string utf8Shown(std::string_view text) {
     }
     const size_t length = utf8SequenceLength(text, at);
     if (length == 0) {
-      shown.push_back('?');
+      shown.append(replacement);
       ++at;
     } else {
       shown.append(text.substr(at, length));
@@ -57,6 +61,12 @@ std::string utf8Shown(std::string_view text) {
   }
   return shown;
 }
+
+}  // namespace
+
+std::string utf8Shown(std::string_view text) { return utf8With(text, "?"); }
+
+std::string utf8Replaced(std::string_view text) { return utf8With(text, "\xEF\xBF\xBD"); }
 
 std::string_view utf8Prefix(std::string_view text, size_t bytes) {
   size_t end = 0;

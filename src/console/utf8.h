@@ -1,7 +1,8 @@
 // Text as UTF-8 characters: what the screen, the paper and the files count
 // and cut by. A character is a well-formed UTF-8 sequence (the shortest form
 // of a code point up to U+10FFFF, no surrogate); every other byte is a
-// character of its own that stands for no text and is shown as "?".
+// character of its own that stands for no text and is shown as "?" (in the
+// report and the exports as U+FFFD).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,10 @@ int utf8Characters(std::string_view text);
 // The text with each byte that is not part of a well-formed sequence
 // replaced by "?": valid UTF-8, one column for each character of the text.
 std::string utf8Shown(std::string_view text);
+
+// The same with U+FFFD, the replacement character, for each such byte: what
+// the files written for other programs (the report and the exports) hold.
+std::string utf8Replaced(std::string_view text);
 
 // The longest start of the text of at most `bytes` bytes that ends on a
 // character's end, so that no sequence is split.

@@ -34,6 +34,12 @@ TEST(Utf8, CharactersAreWellFormedSequencesOrSingleBytes) {
     EXPECT_EQ(utf8Characters(c.text), c.characters) << c.what;
     EXPECT_EQ(utf8Shown(c.text), c.shown) << c.what;
     EXPECT_EQ(utf8Characters(utf8Shown(c.text)), c.characters) << c.what;
+    // The same with U+FFFD in place of each "?" (none of the texts has one
+    // of its own).
+    std::string replaced;
+    for (char shown : c.shown) replaced += shown == '?' ? std::string("\xEF\xBF\xBD") : std::string(1, shown);
+    EXPECT_EQ(utf8Replaced(c.text), replaced) << c.what;
+    EXPECT_EQ(utf8Characters(utf8Replaced(c.text)), c.characters) << c.what;
     EXPECT_EQ(utf8Prefix(c.text, 4), c.firstFourBytes) << c.what;
   }
 }

@@ -1,15 +1,20 @@
 #include "educ/recovery_set.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 #include "console/stop.h"
 #include "console/utf8.h"
@@ -51,14 +56,11 @@ bool samePerson(const PersonPlan& a, const PersonPlan& b) {
 // the object goes.
 class WorkingDirectoryKept {
  public:
-  WorkingDirectoryKept() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0) fileStop(".", errno);
-  }
+  explicit WorkingDirectoryKept(int dirFd) : fd_(dirFd) {}
   ~WorkingDirectoryKept() {
     if (::fchdir(fd_) != 0) {
       // Nothing to do: the program is ending, and the set is kept or not.
     }
-    ::close(fd_);
   }
   WorkingDirectoryKept(const WorkingDirectoryKept&) = delete;
   WorkingDirectoryKept& operator=(const WorkingDirectoryKept&) = delete;
@@ -67,23 +69,153 @@ class WorkingDirectoryKept {
   int fd_;
 };
 
-// Makes a new directory of mode 0700 for the set; its name.
-std::string makeDirectory() {
-  const time_t now = ::time(nullptr);
-  struct tm local {};
-  ::localtime_r(&now, &local);
-  const std::string base = recoveryDirectoryName(local);
-  for (int n = 1;; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    if (::mkdir(name.c_str(), 0700) == 0) {
-      // The umask may have taken more than group and others.
-      if (::chmod(name.c_str(), 0700) != 0) fileStop(name, errno);
-      if (const int e = syncDirectory(".")) fileStop(".", e);
-      return name;
-    }
-    if (errno != EEXIST || n >= 100) fileStop(name, errno);
+// A descriptor closed as the object goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A set under construction is ".recovered.<pid>.<n>.tmp".
+constexpr std::string_view kUnfinishedPrefix = ".recovered.";
+constexpr std::string_view kUnfinishedSuffix = ".tmp";
+
+// Removes the directory `name` of `dirFd` and the files in it (a set holds
+// no directory); what cannot be removed stays.
+void removeSetDirectory(int dirFd, const std::string& name) {
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (DIR* listing = ::fdopendir(fd)) {
+      while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") ::unlinkat(fd, entry->d_name, 0);
+      }
+      ::closedir(listing);
+    } else {
+      ::close(fd);
+    }
+  }
+  ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
 }
+
+// Removes the sets under construction that a keeping killed outright (a
+// SIGKILL, a power loss, Ctrl-C while it ran) left in the data directory:
+// directories of this user whose process is gone. Nothing here fails the
+// keeping.
+void removeLeftOverSets(int dataFd) {
+  DIR* listing = ::fdopendir(::dup(dataFd));
+  if (listing == nullptr) return;
+  std::vector<std::string> gone;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kUnfinishedPrefix) || !name.ends_with(kUnfinishedSuffix)) continue;
+    const std::string_view rest = name.substr(kUnfinishedPrefix.size());
+    long long pid = 0;
+    size_t digits = 0;
+    while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9')
+      pid = pid * 10 + (rest[digits++] - '0');
+    if (digits == 0 || digits >= rest.size() || rest[digits] != '.' || pid <= 0 || pid > INT_MAX) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(dataFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) gone.emplace_back(name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : gone) removeSetDirectory(dataFd, name);
+}
+
+// The set is built in a hidden directory of the data directory, then renamed
+// into place whole, so that no "recovered-*" directory ever holds part of a
+// set. Everything goes through descriptors: the new directory is made with
+// mkdirat, opened without following a link and entered with fchdir, so that
+// whoever may write the data directory (its owner, when root keeps the set)
+// cannot swap it for a link and lead the set elsewhere.
+class SetUnderConstruction {
+ public:
+  explicit SetUnderConstruction(int dataFd) : dataFd_(dataFd) {
+    for (int n = 1;; ++n) {
+      name_ = std::string(kUnfinishedPrefix) + std::to_string(::getpid()) + "." + std::to_string(n) +
+              std::string(kUnfinishedSuffix);
+      if (const int e = faultAt(FileStep::Create, name_)) fileStop(name_, e);
+      if (::mkdirat(dataFd_, name_.c_str(), 0700) == 0) break;
+      if (errno != EEXIST || n >= 100) fileStop(name_, errno);
+    }
+    made_ = true;
+    fd_ = ::openat(dataFd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) fileStop(name_, errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) fileStop(name_, errno);
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) notRegularFileStop(name_);
+    // The umask may have taken more than group and others.
+    if (::fchmod(fd_, 0700) != 0) fileStop(name_, errno);
+  }
+
+  // Removes what was made unless it was renamed into place.
+  ~SetUnderConstruction() {
+    if (fd_ >= 0) ::close(fd_);
+    if (made_) removeUnfinished();
+  }
+  SetUnderConstruction(const SetUnderConstruction&) = delete;
+  SetUnderConstruction& operator=(const SetUnderConstruction&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+
+  // Gives the directory and each of its entries the owner and group given,
+  // as far as the system lets the user (root always). The directory last:
+  // until then its new owner can put nothing in it to be given to her.
+  void giveTo(uid_t owner, gid_t group) const {
+    DIR* listing = ::fdopendir(::dup(fd_));
+    if (listing == nullptr) fileStop(name_, errno);
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string_view entryName = entry->d_name;
+      if (entryName == "." || entryName == "..") continue;
+      if (::fchownat(fd_, entry->d_name, owner, group, AT_SYMLINK_NOFOLLOW) != 0 && errno != EPERM) {
+        const int e = errno;
+        ::closedir(listing);
+        fileStop(name_ + "/" + std::string(entryName), e);
+      }
+    }
+    ::closedir(listing);
+    if (::fchown(fd_, owner, group) != 0 && errno != EPERM) fileStop(name_, errno);
+  }
+
+  // Renames the set into place under the first free name of `base`,
+  // "-2", "-3", ... added; never over anything. Its name.
+  std::string placeAs(const std::string& base) {
+    for (int n = 1;; ++n) {
+      const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+      if (const int e = faultAt(FileStep::Rename, name)) fileStop(name, e);
+      if (::renameat2(dataFd_, name_.c_str(), dataFd_, name.c_str(), RENAME_NOREPLACE) == 0) {
+        made_ = false;
+        // In place now: a failed sync of the directory does not undo it.
+        if (faultAt(FileStep::SyncDirectory, ".") == 0) ::fsync(dataFd_);
+        return name;
+      }
+      if (errno != EEXIST || n >= 100) fileStop(name, errno);
+    }
+  }
+
+ private:
+  void removeUnfinished() {
+    // One that cannot be removed stays, and the caller says so.
+    removeSetDirectory(dataFd_, name_);
+    ::fsync(dataFd_);
+  }
+
+  int dataFd_;
+  std::string name_;
+  int fd_ = -1;
+  bool made_ = false;
+};
 
 std::string currentDirectory() {
   char buffer[4096];
@@ -112,19 +244,48 @@ bool sameEntries(const PlanningData& a, const PlanningData& b) {
 
 std::string keepRecoverySet(const PlanningData& data, const ControlRecord& control) {
   const std::string dataDirectory = currentDirectory();
-  WorkingDirectoryKept back;
-  const std::string name = makeDirectory();
-  if (::chdir(name.c_str()) != 0) fileStop(name, errno);
-  // TOLVER starts afresh there in Regular mode, the printer set-up kept.
-  ControlRecord record = control;
-  record.setMode(ProgramMode::Regular);
-  record.stopPresentation();
-  record.setActivity(ActivityCode::None);
-  record.setResume(ResumeCode::Nothing);
-  writeControlRecord(record);
-  // Last, so that the set is whole once the commit is.
-  saveAllData(data);
-  return (dataDirectory == "/" ? "" : dataDirectory) + "/" + name;
+  const Descriptor dataFd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dataFd.get() < 0) fileStop(".", errno);
+  struct stat dataDir {};
+  if (::fstat(dataFd.get(), &dataDir) != 0) fileStop(".", errno);
+  const time_t now = ::time(nullptr);
+  struct tm local {};
+  ::localtime_r(&now, &local);
+  removeLeftOverSets(dataFd.get());
+  std::string placed;
+  std::string unfinished;
+  try {
+    SetUnderConstruction set(dataFd.get());
+    try {
+      {
+        WorkingDirectoryKept back(dataFd.get());
+        if (::fchdir(set.fd()) != 0) fileStop(set.name(), errno);
+        // TOLVER starts afresh there in Regular mode, the printer set-up kept.
+        ControlRecord record = control;
+        record.setMode(ProgramMode::Regular);
+        record.stopPresentation();
+        record.setActivity(ActivityCode::None);
+        record.setResume(ResumeCode::Nothing);
+        writeControlRecord(record);
+        saveAllData(data);
+      }
+      // The data directory's owner may read her entries, when root keeps them.
+      if (dataDir.st_uid != ::geteuid() || dataDir.st_gid != ::getegid()) set.giveTo(dataDir.st_uid, dataDir.st_gid);
+      placed = set.placeAs(recoveryDirectoryName(local));
+    } catch (...) {
+      unfinished = set.name();
+      throw;
+    }
+  } catch (const FatalStop& failure) {
+    // The set begun is gone with `set`, unless it could not be removed.
+    struct stat st {};
+    const bool left = !unfinished.empty() && ::fstatat(dataFd.get(), unfinished.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const std::string cause = failure.cause().empty() ? failure.errorText() : failure.cause();
+    fatalStop(failure.errorText(), cause + (unfinished.empty() ? ""
+                                            : left ? "; the unfinished set " + unfinished + " could not be removed"
+                                                   : "; the unfinished set is removed"));
+  }
+  return (dataDirectory == "/" ? "" : dataDirectory) + "/" + placed;
 }
 
 }  // namespace morva

@@ -8,8 +8,13 @@
 // "recovered-YYYYMMDD-HHMMSS", mode 0700, holding the data files as the save
 // writes them (saveAllData, through its all-or-nothing commit) and a control
 // record of Regular mode, so that "TOLVER --data-dir DIR" shows the persons
-// there. The data files themselves are never written by it. One line on
-// standard error names the directory:
+// there. It is built in a hidden directory ".recovered.<pid>.<n>.tmp" and
+// renamed into place whole, never over anything; one that cannot be
+// finished is removed. It is made and written through descriptors, never by
+// a path a link could redirect, and gets the data directory's owner and
+// group where the system lets it (root always), so that the owner of the
+// data can read her entries. The data files themselves are never written by
+// it. One line on standard error names the directory:
 //   "TOLVERM: unsaved entries kept in DIR; start TOLVER --data-dir DIR to see them"
 //
 // A signal handler can not save (nothing of a save is async-signal-safe),
@@ -44,7 +49,9 @@ bool sameEntries(const PlanningData& a, const PlanningData& b);
 // directory (see above; "-2", "-3", ... is added to a name that is taken),
 // with the record `control` in Regular mode, the presentation off and a
 // fresh start. Returns the directory's absolute path. A failure is the stop
-// (FatalStop); what it made stays, and the working directory is the same.
+// (FatalStop), its cause ending in "; the unfinished set is removed" (or
+// that it could not be, naming it) once the set was begun; the working
+// directory is the same.
 std::string keepRecoverySet(const PlanningData& data, const ControlRecord& control);
 
 }  // namespace morva

@@ -131,15 +131,25 @@ PlanningData loadedIn(const std::string& dir) {
   return data;
 }
 
+// A set under construction, hidden until it is whole.
+bool unfinishedSet(const std::string& name) { return name.rfind(".recovered.", 0) == 0; }
+
 // The files of the working directory with their bytes, the recovery sets
-// left out.
+// and those under construction left out.
 DirectoryFiles dataDirectoryNow() {
   DirectoryFiles files;
   for (const auto& entry : fs::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("recovered-", 0) != 0) files[name] = fileBytes(name);
+    if (name.rfind("recovered-", 0) != 0 && !unfinishedSet(name)) files[name] = fileBytes(name);
   }
   return files;
+}
+
+std::vector<std::string> unfinishedSets() {
+  std::vector<std::string> sets;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (unfinishedSet(entry.path().filename().string())) sets.push_back(entry.path().filename());
+  return sets;
 }
 
 std::vector<std::string> recoverySets() {
@@ -193,10 +203,11 @@ TEST(RecoverySet, IsKeptInANewPrivateDirectoryBesideTheData) {
 void keepTypedEntries() { keepRecoverySet(typedEntries(), {.mode = 4}); }
 
 // The keeping cut off at every step it takes on the disk (a kill, a power
-// loss): the data beside it is as it was, byte for byte, and the set, once
-// loaded (which finishes or takes back its commit), is wholly the entries or
-// holds no person at all.
-TEST(RecoverySet, CutAtEveryStepTheDataStaysAndTheSetIsWholeOrEmpty) {
+// loss): the data beside it is as it was, byte for byte, and there is either
+// no set or a whole one: the set is built out of sight and named
+// "recovered-*" only once it is whole. What a cut left out of sight is
+// removed by the next keeping, whose set is whole.
+TEST(RecoverySet, CutAtEveryStepTheDataStaysAndTheSetIsWholeOrAbsent) {
   std::vector<faults::Step> steps;
   {
     ScratchDirectory dir;
@@ -204,7 +215,7 @@ TEST(RecoverySet, CutAtEveryStepTheDataStaysAndTheSetIsWholeOrEmpty) {
     steps = faults::stepsOf(keepTypedEntries);
   }
   ASSERT_GT(steps.size(), 4u);
-  bool sawEmpty = false, sawWhole = false;
+  bool sawNone = false, sawWhole = false;
   for (size_t cut = 1; cut <= steps.size(); ++cut) {
     SCOPED_TRACE("cut before step " + std::to_string(cut) + " (" + steps[cut - 1].name + ")");
     ScratchDirectory dir;
@@ -217,14 +228,18 @@ TEST(RecoverySet, CutAtEveryStepTheDataStaysAndTheSetIsWholeOrEmpty) {
     EXPECT_TRUE(sameEntries(loaded, old));
     const std::vector<std::string> sets = recoverySets();
     ASSERT_LE(sets.size(), 1u);
-    if (sets.empty()) continue;  // cut before the directory was made
-    const PlanningData recovered = loadedIn(sets[0]);
-    const bool whole = sameEntries(recovered, typedEntries());
-    EXPECT_TRUE(whole || recovered.personsInUse() == 0);
-    sawEmpty = sawEmpty || !whole;
-    sawWhole = sawWhole || whole;
+    if (sets.empty()) {
+      sawNone = true;
+      keepTypedEntries();
+      EXPECT_EQ(unfinishedSets(), std::vector<std::string>{});
+      ASSERT_EQ(recoverySets().size(), 1u);
+      EXPECT_TRUE(sameEntries(loadedIn(recoverySets()[0]), typedEntries()));
+      continue;
+    }
+    EXPECT_TRUE(sameEntries(loadedIn(sets[0]), typedEntries()));
+    sawWhole = true;
   }
-  EXPECT_TRUE(sawEmpty);
+  EXPECT_TRUE(sawNone);
   EXPECT_TRUE(sawWhole);
 }
 
@@ -242,19 +257,26 @@ TEST(RecoverySet, AFailureAtEveryStepIsAStopAndTheDataStays) {
     ScratchDirectory dir;
     putOldSet();
     const DirectoryFiles before = dataDirectoryNow();
-    std::string stopText = "(no stop)";
+    std::string stopText = "(no stop)", cause;
     {
       faults::FailingStep failing(static_cast<int>(i + 1), ENOSPC);
       try {
         keepTypedEntries();
       } catch (const FatalStop& stop) {
         stopText = stop.errorText();
+        cause = stop.cause();
       }
     }
     // A failed sync of the directory once the set is in place is no failure.
     if (steps[i].kind != FileStep::SyncDirectory || stopText != "(no stop)") {
       EXPECT_EQ(stopText, "Disk full");
+      // Nothing of a set that failed is left, in sight or out of it.
+      EXPECT_EQ(recoverySets(), std::vector<std::string>{});
+      if (i > 0) {
+        EXPECT_TRUE(cause.ends_with("; the unfinished set is removed")) << cause;
+      }
     }
+    EXPECT_EQ(unfinishedSets(), std::vector<std::string>{});
     EXPECT_EQ(dataDirectoryNow(), before);
     EXPECT_EQ(fs::current_path(), fs::path(dir.path()));
   }

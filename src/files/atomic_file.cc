@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal.h"
@@ -89,8 +90,9 @@ class RemovedAtSignal {
   RemovedAtSignal& operator=(const RemovedAtSignal&) = delete;
 };
 
-std::string writeInPlace(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+// `throughLink`: the name is a link that may be followed, to a device.
+std::string writeInPlace(const std::string& path, const std::string& bytes, bool throughLink = false) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | (throughLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return failure(path, errno);
   int error = writeAll(fd, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
@@ -102,24 +104,40 @@ std::string writeInPlace(const std::string& path, const std::string& bytes) {
 std::string writeWholeFile(const std::string& path, const std::string& bytes) {
   if (path.empty()) return failure(path, ENOENT);
   struct stat st {};
-  // A symbolic link is followed: its target is the file replaced.
-  std::string target = path;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
-  }
   // The new file keeps the mode of the one it replaces; a new name gets the
-  // mode a file created there would get.
+  // mode a file created there would get. Nothing at the name is followed:
+  // the file written is always the name itself, so that a link planted in a
+  // directory others may write (a shared /tmp) cannot lead the write to a
+  // file of its choosing.
   mode_t mode = newFileMode();
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return failure(path, EISDIR);
-    if (!S_ISREG(st.st_mode)) return writeInPlace(path, bytes);
-    mode = st.st_mode & 07777;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      // A link that no other user could have planted (the user's own, or
+      // root's, as /dev/stdout) to a device or a pipe is written through, as
+      // such a name is; any other link of another user is left alone, and the
+      // user's own link to a file or to nothing is replaced.
+      // A link into /proc (/dev/stdout, /dev/fd/N) is one of the process's
+      // own descriptors, whatever it is open on.
+      struct stat led {};
+      const bool toDevice = ::stat(path.c_str(), &led) == 0 && !S_ISREG(led.st_mode) && !S_ISDIR(led.st_mode);
+      char link[PATH_MAX];
+      const ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
+      const bool toDescriptor =
+          length >= 6 && std::string_view(link, static_cast<size_t>(length)).starts_with("/proc/");
+      if ((toDevice || toDescriptor) && (st.st_uid == ::geteuid() || st.st_uid == 0))
+        return writeInPlace(path, bytes, true);
+      if (st.st_uid != ::geteuid()) return path + ": is a symbolic link of another user; it is left as it is";
+    } else if (S_ISDIR(st.st_mode)) {
+      return failure(path, EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+      return writeInPlace(path, bytes);
+    } else {
+      mode = st.st_mode & 07777;
+    }
   }
-
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   removeLeftOverTemporaries(dir, base);
   std::string pattern = (dir == "/" ? "" : dir) + "/" + temporaryPrefix(base) + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
@@ -140,8 +158,8 @@ std::string writeWholeFile(const std::string& path, const std::string& bytes) {
   if (fd < 0) return failure(path, createError);
 
   int error = fillSyncedFile(fd, tempName, bytes, mode, EIO);
-  if (error == 0) error = faultAt(FileStep::Rename, target);
-  if (error == 0 && ::rename(tempName.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) error = faultAt(FileStep::Rename, path);
+  if (error == 0 && ::rename(tempName.c_str(), path.c_str()) != 0) error = errno;
   removedAtSignal.reset();
   if (error != 0) {
     ::unlink(tempName.c_str());

@@ -5,10 +5,13 @@
 // that ends the program meanwhile (SIGINT, SIGTERM, SIGHUP) removes the
 // temporary; one left by a writer killed outright (SIGKILL, a power loss) is
 // removed by the next write of NAME once its writer is gone. The file keeps its mode
-// bits; a new one gets those the umask leaves of 0666. A symbolic link is
-// followed and its target replaced. An existing name that is not a regular
-// file (a device such as /dev/full or /dev/stdout, a pipe) is written in
-// place, as it can not be replaced.
+// bits; a new one gets those the umask leaves of 0666. No file is written
+// through a link: a symbolic link at the name that belongs to the user is
+// replaced by the file (its target stays as it is), one of another user is a
+// failure and stays; only a link of the user's or of root's to a device or a
+// pipe (/dev/stdout) is written through. An existing name that is not a regular file (a device such as
+// /dev/full or /dev/stdout, a pipe) is written in place, as it can not be
+// replaced.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "files/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 
 #include "console/terminal.h"
 #include "files/file_faults_for_tests.h"
+#include "files/synced_file.h"
 #include "support/files.h"
 
 namespace morva {
@@ -52,14 +54,62 @@ TEST(WholeFile, WritesAndReplacesLeavingNothingElse) {
   EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
-TEST(WholeFile, FollowsALinkToItsFile) {
+// The user's own link at the name, to a file or to nothing, is replaced by
+// the file; what it led to stays as it was (or missing).
+TEST(WholeFile, ReplacesTheUsersLinkNeverItsTarget) {
   Scratch s;
   const fs::path target = s.dir / "target.html";
   EXPECT_EQ(writeWholeFile(target.string(), "old"), "");
+  fs::permissions(target, fs::perms(0600));
   fs::create_symlink(target, s.dir / "link.html");
-  EXPECT_EQ(writeWholeFile((s.dir / "link.html").string(), "new"), "");
-  EXPECT_TRUE(fs::is_symlink(s.dir / "link.html"));
-  EXPECT_EQ(contents(target), "new");
+  fs::create_symlink(s.dir / "missing.html", s.dir / "dangling.html");
+  for (const char* name : {"link.html", "dangling.html"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(writeWholeFile((s.dir / name).string(), "new"), "");
+    EXPECT_FALSE(fs::is_symlink(s.dir / name));
+    EXPECT_EQ(contents(s.dir / name), "new");
+    EXPECT_EQ(fs::status(s.dir / name).permissions(), static_cast<fs::perms>(newFileMode()));
+  }
+  EXPECT_EQ(contents(target), "old");
+  EXPECT_FALSE(fs::exists(s.dir / "missing.html"));
+  EXPECT_EQ(entries(s.dir), 3u);
+}
+
+// A link of another user at the name (as one planted in a shared /tmp) is
+// neither followed nor replaced: the write fails and says so. Only root can
+// give a link to another user.
+TEST(WholeFile, LeavesALinkOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  Scratch s;
+  const fs::path target = s.dir / "private";
+  writeFileBytes(target.string(), "secret");
+  fs::create_symlink(target, s.dir / "r.html");
+  ASSERT_EQ(::lchown((s.dir / "r.html").c_str(), 65534, 65534), 0);
+  const std::string path = (s.dir / "r.html").string();
+  EXPECT_EQ(writeWholeFile(path, "new"), path + ": is a symbolic link of another user; it is left as it is");
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(contents(target), "secret");
+  EXPECT_EQ(entries(s.dir), 2u);
+}
+
+// A link of root's or the user's to a device, or to a descriptor of the
+// process (as /dev/stdout is), is written through.
+TEST(WholeFile, WritesThroughALinkToADevice) {
+  Scratch s;
+  fs::create_symlink("/dev/null", s.dir / "null.html");
+  EXPECT_EQ(writeWholeFile((s.dir / "null.html").string(), "gone"), "");
+  EXPECT_TRUE(fs::is_symlink(s.dir / "null.html"));
+  // A link to a descriptor of the process, open on a file here.
+  const fs::path out = s.dir / "out.txt";
+  writeFileBytes(out.string(), "old bytes");
+  const int fd = ::open(out.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), s.dir / "fd.html");
+  EXPECT_EQ(writeWholeFile((s.dir / "fd.html").string(), "new"), "");
+  ::close(fd);
+  EXPECT_TRUE(fs::is_symlink(s.dir / "fd.html"));
+  EXPECT_EQ(contents(out), "new");
+  EXPECT_EQ(entries(s.dir), 3u);
 }
 
 TEST(WholeFile, FailuresNameThePathAndTheReason) {
@@ -86,7 +136,8 @@ TEST(WholeFile, FailuresNameThePathAndTheReason) {
 }
 
 // A report the user keeps private (0600) stays private when it is written
-// again, through a link too; so does any other mode.
+// again; so does any other mode. A link to it is replaced by a file of its
+// own, and the report keeps its bytes and mode.
 TEST(WholeFile, KeepsTheModeOfTheFileItReplaces) {
   for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444), fs::perms(0755)}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -99,7 +150,8 @@ TEST(WholeFile, KeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(fs::status(path).permissions(), mode);
     fs::create_symlink(path, s.dir / "link.html");
     EXPECT_EQ(writeWholeFile((s.dir / "link.html").string(), "newer"), "");
-    EXPECT_EQ(contents(path), "newer");
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(contents(s.dir / "link.html"), "newer");
     EXPECT_EQ(fs::status(path).permissions(), mode);
     EXPECT_EQ(entries(s.dir), 2u);
   }

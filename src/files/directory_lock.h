@@ -3,7 +3,9 @@
 // the working directory: exclusive for whoever may change the files there,
 // shared for those that only read them, so that readers share and a writer
 // is alone. Taking it waits until it is granted (another session holds it
-// for as long as one load or save takes).
+// for as long as one load or save takes); a wait of more than a second is
+// told on standard error, once, as "<program>: " + kWaitingLine. A deferred
+// SIGTERM or hang-up (console/terminal.h) ends the wait: SignalEnding.
 //
 // The lock file holds nothing and stays once made: it is created empty when
 // missing (mode 0644 less the umask) and opened read-only, which is all that
@@ -19,6 +21,8 @@
 #include <string>
 
 namespace morva {
+
+inline constexpr const char* kWaitingLine = "another session holds the data in this directory; waiting for it";
 
 class DirectoryLock {
  public:

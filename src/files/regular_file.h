@@ -11,11 +11,11 @@
 namespace morva {
 
 // Opens `name` with `flags` (and `mode` when they create), O_CLOEXEC,
-// O_NOCTTY and O_NONBLOCK added, and returns the descriptor of a regular
-// file (a symbolic link is followed to one). -1 with errno set when the open
-// fails (a missing file, say). Something else in the file's place is never
-// opened when it is there before the call: a directory is the stop of EISDIR
-// ("Is a directory"), anything else notRegularFileStop.
+// O_NOCTTY, O_NONBLOCK and O_NOFOLLOW added, and returns the descriptor of a
+// regular file. -1 with errno set when the open fails (a missing file, say).
+// Something else in the file's place is never opened: a directory is the
+// stop of EISDIR ("Is a directory"), anything else (a symbolic link, even to
+// a regular file or to nothing, a device, a FIFO) notRegularFileStop.
 int openRegularFile(const std::string& name, int flags, mode_t mode = 0);
 
 }  // namespace morva

@@ -1,6 +1,11 @@
 #include "main/main_program.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "console/stop.h"
+#include "control/control_record.h"
 #include "main/main_session.h"
 
 namespace morva {
@@ -59,6 +64,22 @@ ExtraOptions pointersToModules() {
     throw UsageError();  // an argument that is no option, or --demo alone
   };
   return options;
+}
+
+}  // namespace morva
+
+namespace morva {
+
+std::optional<std::string> dataDirectoryNote(const std::string& dir) {
+  const auto there = [](const char* name) {
+    struct stat st {};
+    return ::lstat(name, &st) == 0 || errno != ENOENT;
+  };
+  if (!there(kControlFileName)) return std::nullopt;
+  // The data files as the analysis module keeps them (plan/data_files.h).
+  for (const char* name : {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT"})
+    if (there(name)) return std::nullopt;
+  return "TOLVER: " + dir + " holds no persons: only a control record";
 }
 
 }  // namespace morva

@@ -2,6 +2,9 @@
 // hand-over to the modules program and the exit.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "console/console.h"
 #include "console/program_run.h"
 
@@ -15,5 +18,11 @@ void runMainProgram(Console& console);
 // made by TOLVERM: TOLVERM --report", status 64) instead of the usage line
 // alone; the others alone are the usage line. --help does not list them.
 ExtraOptions pointersToModules();
+
+// For a data directory `dir` named on the command line, now the working
+// directory: "TOLVER: DIR holds no persons: only a control record" when it
+// holds the control record and none of the data files (a set kept of a
+// session that had none, say); nothing otherwise.
+std::optional<std::string> dataDirectoryNote(const std::string& dir);
 
 }  // namespace morva

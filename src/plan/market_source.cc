@@ -1,16 +1,10 @@
 #include "plan/market_source.h"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "plan/philox.h"
+#include "plan/worker_pool.h"
 
 namespace morva {
 
@@ -30,50 +24,12 @@ double signedUnit(std::uint64_t bits) { return (double(bits >> 11) + 0.5) * 0x1.
 // rest are 0, so that no row can go on without end.
 constexpr std::uint64_t kMostBlocksARow = 64;
 
-constexpr int kMostThreads = 16;
-
-int threadsFor(int threads) {
-  if (threads > 0) return threads;
-  cpu_set_t set;
-  int cpus = 0;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
-  if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus, 1, kMostThreads);
-}
-
-// Runs fill(first, end) over paths 0 to paths - 1 in runs, on up to
-// `threads` threads with the calling one. A thread the system refuses
-// leaves the work to those there are; the first exception of any of them
-// is thrown here once all have stopped.
+// Fills paths in runs of a few hundred on the market paths' worker threads.
 template <class Fill>
 void inRuns(int paths, int threads, const Fill& fill) {
   constexpr int kPathsARun = 256;
   const int runs = (paths + kPathsARun - 1) / kPathsARun;
-  std::atomic<int> next{0};
-  std::exception_ptr failure;
-  std::mutex failing;
-  const auto work = [&] {
-    try {
-      for (int run = next.fetch_add(1); run < runs; run = next.fetch_add(1))
-        fill(run * kPathsARun, std::min(paths, (run + 1) * kPathsARun));
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failing);
-      if (!failure) failure = std::current_exception();
-      next.store(runs);
-    }
-  };
-  std::vector<std::thread> helpers;
-  const int wanted = std::min(threadsFor(threads), runs) - 1;
-  try {
-    helpers.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
-    for (int i = 0; i < wanted; ++i) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads: the work is shared among those started.
-  } catch (const std::bad_alloc&) {
-  }
-  work();
-  for (std::thread& helper : helpers) helper.join();
-  if (failure) std::rethrow_exception(failure);
+  inParallel(runs, threads, [&](int run) { fill(run * kPathsARun, std::min(paths, (run + 1) * kPathsARun)); });
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ CsvExport exportCsv(const PlanningData& data, const ReportDate& date) {
       else
         result = ComputeResult::ResultNotFinite;
     }
-    // The name as the screen shows it: valid UTF-8 in the CSV and on
-    // standard error alike.
-    const std::string name = utf8Shown(displayName(person, n));
+    // Valid UTF-8 both: in the CSV a byte that is not UTF-8 is U+FFFD, as
+    // in the report and the JSON; on standard error "?", as on the screen.
+    const std::string name = utf8Replaced(displayName(person, n));
     if (result != ComputeResult::Computed) {
-      out.refusals += "person " + std::to_string(n) + " (" + name +
+      out.refusals += "person " + std::to_string(n) + " (" + utf8Shown(displayName(person, n)) +
                       "): **** PLAN CAN NOT BE COMPUTED ****: " + refusalText(result) + "\n";
       continue;
     }

@@ -217,7 +217,8 @@ TEST(CsvExport, NamesAreQuotedAndNeverFormulas) {
 }
 
 // The CSV is valid UTF-8: a name's characters stay, a byte that is not
-// UTF-8 is "?" as on the screen, in the CSV and in a refusal's line alike.
+// UTF-8 is U+FFFD as in the report and the JSON; a refusal's line on
+// standard error shows it as "?", as the screen does.
 TEST(CsvExport, NamesAreValidUtf8) {
   PlanningData data;
   float spare = 0;
@@ -227,7 +228,7 @@ TEST(CsvExport, NamesAreValidUtf8) {
   const CsvExport out = exportCsv(data, kDate);
   const auto records = readCsv(out.csv);
   EXPECT_EQ(records[1][1], "Zoë Brontë");
-  EXPECT_EQ(records.back()[1], "Andr? L?");
+  EXPECT_EQ(records.back()[1], "Andr\uFFFD L\uFFFD");
   data.person(2).collegeCount = 7;
   EXPECT_EQ(exportCsv(data, kDate).refusals.substr(0, 21), "person 2 (Andr? L?): ");
 }

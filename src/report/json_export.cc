@@ -127,10 +127,10 @@ void writeRisk(JsonWriter& json, const PersonRisk& risk, const FamilyOnMarket& c
 }
 
 // A name as entered, its trailing blanks dropped, a byte that is not UTF-8
-// as "?" as the screen shows it.
+// as U+FFFD as every output writes it.
 std::string enteredName(std::string name) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  return utf8Shown(name);
+  return utf8Replaced(name);
 }
 
 // The plan as entered on the screens (items B to K), whether or not it can
@@ -163,8 +163,8 @@ void writePerson(JsonWriter& json, const Person& p, const PersonPlan& entered, c
   const PersonRisk& risk = chosen.risks[k];
   json.beginObject();
   json.key("number").integer(p.number);
-  // The name as the screen shows it: a byte that is not UTF-8 as "?".
-  json.key("name").string(utf8Shown(displayName(p.plan, p.number)));
+  // A byte of the name that is not UTF-8 as U+FFFD, as in the report.
+  json.key("name").string(utf8Replaced(displayName(p.plan, p.number)));
   json.key("computable").boolean(p.computed());
   writeEnteredPlan(json, entered);
   if (!p.computed()) {

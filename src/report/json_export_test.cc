@@ -445,7 +445,7 @@ TEST(JsonExport, ThePlanIsWrittenAsEntered) {
        },
        false,
        "{\"growth_rate\": 10,\"current_fund\": null,\"lump_sum\": 0.00,\"lump_sum_year\": 0,"
-       "\"monthly_deposit\": 0.00,\"monthly_start\": 0,\"colleges\": [{\"name\": \"Zo?\", "
+       "\"monthly_deposit\": 0.00,\"monthly_start\": 0,\"colleges\": [{\"name\": \"Zo\xEF\xBF\xBD\", "
        "\"start_age\": 18, \"years\": 4, \"cost_today\": 4000.00, \"inflation\": 5}]}"},
       {"no college", [](PersonPlan& p) { p.collegeCount = 0; }, true,
        "{\"growth_rate\": 10,\"current_fund\": 5000.00,\"lump_sum\": 0.00,\"lump_sum_year\": 0,"
@@ -551,7 +551,7 @@ TEST(JsonExport, HostileNamesReadBackAsTheyAreShown) {
       {"\"}], \"persons\": [", "\"}], \"persons\": ["},
       {"back\\slash", "back\\slash"},
       {"line\nfeed\x01\x1b[2J", "line\nfeed\x01\x1b[2J"},
-      {"Zo\xeb", "Zo?"},  // as the screens show a byte that is not UTF-8
+      {"Zo\xeb", "Zo\xEF\xBF\xBD"},  // U+FFFD for a byte that is not UTF-8, as in the report
       {"\xe2\x80\xa8", "\xe2\x80\xa8"},
       {"", "Person 1"},
       {"Ann   ", "Ann"},
