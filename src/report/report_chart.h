@@ -23,8 +23,9 @@ namespace morva::report {
 inline constexpr double kChartWidth = 720;
 inline constexpr double kChartHeight = 210;
 inline constexpr double kFamilyChartHeight = 160;
-// The charts' text, in the drawing's units: 13 of its 720 across.
-inline constexpr double kChartFontSize = 13;
+// The charts' text, in the drawing's units: 17 of its 720 across, so that a
+// chart printed 32 mm high still shows it at 7 pt.
+inline constexpr double kChartFontSize = 17;
 
 // The chart's colours, which the legend's swatches show too.
 struct ChartColours {

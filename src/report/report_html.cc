@@ -38,11 +38,11 @@ p.summary { font-size: 11pt; }
 p.lead { font-size: 9pt; color: #333; }
 div.choices { display: flex; flex-wrap: wrap; gap: 2mm 5mm; align-items: flex-start; }
 table.chances { font-size: 8.5pt; }
-table.chances td.words { color: #333; font-style: italic; }
+table.chances span.words { color: #333; font-style: italic; }
+table.chances td.chance { white-space: nowrap; }
 div.icons { display: flex; flex-wrap: wrap; gap: 2mm 4mm; }
-figure.icons { margin: 0; width: 30mm; font-size: 7.5pt; }
-figure.icons svg { width: 26mm; height: 26mm; display: block; }
-figure.icons figcaption { margin-top: 0.5mm; }
+figure.icons { margin: 0; width: 26mm; font-size: 7.5pt; }
+figure.icons svg { width: 22mm; height: 22mm; display: block; }
 p.shortfall { font-size: 9pt; }
 p.screens { font-size: 8pt; color: #444; margin: 0 0 2mm; }
 figure.chart { margin: 0 0 1mm; }
@@ -68,6 +68,7 @@ table.grid span.mark { display: block; font-size: 6.5pt; color: #1f5fa8; font-we
 table.chances th { font-weight: normal; }
 table.chances th.col { font-weight: bold; }
 p.note { font-size: 7pt; color: #555; margin: 0.5mm 0 0; }
+div.facts p.note, div.facts h3 { width: 0; min-width: 100%; }
 table.years { width: 100%; font-size: 9pt; }
 table.years td:first-child, table.years th:first-child, table.yearly td:first-child, table.yearly th:first-child {
   position: sticky; left: 0; background: #fff; white-space: nowrap; }
@@ -88,7 +89,8 @@ div.whatif { border: 1px dashed #1f5fa8; padding: 1.5mm 3mm; margin: 1mm 0 0; ba
 div.whatif label { display: inline-block; margin: 0 4mm 1mm 0; white-space: nowrap; }
 div.whatif input { width: 7em; font: inherit; }
 div.whatif output { font-weight: bold; white-space: nowrap; }
-div.method { border-top: 2px solid #1f5fa8; margin-top: 3mm; padding-top: 1mm; font-size: 8pt; }
+div.method { font-size: 9pt; max-width: 150mm; }
+div.method h3 { font-size: 11pt; }
 div.method p { margin: 0 0 1mm; }
 @page { margin: 10mm; }
 @media screen and (max-width: 640px) {
@@ -98,6 +100,10 @@ div.method p { margin: 0 0 1mm; }
   table.totals { font-size: 7.5pt; }
   table.totals th, table.totals td { padding: 0.6pt 2pt; }
   table.totals td:nth-child(2) { word-break: break-word; }
+  table.chances { font-size: 8pt; }
+  table.chances th, table.chances td { padding: 0.6pt 2pt; }
+  table.chances td.chance { white-space: normal; }
+  table.chances span.words { display: block; }
 }
 @media print {
   body { max-width: none; padding: 0; font-size: 8pt; line-height: 1.15; }
@@ -108,21 +114,26 @@ div.method p { margin: 0 0 1mm; }
   div.whatif { display: none; }
   h2 { font-size: 12pt; margin: 0 0 1mm; }
   div.decision { padding: 1mm 3mm; margin: 0 0 1mm; }
-  div.decision p { margin: 0 0 0.6mm; }
+  div.decision p { margin: 0 0 0.3mm; }
   p.summary { font-size: 9pt; }
   p.lead, p.shortfall { font-size: 8pt; }
   table.chances { font-size: 7.5pt; }
-  figure.icons { width: 19mm; font-size: 7pt; }
-  figure.icons svg { width: 17mm; height: 17mm; }
+  div.choices { flex-wrap: nowrap; }
+  div.icons { flex-direction: row; flex-wrap: nowrap; }
+  figure.icons { width: 24mm; font-size: 6.5pt; line-height: 1.05; }
+  figure.icons svg { width: 12mm; height: 12mm; }
+  div.sensitivity h3 { font-size: 8.5pt; }
+  div.facts { flex-wrap: nowrap; justify-content: space-between; }
+  div.facts > div { flex: 0 0 auto; }
   p.screens { font-size: 7pt; margin: 0 0 1mm; }
-  figure.chart svg { max-height: 40mm; }
+  figure.chart svg { max-height: 32mm; }
   p.legend { margin: 0 0 1mm; font-size: 7.5pt; }
   table.assumptions, table.colleges, table.grid, table.costs { font-size: 7.5pt; }
   th, td { padding: 0.2pt 4pt; }
   div.facts { margin-bottom: 1mm; }
-  table.years { font-size: 9pt; line-height: 1.05; }
+  table.years { font-size: 9pt; line-height: 1; }
   table.years td, table.years th { padding: 0 4pt; }
-  div.method { font-size: 7pt; }
+  div.method { font-size: 8.5pt; }
 }
 )";
 
@@ -263,11 +274,11 @@ std::string fixedSentence(const PersonAnalysis& a) {
   const std::string rate = percent(a.plan.growthRate);
   if (!showsDollars(a.lumpSumNow))
     return "As it stands the plan pays every bill if the fund earns " + rate + " every year; it does so in " +
-           ofHundred(r.chanceAsPlanned) + " of the futures.";
+           ofHundred(r.chanceAsPlanned) + " of them.";
   std::string text = "The fixed-rate figure, " + dollars(a.lumpSumNow) + " now";
   if (showsCents(a.monthlyFromNow)) text += " or " + dollarsAndCents(a.monthlyFromNow) + " a month";
   text += ", pays every bill only if the fund earns exactly " + rate + " every year: in " +
-          ofHundred(r.chanceWithLumpSumNeeded) + " of the futures with the lump sum";
+          ofHundred(r.chanceWithLumpSumNeeded) + " of them with the lump sum";
   if (showsCents(a.monthlyFromNow))
     text += ", in " + ofHundred(r.chanceWithMonthlyNeeded) + " with the monthly deposit";
   return text + ".";
@@ -297,51 +308,67 @@ std::string screensSentence(const PersonAnalysis& a, const ReportDate& date) {
       dollars(a.plan.lumpSumNeeded) + " now or " + dollarsAndCents(a.plan.monthlyDepositNeeded) + " a month";
   if (a.firstRowMonths != 12)
     return "The planning screens count this school year as a whole year from September " +
-           std::to_string(firstFall(date)) + ": " + figures + ". This report counts the " +
-           std::to_string(a.firstRowMonths) + " months from " + monthYear(date.month, date.year) + " to August " +
-           std::to_string(firstFall(date) + 1) + ".";
+           std::to_string(firstFall(date)) + ": " + figures + "; this report counts its " +
+           std::to_string(a.firstRowMonths) + " months from " + monthYear(date.month, date.year) + ".";
   return "The planning screens show " + figures +
          ", the monthly deposit worked out by their own formula rather than on the year rows to the cent.";
 }
 
-struct Choice {
-  const char* cls;
-  std::string label;
-  double chance;
-};
+void chanceCell(HtmlWriter& w, double chance) {
+  w.open("td", {{"class", "chance"}}).element("span", {{"class", "pct"}}, chanceText(chance)).text(" ");
+  w.element("span", {{"class", "words"}}, chanceWords(chance)).close();
+}
 
+// The chance of each choice: as planned, the fixed-rate figures, and the
+// amounts for 3 of 4 and 9 of 10, each as a lump sum now or a monthly
+// deposit from now.
 void writeChances(HtmlWriter& w, const PersonAnalysis& a) {
   const PersonRisk& r = *a.risk;
-  std::vector<Choice> choices = {{"as-planned", "As the plan stands", r.chanceAsPlanned}};
-  if (showsDollars(a.lumpSumNow))
-    choices.push_back({"with-lump-sum", "With " + dollars(a.lumpSumNow) + " added now", r.chanceWithLumpSumNeeded});
-  if (showsCents(a.monthlyFromNow))
-    choices.push_back(
-        {"with-monthly", "Saving " + dollarsAndCents(a.monthlyFromNow) + " a month more", r.chanceWithMonthlyNeeded});
-  const double lump75 = shownLumpSum(r.lumpSumFor75), lump90 = shownLumpSum(r.lumpSumFor90);
-  const double monthly75 = shownMonthly(r.monthlyFor75), monthly90 = shownMonthly(r.monthlyFor90);
-  if (showsDollars(lump75))
-    choices.push_back({"lump-75", "With " + dollars(lump75) + " added now", r.chanceWithLumpSum(lump75)});
-  if (showsDollars(lump90))
-    choices.push_back({"lump-90", "With " + dollars(lump90) + " added now", r.chanceWithLumpSum(lump90)});
-  if (showsDollars(monthly75))
-    choices.push_back({"monthly-75", "Saving " + dollars(monthly75) + " a month more", r.chanceWithMonthly(monthly75)});
-  if (showsDollars(monthly90))
-    choices.push_back({"monthly-90", "Saving " + dollars(monthly90) + " a month more", r.chanceWithMonthly(monthly90)});
   w.open("table", {{"class", "chances"}}).open("tr");
   w.element("th", {{"class", "col"}}, "Choice");
-  w.element("th", {{"class", "col num"}}, "Every bill paid");
-  w.element("th", {{"class", "col"}}, "").close().markup("\n");
-  for (const Choice& c : choices) {
-    w.open("tr", {{"class", std::string("choice ") + c.cls}}).element("th", c.label);
-    w.element("td", {{"class", "num chance"}}, chanceText(c.chance));
-    w.element("td", {{"class", "words"}}, chanceWords(c.chance)).close().markup("\n");
-  }
+  w.element("th", {{"class", "col num"}}, "Added now");
+  w.element("th", {{"class", "col"}}, "Every bill paid");
+  w.element("th", {{"class", "col num"}}, "Or a month more");
+  w.element("th", {{"class", "col"}}, "Every bill paid").close().markup("\n");
+  w.open("tr", {{"class", "choice as-planned"}}).element("th", "As the plan stands");
+  cell(w, "", "num");
+  chanceCell(w, r.chanceAsPlanned);
+  cell(w, "", "num");
+  cell(w, "");
+  w.close().markup("\n");
+  const auto row = [&](const char* cls, const std::string& label, double lump, bool lumpShown, double lumpChance,
+                       const std::string& monthly, bool monthlyShown, double monthlyChance) {
+    if (!lumpShown && !monthlyShown) return;
+    w.open("tr", {{"class", std::string("choice ") + cls}}).element("th", label);
+    if (lumpShown) {
+      amountCell(w, lump);
+      chanceCell(w, lumpChance);
+    } else {
+      cell(w, "", "num");
+      cell(w, "");
+    }
+    if (monthlyShown) {
+      cell(w, monthly, "num");
+      chanceCell(w, monthlyChance);
+    } else {
+      cell(w, "", "num");
+      cell(w, "");
+    }
+    w.close().markup("\n");
+  };
+  row("fixed-rate", "The fixed-rate figure", a.lumpSumNow, showsDollars(a.lumpSumNow), r.chanceWithLumpSumNeeded,
+      dollarsAndCents(a.monthlyFromNow), showsCents(a.monthlyFromNow), r.chanceWithMonthlyNeeded);
+  const double lump75 = shownLumpSum(r.lumpSumFor75), lump90 = shownLumpSum(r.lumpSumFor90);
+  const double monthly75 = shownMonthly(r.monthlyFor75), monthly90 = shownMonthly(r.monthlyFor90);
+  row("for-75", "For 3 of 4", lump75, showsDollars(lump75), r.chanceWithLumpSum(lump75), dollars(monthly75),
+      showsDollars(monthly75), r.chanceWithMonthly(monthly75));
+  row("for-90", "For 9 of 10", lump90, showsDollars(lump90), r.chanceWithLumpSum(lump90), dollars(monthly90),
+      showsDollars(monthly90), r.chanceWithMonthly(monthly90));
   w.close().markup("\n");
 }
 
 void iconFigure(HtmlWriter& w, const char* cls, double chance, const std::string& with) {
-  const std::string caption = with + ": " + ofHundred(chance) + " futures pay every bill";
+  const std::string caption = with + ": " + ofHundred(chance) + " paid";
   w.open("figure", {{"class", std::string("icons ") + cls}});
   iconArraySvg(w, static_cast<int>(std::llround(chance * 100)), caption);
   w.element("figcaption", caption).close().markup("\n");
@@ -403,22 +430,21 @@ void writeDecision(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& dat
   }
   const PersonRisk& r = *a.risk;
   const std::string name = displayName(a.plan, a.number);
-  w.element("p", {{"class", "lead"}},
-            possessive(name) + " " + collegeSpan(a, date) + ". The plan was tried on " +
-                dollars(double(r.lumpSumNeeded.size())).substr(1) + " possible futures of the market.")
-      .markup("\n");
   w.element("p", {{"class", "summary"}}, riskSentence(a, date)).markup("\n");
-  w.element("p", {{"class", "fixed"}}, fixedSentence(a)).markup("\n");
+  w.element("p", {{"class", "lead"}},
+            possessive(name) + " " + collegeSpan(a, date) + ", tried on " +
+                dollars(double(r.lumpSumNeeded.size())).substr(1) + " possible futures of the market. " +
+                fixedSentence(a))
+      .markup("\n");
   w.open("div", {{"class", "choices"}});
   writeChances(w, a);
   w.open("div", {{"class", "icons"}});
   const double lump90 = shownLumpSum(r.lumpSumFor90);
   if (showsDollars(a.lumpSumNow))
-    iconFigure(w, "fixed-rate", r.chanceWithLumpSumNeeded, "With " + dollars(a.lumpSumNow) + " added now");
+    iconFigure(w, "fixed-rate", r.chanceWithLumpSumNeeded, dollars(a.lumpSumNow) + " now");
   else
-    iconFigure(w, "fixed-rate", r.chanceAsPlanned, "As the plan stands");
-  if (showsDollars(lump90))
-    iconFigure(w, "for-90", r.chanceWithLumpSum(lump90), "With " + dollars(lump90) + " added now");
+    iconFigure(w, "fixed-rate", r.chanceAsPlanned, "As planned");
+  if (showsDollars(lump90)) iconFigure(w, "for-90", r.chanceWithLumpSum(lump90), dollars(lump90) + " now");
   w.close().close().markup("\n");
   w.element("p", {{"class", "shortfall"}}, shortfallSentence(a, date)).markup("\n");
   writeWhatIf(w, a);
@@ -506,12 +532,8 @@ void writeGrid(HtmlWriter& w, const PersonAnalysis& a) {
   w.open("div", {{"class", "sensitivity"}})
       .element("h3", "If the fund grows faster or slower, or costs rise faster or slower")
       .markup("\n");
-  w.open("div", {{"class", "scroll"}})
-      .open("table", {{"class", "grid"}})
-      .open("tr", {{"class", "head"}})
-      .element("th", "");
-  w.element("th", {{"class", "num"}, {"colspan", "3"}}, "College inflation").close().markup("\n");
-  w.open("tr", {{"class", "head"}}).element("th", "Growth");
+  w.open("div", {{"class", "scroll"}}).open("table", {{"class", "grid"}}).open("tr", {{"class", "head"}});
+  w.element("th", "Growth \u2193 College inflation \u2192");
   for (float step : kInflationSteps) w.element("th", {{"class", "num"}}, inflationHead(a.plan, step));
   w.close().markup("\n");
   bool replaced = false;
@@ -536,9 +558,7 @@ void writeGrid(HtmlWriter& w, const PersonAnalysis& a) {
   }
   w.close().close().markup("\n");
   w.open("p", {{"class", "note"}})
-      .text(
-          "Each cell: the lump sum now, and below it the monthly deposit from now, that pay every bill at that "
-          "growth rate and college inflation, every year alike.");
+      .text("Each cell: the lump sum now, or the monthly deposit from now, that pays every bill.");
   if (replaced) w.text(" * A growth rate of 0 is computed as 1%.");
   w.close().close().markup("\n");
 }
@@ -935,9 +955,13 @@ void writeFamily(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const Re
                 monthYear(date.month, date.year) + " are the fixed-rate figures of each person's page.")
       .markup("\n");
   writeTodaysCosts(w, all);
+  w.close().markup("\n");
+  // How the figures are made: the report's last printed page.
   std::size_t whatIfPaths = 0;
   for (const PersonAnalysis& a : all)
     if (hasWhatIf(a)) whatIfPaths = a.risk->whatIfStart.size() - 1;
+  w.open("section", {{"class", "method"}, {"id", "how"}}).markup("\n");
+  writeRunner(w, date, source, "how the figures are made");
   writeMethod(w, date, model, whatIfPaths);
   w.close().markup("\n");
 }
@@ -1087,10 +1111,11 @@ std::string summarySentence(const PersonAnalysis& a, const ReportDate& date) {
 std::string riskSentence(const PersonAnalysis& a, const ReportDate& date) {
   const PersonRisk& r = *a.risk;
   const double lump = shownLumpSum(r.lumpSumFor90), monthly = shownMonthly(r.monthlyFor90);
-  if (!std::isfinite(lump)) return "No lump sum added now pays every bill in 9 of 10 of them.";
+  if (!std::isfinite(lump)) return "No lump sum added now pays every bill in 9 of 10 possible futures of the market.";
   if (!showsDollars(lump))
-    return "The plan as it stands pays every bill in 9 of 10 of them or more; nothing more is needed.";
-  std::string text = "To pay every bill in 9 of 10 of them, add " + dollars(lump) + " now";
+    return "The plan as it stands pays every bill in 9 of 10 possible futures of the market or more; nothing more is "
+           "needed.";
+  std::string text = "To pay every bill in 9 of 10 possible futures of the market, add " + dollars(lump) + " now";
   if (showsDollars(monthly)) text += ", or save " + dollars(monthly) + " a month " + monthlySpan(a, date);
   return text + ", on top of " + onTopOf(a) + ".";
 }

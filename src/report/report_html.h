@@ -52,7 +52,8 @@ std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketMod
 std::string summarySentence(const PersonAnalysis& analysis, const ReportDate& date);
 
 // What it takes to pay every bill in 9 of 10 of the futures of the market,
-// as plain text, e.g. "To pay every bill in 9 of 10 of them, add $25,600 now,
+// as plain text, e.g. "To pay every bill in 9 of 10 possible futures of the
+// market, add $25,600 now,
 // or save $222 a month from December 2026 to August 2037 on top of the $50.00
 // a month already planned." The 90% amounts are rounded up: a lump sum to
 // the $100, a deposit to the dollar, as the page's table shows them.

@@ -717,24 +717,36 @@ TEST(ReportRisk, TheSectionsShowTheFiguresOfThePaths) {
     // sentence rounds them, and paying in at least 90% of the paths.
     const double lump90 = shownLumpSum(r.lumpSumFor90), monthly90 = shownMonthly(r.monthlyFor90);
     for90.push_back(lump90);
+    // A chance cell: the percent and its words.
+    const auto expectChance = [&](const std::string& text, double chance, const std::string& what) {
+      EXPECT_EQ(between(text, "<span class=\"pct\">", "</span>"), std::to_string(std::llround(chance * 100)) + " %")
+          << at << what;
+      EXPECT_EQ(between(text, "<span class=\"words\">", "</span>"), chanceWords(chance)) << at << what;
+    };
+    const auto asPlanned = tableRows(page, "chances", "choice as-planned");
+    ASSERT_EQ(asPlanned.size(), 1u) << at;
+    expectChance(asPlanned[0][2], r.chanceAsPlanned, "as planned");
     struct Row {
       const char* cls;
-      std::string label;
-      double chance;
+      double lump, lumpChance;
+      std::string monthly;
+      double monthlyChance;
     };
+    const double lump75 = shownLumpSum(r.lumpSumFor75), monthly75 = shownMonthly(r.monthlyFor75);
     const Row rows[] = {
-        {"as-planned", "As the plan stands", r.chanceAsPlanned},
-        {"with-lump-sum", "With " + dollars(a.lumpSumNow) + " added now", r.chanceWithLumpSumNeeded},
-        {"with-monthly", "Saving " + dollarsAndCents(a.monthlyFromNow) + " a month more", r.chanceWithMonthlyNeeded},
-        {"lump-90", "With " + dollars(lump90) + " added now", r.chanceWithLumpSum(lump90)},
-        {"monthly-90", "Saving " + dollars(monthly90) + " a month more", r.chanceWithMonthly(monthly90)},
+        {"fixed-rate", a.lumpSumNow, r.chanceWithLumpSumNeeded, dollarsAndCents(a.monthlyFromNow),
+         r.chanceWithMonthlyNeeded},
+        {"for-75", lump75, r.chanceWithLumpSum(lump75), dollars(monthly75), r.chanceWithMonthly(monthly75)},
+        {"for-90", lump90, r.chanceWithLumpSum(lump90), dollars(monthly90), r.chanceWithMonthly(monthly90)},
     };
     for (const Row& row : rows) {
       const auto found = tableRows(page, "chances", std::string("choice ") + row.cls);
       ASSERT_EQ(found.size(), 1u) << at << row.cls;
-      EXPECT_EQ(found[0][0], htmlEscape(row.label)) << at << row.cls;
-      EXPECT_EQ(found[0][1], std::to_string(std::llround(row.chance * 100)) + " %") << at << row.cls;
-      EXPECT_EQ(found[0][2], chanceWords(row.chance)) << at << row.cls;
+      ASSERT_EQ(found[0].size(), 5u) << at << row.cls;
+      EXPECT_EQ(found[0][1], dollars(row.lump)) << at << row.cls;
+      expectChance(found[0][2], row.lumpChance, std::string(row.cls) + " lump sum");
+      EXPECT_EQ(found[0][3], row.monthly) << at << row.cls;
+      expectChance(found[0][4], row.monthlyChance, std::string(row.cls) + " monthly");
     }
     EXPECT_GE(r.chanceWithLumpSum(lump90), 0.9) << at;
     EXPECT_GE(r.chanceWithMonthly(monthly90), 0.9) << at;
@@ -790,7 +802,7 @@ TEST(ReportRisk, TheSectionsShowTheFiguresOfThePaths) {
   EXPECT_EQ(chances[1][1], chanceText(familyChance(risks, fixed)));
   EXPECT_EQ(chances[2][1], chanceText(familyChance(risks, for90)));
   // The method at the end, with the model's own figures.
-  const std::string method = between(all.back(), "<div class=\"method\" id=\"method\">", "</div>");
+  const std::string method = between(html, "<div class=\"method\" id=\"method\">", "</div>");
   for (const char* piece : {"300 market paths", "volatility", "15.00% a year", "The seed, 4711,",
                             "December 2026 to August 2027, 9 months", "not guarantees of future results",
                             "do not reflect actual investment results", "hypothetical", "financial aid", "loans"})
@@ -807,9 +819,9 @@ TEST(ReportRisk, NoVolatilityPaysWithTheFixedRateFigures) {
   const std::string html = reportHtml(demo(), {2027, 1, 15}, "the demonstration sample", MarketModel{0, 200, 1});
   for (int n = 1; n <= 2; ++n) {
     const std::string page = pages(html)[n - 1];
-    EXPECT_EQ(tableRows(page, "chances", "choice with-lump-sum").at(0)[1], "100 %") << n;
-    EXPECT_EQ(tableRows(page, "chances", "choice with-monthly").at(0)[1], "100 %") << n;
-    EXPECT_EQ(tableRows(page, "chances", "choice with-lump-sum").at(0)[2], "virtually certain") << n;
+    const auto fixed = tableRows(page, "chances", "choice fixed-rate").at(0);
+    EXPECT_EQ(fixed[2], "<span class=\"pct\">100 %</span> <span class=\"words\">virtually certain</span>") << n;
+    EXPECT_EQ(fixed[4], "<span class=\"pct\">100 %</span> <span class=\"words\">virtually certain</span>") << n;
     EXPECT_NE(page.find("no future of the market falls short"), std::string::npos) << n;
   }
 }
@@ -830,20 +842,26 @@ TEST(ReportRisk, Sentences) {
   const double endless = std::numeric_limits<double>::infinity();
   const Case cases[] = {
       {"Mary", 25501, 221.2, 0, 11,
-       "To pay every bill in 9 of 10 of them, add $25,600 now, or save $222 a month from December 2026 to August 2037, "
+       "To pay every bill in 9 of 10 possible futures of the market, add $25,600 now, or save $222 a month from "
+       "December 2026 to August 2037, "
        "on top of what is already planned."},
       {"saving already", 25500, 221, 50, 11,
-       "To pay every bill in 9 of 10 of them, add $25,500 now, or save $221 a month from December 2026 to August 2037, "
+       "To pay every bill in 9 of 10 possible futures of the market, add $25,500 now, or save $221 a month from "
+       "December 2026 to August 2037, "
        "on top of the $50.00 a month already planned."},
       {"funded", 0, 0, 0, 11,
-       "The plan as it stands pays every bill in 9 of 10 of them or more; nothing more is needed."},
+       "The plan as it stands pays every bill in 9 of 10 possible futures of the market or more; nothing more is "
+       "needed."},
       {"college now", 1000, 90.01, 0, 0,
-       "To pay every bill in 9 of 10 of them, add $1,000 now, or save $91 a month from December 2026 to August 2027, "
+       "To pay every bill in 9 of 10 possible futures of the market, add $1,000 now, or save $91 a month from December "
+       "2026 to August 2027, "
        "on "
        "top of what is already planned."},
       {"no monthly helps", 1000, endless, 0, 0,
-       "To pay every bill in 9 of 10 of them, add $1,000 now, on top of what is already planned."},
-      {"nothing helps", endless, endless, 0, 11, "No lump sum added now pays every bill in 9 of 10 of them."},
+       "To pay every bill in 9 of 10 possible futures of the market, add $1,000 now, on top of what is already "
+       "planned."},
+      {"nothing helps", endless, endless, 0, 11,
+       "No lump sum added now pays every bill in 9 of 10 possible futures of the market."},
   };
   for (const Case& c : cases) {
     mary.firstCollegeRow = c.firstCollegeRow;
