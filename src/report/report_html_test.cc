@@ -263,9 +263,9 @@ TEST(ReportHtml, NamesTheScreensFiguresOnceWithWhy) {
   const std::string page = pages(reportHtml(data, {2027, 1, 15}, "the data files", kFewPaths))[0];
   const std::string figures =
       dollars(mary.lumpSumNeeded) + " now or " + dollarsAndCents(mary.monthlyDepositNeeded) + " a month";
-  EXPECT_NE(
-      page.find("The planning screens count this school year as a whole year from September 2026: " + figures + "."),
-      std::string::npos);
+  EXPECT_NE(page.find("The planning screens count this school year as a whole year from September 2026: " + figures +
+                      "; this report counts its 8 months from January 2027."),
+            std::string::npos);
   size_t times = 0;
   for (size_t at = page.find(dollars(mary.lumpSumNeeded)); at != std::string::npos;
        at = page.find(dollars(mary.lumpSumNeeded), at + 1))
