@@ -222,7 +222,9 @@ def check_what_if(directory, page, helper):
              ("p2-month=150", [0, 0, 0, 150]),
              ("p1-lump=7900&p2-lump=5600", [7900, 0, 5600, 0]),
              ("p1-lump=12000&p1-month=40&p2-lump=3000&p2-month=60", [12000, 40, 3000, 60]),
-             ("", [0, 0, 0, 0])]
+             ("", [0, 0, 0, 0]),
+             # What the page can not read counts as nothing added.
+             ("p1-lump=%&p1-month=50&p2-month=abc&p9-lump=5&x", [0, 50, 0, 0])]
     env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
     for fragment, extras in cases:
         run = subprocess.run([helper] + [str(x) for x in extras], env=env, capture_output=True, text=True, timeout=120)

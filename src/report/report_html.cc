@@ -1027,7 +1027,12 @@ constexpr const char* kWhatIfScript = R"(
     for (var i = 0; i < pairs.length; i++) {
       var kv = pairs[i].split("=");
       var input = /^p\d+-(lump|month)$/.test(kv[0]) ? document.getElementById(kv[0]) : null;
-      if (input && kv.length === 2) input.value = decodeURIComponent(kv[1]);
+      if (!input || kv.length !== 2) continue;
+      try {
+        input.value = decodeURIComponent(kv[1]);
+      } catch (e) {
+        input.value = "0";
+      }
     }
     update();
   }
