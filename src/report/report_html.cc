@@ -38,7 +38,7 @@ p.summary { font-size: 11pt; }
 p.lead { font-size: 9pt; color: #333; }
 div.choices { display: flex; flex-wrap: wrap; gap: 2mm 5mm; align-items: flex-start; }
 table.chances { font-size: 8.5pt; }
-table.chances span.words { color: #333; font-style: italic; }
+table.chances span.words, table.chances td.words { color: #333; font-style: italic; }
 table.chances td.chance { white-space: nowrap; }
 div.icons { display: flex; flex-wrap: wrap; gap: 2mm 4mm; }
 figure.icons { margin: 0; width: 26mm; font-size: 7.5pt; }
