@@ -15,7 +15,7 @@ namespace {
 constexpr double kLeft = 100;
 constexpr double kRight = 12;
 constexpr double kTop = 10;
-constexpr double kBottom = 42;
+constexpr double kBottom = 47;
 
 // A value fit for a coordinate: a damaged figure that is not finite counts 0.
 double finite(double v) { return std::isfinite(v) ? v : 0; }
@@ -195,13 +195,13 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
 
   w.element(
       "text",
-      {{"class", "xcaption"}, {"x", number(plotLeft - 22)}, {"y", number(s.plotBottom + 17)}, {"text-anchor", "end"}},
+      {{"class", "xcaption"}, {"x", number(plotLeft - 22)}, {"y", number(s.plotBottom + 23)}, {"text-anchor", "end"}},
       "Year");
   w.markup("\n");
   w.element("text",
             {{"class", "xcaption"},
              {"x", number(plotLeft - 22)},
-             {"y", number(s.plotBottom + 35)},
+             {"y", number(s.plotBottom + 41)},
              {"text-anchor", "end"},
              {"fill", "#555555"}},
             "Age");
@@ -213,12 +213,12 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
     if (t % every != 0 && t != rows - 1) continue;
     if (t != rows - 1 && t % every == 0 && rows - 1 - t < every && t != 0) continue;  // room for the last one
     const std::string x = number(xs[t]);
-    w.element("text", {{"class", "xyear"}, {"x", x}, {"y", number(s.plotBottom + 17)}, {"text-anchor", "middle"}},
+    w.element("text", {{"class", "xyear"}, {"x", x}, {"y", number(s.plotBottom + 23)}, {"text-anchor", "middle"}},
               std::to_string(firstYear + t));
     w.markup("\n");
     w.element(
         "text",
-        {{"class", "xage"}, {"x", x}, {"y", number(s.plotBottom + 35)}, {"text-anchor", "middle"}, {"fill", "#555555"}},
+        {{"class", "xage"}, {"x", x}, {"y", number(s.plotBottom + 41)}, {"text-anchor", "middle"}, {"fill", "#555555"}},
         plainNumber(double(a.plan.currentAge) + t));
     w.markup("\n");
   }
@@ -230,7 +230,7 @@ void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
   std::vector<double> values = {0};
   for (const FamilyYear& y : years) values.push_back(y.total);
   Scale s = scaleFor(values);
-  s.plotBottom = kFamilyChartHeight - 22;
+  s.plotBottom = kFamilyChartHeight - 28;
   const double plotLeft = kLeft, plotRight = kChartWidth - kRight;
   const double band = (plotRight - plotLeft) / count;
 
@@ -258,7 +258,7 @@ void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
       w.element("text",
                 {{"class", "xyear"},
                  {"x", number(x + band * 0.35)},
-                 {"y", number(s.plotBottom + 17)},
+                 {"y", number(s.plotBottom + 23)},
                  {"text-anchor", "middle"}},
                 std::to_string(year.year));
       w.markup("\n");
