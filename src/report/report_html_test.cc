@@ -801,6 +801,20 @@ TEST(ReportRisk, TheSectionsShowTheFiguresOfThePaths) {
   EXPECT_EQ(chances[0][1], chanceText(familyChance(risks, {0, 0})));
   EXPECT_EQ(chances[1][1], chanceText(familyChance(risks, fixed)));
   EXPECT_EQ(chances[2][1], chanceText(familyChance(risks, for90)));
+  // Why the family's chance with each 9-of-10 amount is lower, when it is.
+  const std::string family = between(all.back(), "<p class=\"family chance\">", "</p>");
+  EXPECT_EQ(family.find("That is fewer than 90 of 100") != std::string::npos,
+            std::llround(familyChance(risks, for90) * 100) < 90)
+      << family;
+  // The what-if: each person's controls and chance, the family's chance,
+  // hidden until the script shows them and never printed.
+  for (const char* id : {"id=\"p1-lump\"", "id=\"p1-month\"", "id=\"p1-whatif-chance\"", "id=\"p2-lump\"",
+                         "id=\"p2-month\"", "id=\"p2-whatif-chance\"", "id=\"family-whatif-chance\""})
+    EXPECT_EQ(elements(html, id, ">").size(), 1u) << id;
+  EXPECT_EQ(elements(html, "<div class=\"whatif\"", ">").size(), 3u);
+  EXPECT_EQ(elements(html, "<div class=\"whatif\"", ">").size(), elements(html, "hidden=\"hidden\"", ">").size());
+  EXPECT_NE(between(html, "@media print {", "\n}\n").find("div.whatif { display: none; }"), std::string::npos);
+
   // The method at the end, with the model's own figures.
   const std::string method = between(html, "<div class=\"method\" id=\"method\">", "</div>");
   for (const char* piece : {"300 market paths", "volatility", "15.00% a year", "The seed, 4711,",
