@@ -15,8 +15,10 @@
 //    every element closed in order (the void elements and the self-closing
 //    tags of the SVG excepted), no element that the HTML parser would close
 //    or move by itself (a block inside an open p, a cell outside a row, HTML
-//    inside the SVG), attributes in double quotes, each once; no script, no
-//    event handler, nothing fetched;
+//    inside the SVG), attributes in double quotes, each once; no script but
+//    the what-if's own (one inline script with no attribute, which fetches
+//    and imports nothing, and each person's paths as plain text of digits,
+//    "x", ":", "," and "|"), no event handler, nothing fetched;
 //  - every text is escaped: no raw ">" in text, no raw "<" or ">" in an
 //    attribute, every "&" starts a known character reference; and each
 //    person's name (and the first college's), when it is UTF-8 with no
@@ -358,6 +360,10 @@ class HtmlChecker {
   void open(const std::string& name, bool selfClosing, size_t start) {
     const bool svg = inSvg();
     const std::string parent = stack_.empty() ? std::string() : stack_.back();
+    if (name == "script" && !svg) {
+      script(start);
+      return;
+    }
     if (isOneOf(name, {"script", "iframe", "frame", "object", "embed", "link", "base", "form", "img"}))
       bad("<" + name + "> in a report with no script that fetches nothing", start);
     if (stack_.empty()) {
@@ -401,7 +407,29 @@ class HtmlChecker {
     stack_.push_back(name);
   }
 
+  // A script is raw text up to its end tag: the report's one inline script
+  // (no attribute), or a person's what-if paths as plain text.
+  void script(size_t start) {
+    const std::string tag = html_.substr(start, at_ - start);
+    const size_t end = html_.find("</script>", at_);
+    if (end == std::string::npos) bad("<script> not closed", start);
+    const std::string body = html_.substr(at_, end - at_);
+    if (tag == "<script>") {
+      if (scriptSeen_) bad("a second inline script", start);
+      scriptSeen_ = true;
+      for (const char* piece : {"fetch(", "XMLHttpRequest", "import", "http", "src", "eval(", "Function(", "<!--",
+                                "innerHTML", "document.write"})
+        if (body.find(piece) != std::string::npos) bad(std::string("the script uses ") + piece, start);
+    } else {
+      const std::string prefix = "<script type=\"text/plain\" class=\"whatif-paths\" data-person=\"";
+      if (tag.compare(0, prefix.size(), prefix) != 0) bad("a script that is not the report's own: " + tag, start);
+      if (body.find_first_not_of("0123456789x:,|") != std::string::npos) bad("what-if paths of other bytes", start);
+    }
+    at_ = end + std::strlen("</script>");
+  }
+
   const std::string& html_;
+  bool scriptSeen_ = false;
   size_t at_ = 0;
   std::vector<std::string> stack_;
   bool rootSeen_ = false;

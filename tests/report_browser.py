@@ -2,14 +2,25 @@
 """The plan report in a real browser.
 
 Headless Chromium prints the demonstration report and a report of ten
-persons of 31 rows to PDF, on Letter and on A4 paper: one page a person and
-the family page, the year table's figures at 9 pt at least. It also takes a
-screenshot of the demonstration report, in which the chart's lines and bars
-must show in their colours, and lays the ten persons' report out in a window
-420 pixels wide (a phone), where nothing may reach past the window's width.
+persons of 31 rows to PDF, on Letter and on A4 paper: one page a person, the
+family page and the page of how the figures are made, the year table's
+figures at 9 pt at least and the chart's text at 7 pt at least, the what-if
+left off. It also takes a screenshot of the demonstration report, in which
+the chart's lines and bars must show in their colours, and lays both reports
+out in windows 420, 800, 1280 and 1600 pixels wide: nothing may reach past
+the window, no table may be cut in its box from 800 up, at 420 the person's
+decision and every column of "Each person's figures" show without scrolling
+sideways (the year table may scroll in its box, its first column kept in
+view), and the chart's text stands 11 pixels high at least. Last, the
+demonstration report is opened with what-if amounts in its address's
+fragment, and the chances it shows must be the engine's own for the same
+amounts on the same paths, as the helper WHATIF_CHANCES (a program built for
+this test on the report's own analysis) works them out.
 
-Usage: report_browser.py TOLVERM [PNG_TO_KEEP]
+Usage: report_browser.py TOLVERM WHATIF_CHANCES [PNG_TO_KEEP]
 """
+import html
+import json
 import os
 import re
 import shutil
@@ -107,37 +118,139 @@ def pdf_pages(directory, page, paper):
     return pages
 
 
-def year_table_text_height(pdf):
-    """The height in points of the first year of the first page's year table."""
+def word_heights(pdf, word):
+    """The heights in points of every `word` on the first page."""
     text = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"], capture_output=True, text=True,
                           timeout=60).stdout
-    boxes = [(float(a), float(b)) for a, b in re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">2026<', text)]
-    if not boxes:
-        fail("no year 2026 on the first page of " + pdf)
-    top, bottom = max(boxes)  # the table's row, the last on the page
-    return bottom - top
+    pattern = r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">' + re.escape(word) + "<"
+    return [float(b) - float(a) for a, b in re.findall(pattern, text)]
 
 
-def scroll_width(directory, page, width):
-    """The page's scrolling width and the window's, laid out in a window `width` pixels wide."""
-    with open(page, encoding="utf-8") as f:
-        html = f.read()
-    probe = ('<script>document.body.setAttribute("data-widths", document.documentElement.scrollWidth + "x" + '
-             'window.innerWidth);</script></body>')
-    source = page[:-5] + "-phone.html"
-    with open(source, "w", encoding="utf-8") as f:
-        f.write(html.replace("</body>", probe))
+def year_table_text_height(pdf):
+    """The height in points of the first later year of the first page's year table ("2027–28")."""
+    heights = word_heights(pdf, "2027\u201328")
+    if not heights:
+        fail("no year 2027\u201328 on the first page of " + pdf)
+    return heights[0]
+
+
+def chart_text_height(pdf):
+    """The height in points of the chart's "Year" caption on the first page."""
+    heights = word_heights(pdf, "Year")
+    if not heights:
+        fail("no chart caption Year on the first page of " + pdf)
+    return min(heights)
+
+
+def dump_dom(directory, url, width):
     profile = tempfile.mkdtemp(prefix="profile-", dir=directory)
     command = [browser(), "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-               "--window-size=%d,900" % width, "--dump-dom", "file://" + source]
+               "--window-size=%d,900" % width, "--dump-dom", url]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
     run = subprocess.run(command, capture_output=True, text=True, timeout=180)
-    found = re.search(r'data-widths="(\d+)x(\d+)"', run.stdout)
+    return run.stdout, run.stderr
+
+
+# Measures the page as laid out: how wide it scrolls, the boxes whose table
+# is cut (scrolls inside them), what of the decision boxes and of "Each
+# person's figures" reaches past the window, whether the year tables keep
+# their first column in view, and the smallest chart text in pixels.
+PROBE = """<script>(function () {
+  var width = window.innerWidth, r = {width: width, scroll: document.documentElement.scrollWidth, cut: [],
+    decision: [], totals: [], sticky: true, chart: 1e9};
+  document.querySelectorAll("div.scroll").forEach(function (box) {
+    if (box.scrollWidth > box.clientWidth + 1) {
+      var table = box.querySelector("table");
+      r.cut.push((table ? table.className : "box") + " " + box.scrollWidth + ">" + box.clientWidth);
+    }
+  });
+  document.querySelectorAll("div.decision, div.decision *, table.totals, table.totals *").forEach(function (e) {
+    var b = e.getBoundingClientRect();
+    var list = e.closest("table.totals") ? r.totals : r.decision;
+    if (b.right > width + 1 && b.width > 0) list.push(e.tagName + " " + Math.round(b.right));
+  });
+  var box = document.querySelector("table.totals").parentNode;
+  if (box.scrollWidth > box.clientWidth + 1) r.totals.push("box " + box.scrollWidth + ">" + box.clientWidth);
+  document.querySelectorAll("table.years td:first-child").forEach(function (c) {
+    if (getComputedStyle(c).position !== "sticky") r.sticky = false;
+  });
+  document.querySelectorAll("figure.chart svg text").forEach(function (t) {
+    var px = t.getScreenCTM().a * parseFloat(getComputedStyle(t).fontSize);
+    r.chart = Math.min(r.chart, px);
+  });
+  document.body.setAttribute("data-probe", JSON.stringify(r));
+})();</script></body>"""
+
+
+def layout(directory, page, width):
+    """What PROBE finds of the page laid out in a window `width` pixels wide."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    source = page[:-5] + "-probe.html"
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(text.replace("</body>", PROBE))
+    out, err = dump_dom(directory, "file://" + source, width)
+    found = re.search(r'data-probe="([^"]*)"', out)
     if not found:
-        fail("the page laid out %d wide told no widths\n%s" % (width, run.stderr[-2000:]))
-    return int(found.group(1)), int(found.group(2))
+        fail("the page laid out %d wide told nothing\n%s" % (width, err[-2000:]))
+    return json.loads(html.unescape(found.group(1)))
+
+
+def check_layouts(directory, page, name):
+    for width in (420, 800, 1280, 1600):
+        r = layout(directory, page, width)
+        where = "%s at %d pixels wide" % (name, width)
+        if r["scroll"] > r["width"]:
+            fail("%s scrolls to %d, past the window's %d" % (where, r["scroll"], r["width"]))
+        if r["decision"]:
+            fail("%s the decision reaches past the window: %r" % (where, r["decision"][:5]))
+        if r["totals"]:
+            fail("%s \"Each person's figures\" do not all show: %r" % (where, r["totals"][:5]))
+        if not r["sticky"]:
+            fail("%s a year table does not keep its first column in view" % where)
+        if width >= 800 and r["cut"]:
+            fail("%s tables are cut in their boxes: %r" % (where, r["cut"][:5]))
+        if r["chart"] < 11:
+            fail("%s the chart's text stands %.2f pixels high, less than 11" % (where, r["chart"]))
+
+
+def check_what_if(directory, page, helper):
+    """The page's what-if chances against the engine's for the same extras."""
+    cases = [("p1-lump=25000&p1-month=100", [25000, 100, 0, 0]),
+             ("p2-month=150", [0, 0, 0, 150]),
+             ("p1-lump=7900&p2-lump=5600", [7900, 0, 5600, 0]),
+             ("p1-lump=12000&p1-month=40&p2-lump=3000&p2-month=60", [12000, 40, 3000, 60]),
+             ("", [0, 0, 0, 0]),
+             # What the page can not read counts as nothing added.
+             ("p1-lump=%&p1-month=50&p2-month=abc&p9-lump=5&x", [0, 50, 0, 0])]
+    env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
+    for fragment, extras in cases:
+        run = subprocess.run([helper] + [str(x) for x in extras], env=env, capture_output=True, text=True, timeout=120)
+        if run.returncode != 0:
+            fail("%s: status %d" % (helper, run.returncode))
+        engine = {}
+        for line in run.stdout.split("\n"):
+            parts = line.split()
+            if len(parts) == 3 and parts[0] == "person":
+                engine["p%s-whatif-chance" % parts[1]] = float(parts[2])
+            elif len(parts) == 2 and parts[0] == "family":
+                engine["family-whatif-chance"] = float(parts[1])
+        if len(engine) != 3:
+            fail("%s told %r" % (helper, run.stdout))
+        out, err = dump_dom(directory, "file://" + page + ("#" + fragment if fragment else ""), 1280)
+        for ident, share in engine.items():
+            found = re.search(r'<output id="%s" data-paid="(\d+)" data-paths="(\d+)">([^<]*)</output>' % ident, out)
+            if not found:
+                fail("#%s: no chance shown in %s\n%s" % (fragment, ident, err[-1000:]))
+            paid, paths, text = int(found.group(1)), int(found.group(2)), found.group(3)
+            if paid != round(share * paths):
+                fail("#%s: %s shows %d of %d paths, the engine %.6f" % (fragment, ident, paid, paths, share))
+            if text != "%d %%" % round(paid / paths * 100 + 1e-9):
+                fail("#%s: %s reads %r for %d of %d" % (fragment, ident, text, paid, paths))
+            if 'id="%s-whatif" hidden' % ident.split("-")[0] in out:
+                fail("#%s: the what-if box of %s stays hidden with script" % (fragment, ident))
 
 
 def png_pixels(path):
@@ -204,16 +317,23 @@ def chart_colours(path):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         fail(__doc__)
     tolverm = os.path.abspath(sys.argv[1])
+    helper = os.path.abspath(sys.argv[2])
     directory = tempfile.mkdtemp(prefix="report-browser-")
     try:
         demo = run_report(tolverm, directory, ["--report", "--demo", "demo.html"])
         for paper in ("Letter", "A4"):
             pages = pdf_pages(directory, demo, paper)
-            if pages != 3:
-                fail("the demonstration report prints on %d %s pages, not 2 persons and the family" % (pages, paper))
+            if pages != 4:
+                fail("the demonstration report prints on %d %s pages, not 2 persons, the family and the method"
+                     % (pages, paper))
+            # The what-if is for the screen alone.
+            text = subprocess.run(["pdftotext", pdf_pages.last, "-"], capture_output=True, text=True,
+                                  timeout=60).stdout
+            if "Extra lump sum now" in text:
+                fail("the what-if prints on %s" % paper)
 
         longest = os.path.join(directory, "long")
         os.mkdir(longest)
@@ -222,17 +342,23 @@ def main():
         with open(report, encoding="utf-8") as f:
             if f.read().count('<tr class="row') != 310:
                 fail("the ten persons' report does not hold 31 rows a person")
+        heights = {}
         for paper in ("Letter", "A4"):
             pages = pdf_pages(longest, report, paper)
-            if pages != 11:
-                fail("ten persons of 31 rows print on %d %s pages, not 11" % (pages, paper))
+            if pages != 12:
+                fail("ten persons of 31 rows print on %d %s pages, not 12" % (pages, paper))
             # A 9 pt font's digits stand about 8.4 pt high; 8.5 pt ones 7.9.
             height = year_table_text_height(pdf_pages.last)
             if height < 8.2:
                 fail("the year table prints %.2f pt high on %s, smaller than 9 pt" % (height, paper))
-        scrolled, window = scroll_width(longest, report, 420)
-        if scrolled > window:
-            fail("at 420 pixels wide the page scrolls to %d, past the window's %d" % (scrolled, window))
+            # The chart's text measured against the year table's 9 pt: at least 7 pt.
+            chart = chart_text_height(pdf_pages.last) / height * 9
+            if chart < 7:
+                fail("the chart's text prints at %.2f pt on %s, smaller than 7 pt" % (chart, paper))
+            heights[paper] = "%.2f and %.2f" % (height, chart)
+        check_layouts(longest, report, "the ten persons' report")
+        check_layouts(directory, demo, "the demonstration report")
+        check_what_if(directory, demo, helper)
 
         png = os.path.join(directory, "demo.png")
         chromium(directory, demo, ["--hide-scrollbars", "--window-size=900,1000", "--screenshot=" + png])
@@ -243,10 +369,11 @@ def main():
                 fail("the chart shows %d pixels of the %s colour, fewer than %d" % (counts[name], name, least))
         if box[2] - box[0] < 400 or box[3] - box[1] < 100:
             fail("the chart's lines and bars fill only the box %r" % (box,))
-        if len(sys.argv) > 2:
-            shutil.copyfile(png, sys.argv[2])
-        print("report renders: demo 3 pages, ten persons 11 pages, Letter and A4; chart pixels %r in box %r; "
-              "%d wide in a window of %d" % (counts, box, scrolled, window))
+        if len(sys.argv) > 3:
+            shutil.copyfile(png, sys.argv[3])
+        print("report renders: demo 4 pages, ten persons 12 pages on Letter and A4 (year table and chart text "
+              "%r); chart pixels %r in box %r; laid out 420 to 1600 pixels wide; what-if chances the engine's"
+              % (heights, counts, box))
     finally:
         shutil.rmtree(directory, ignore_errors=True)
 

@@ -113,7 +113,8 @@ TEST(ReportProgram, DemonstrationReportUnderItsDefaultNameByteForByte) {
   const std::string html = dir.read("education-report-demo.html");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_NE(html.find("plan report of December 21, 2026"), std::string::npos);
-  EXPECT_NE(html.find("To pay for Mary&#39;s 6 years of college, fall 2037 to spring 2043, add $7,515"),
+  EXPECT_NE(html.find("To pay every bill in 9 of 10 possible futures of the market, add $"), std::string::npos);
+  EXPECT_NE(html.find("The planning screens count this school year as a whole year from September 2026: $7,515 now"),
             std::string::npos);
   EXPECT_EQ(pages(html).size(), 3u);
   EXPECT_EQ(names(dir), std::vector<std::string>{"education-report-demo.html"});  // no data file read or made
@@ -150,11 +151,11 @@ TEST(ReportProgram, RegularReportComputesTheSavedPersons) {
   const auto totals = tableRows(all.back(), "totals", "person");
   ASSERT_EQ(totals.size(), 3u);
   for (int n = 1; n <= 3; ++n) {
-    PersonPlan person = data.person(n);
-    YearTable table;
-    ASSERT_EQ(computePerson(person, table), ComputeResult::Computed);
-    EXPECT_EQ(amount(totals[n - 1][7]), std::round(person.lumpSumNeeded)) << n;
-    EXPECT_EQ(amount(totals[n - 1][8]), std::round(person.monthlyDepositNeeded * 100.0) / 100) << n;
+    // The fixed-rate figures of a December report.
+    const report::PersonAnalysis a = report::analysePerson(data.person(n), n, nullptr, 9);
+    ASSERT_TRUE(a.computed());
+    EXPECT_EQ(amount(totals[n - 1][7]), std::round(a.lumpSumNow)) << n;
+    EXPECT_EQ(amount(totals[n - 1][8]), std::round(a.monthlyFromNow * 100.0) / 100) << n;
     // The year table is the plan timed to the report's day: December, row 0
     // of 9 months.
     const std::optional<YearTable> timed = report::retimedTable(data.person(n), 9);

@@ -12,10 +12,10 @@ namespace morva::report {
 
 namespace {
 
-constexpr double kLeft = 84;
+constexpr double kLeft = 100;
 constexpr double kRight = 12;
 constexpr double kTop = 10;
-constexpr double kBottom = 36;
+constexpr double kBottom = 47;
 
 // A value fit for a coordinate: a damaged figure that is not finite counts 0.
 double finite(double v) { return std::isfinite(v) ? v : 0; }
@@ -96,7 +96,7 @@ void openChart(HtmlWriter& w, double height, const char* label) {
                  {"role", "img"},
                  {"aria-label", label},
                  {"font-family", "Helvetica, Arial, sans-serif"},
-                 {"font-size", "11"}});
+                 {"font-size", number(kChartFontSize)}});
   w.markup("\n");
 }
 
@@ -195,30 +195,30 @@ void chartSvg(HtmlWriter& w, const PersonAnalysis& a, int firstYear) {
 
   w.element(
       "text",
-      {{"class", "xcaption"}, {"x", number(plotLeft - 6)}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "end"}},
+      {{"class", "xcaption"}, {"x", number(plotLeft - 22)}, {"y", number(s.plotBottom + 23)}, {"text-anchor", "end"}},
       "Year");
   w.markup("\n");
   w.element("text",
             {{"class", "xcaption"},
-             {"x", number(plotLeft - 6)},
-             {"y", number(s.plotBottom + 28)},
+             {"x", number(plotLeft - 22)},
+             {"y", number(s.plotBottom + 41)},
              {"text-anchor", "end"},
              {"fill", "#555555"}},
             "Age");
   w.markup("\n");
 
-  // Calendar years and ages under the rows, thinned to about 16 labels.
-  const int every = (rows + 15) / 16;
+  // Calendar years and ages under the rows, thinned to about 12 labels.
+  const int every = (rows + 11) / 12;
   for (int t = 0; t < rows; ++t) {
     if (t % every != 0 && t != rows - 1) continue;
     if (t != rows - 1 && t % every == 0 && rows - 1 - t < every && t != 0) continue;  // room for the last one
     const std::string x = number(xs[t]);
-    w.element("text", {{"class", "xyear"}, {"x", x}, {"y", number(s.plotBottom + 14)}, {"text-anchor", "middle"}},
+    w.element("text", {{"class", "xyear"}, {"x", x}, {"y", number(s.plotBottom + 23)}, {"text-anchor", "middle"}},
               std::to_string(firstYear + t));
     w.markup("\n");
     w.element(
         "text",
-        {{"class", "xage"}, {"x", x}, {"y", number(s.plotBottom + 28)}, {"text-anchor", "middle"}, {"fill", "#555555"}},
+        {{"class", "xage"}, {"x", x}, {"y", number(s.plotBottom + 41)}, {"text-anchor", "middle"}, {"fill", "#555555"}},
         plainNumber(double(a.plan.currentAge) + t));
     w.markup("\n");
   }
@@ -230,13 +230,13 @@ void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
   std::vector<double> values = {0};
   for (const FamilyYear& y : years) values.push_back(y.total);
   Scale s = scaleFor(values);
-  s.plotBottom = kFamilyChartHeight - 22;
+  s.plotBottom = kFamilyChartHeight - 28;
   const double plotLeft = kLeft, plotRight = kChartWidth - kRight;
   const double band = (plotRight - plotLeft) / count;
 
   openChart(w, kFamilyChartHeight, "The family's college costs by year");
   gridLines(w, s, plotLeft, plotRight);
-  const int every = (count + 15) / 16;
+  const int every = (count + 11) / 12;
   for (size_t k = 0; k < years.size(); ++k) {
     const FamilyYear& year = years[k];
     const double x = plotLeft + (double(k) + 0.15) * band;
@@ -258,7 +258,7 @@ void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
       w.element("text",
                 {{"class", "xyear"},
                  {"x", number(x + band * 0.35)},
-                 {"y", number(s.plotBottom + 14)},
+                 {"y", number(s.plotBottom + 23)},
                  {"text-anchor", "middle"}},
                 std::to_string(year.year));
       w.markup("\n");
@@ -266,6 +266,28 @@ void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years) {
   }
   line(w, "zero", plotLeft, s.y(0), plotRight, s.y(0), "#000000", "1.4");
   w.close().markup("\n");
+}
+
+void iconArraySvg(HtmlWriter& w, int paid, const std::string& label) {
+  paid = std::clamp(paid, 0, 100);
+  constexpr double kCell = 11, kSquare = 9;
+  w.open("svg", {{"class", "icons"},
+                 {"viewBox", "0 0 " + number(10 * kCell) + " " + number(10 * kCell)},
+                 {"role", "img"},
+                 {"aria-label", label}});
+  for (int k = 0; k < 100; ++k) {
+    const bool isPaid = k < paid;
+    w.shape("rect", {{"class", isPaid ? "icon paid" : "icon short"},
+                     {"x", number((k % 10) * kCell + 1)},
+                     {"y", number((k / 10) * kCell + 1)},
+                     {"width", number(kSquare)},
+                     {"height", number(kSquare)},
+                     {"rx", "1.5"},
+                     {"fill", isPaid ? kChartColours.plan : "#ffffff"},
+                     {"stroke", isPaid ? kChartColours.plan : "#b00020"},
+                     {"stroke-width", "1"}});
+  }
+  w.close();
 }
 
 }  // namespace morva::report

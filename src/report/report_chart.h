@@ -23,6 +23,9 @@ namespace morva::report {
 inline constexpr double kChartWidth = 720;
 inline constexpr double kChartHeight = 210;
 inline constexpr double kFamilyChartHeight = 160;
+// The charts' text, in the drawing's units: 17 of its 720 across, so that a
+// chart printed 32 mm high still shows it at 7 pt.
+inline constexpr double kChartFontSize = 17;
 
 // The chart's colours, which the legend's swatches show too.
 struct ChartColours {
@@ -55,5 +58,10 @@ struct FamilyYear {
 // The family's college costs by calendar year, each person's stacked in
 // the person's colour (rects "person-N", N the person's place in byPerson).
 void familyChartSvg(HtmlWriter& w, const std::vector<FamilyYear>& years);
+
+// 100 futures as a 10 x 10 array of squares, the `paid` of them filled and
+// grouped first, row by row from the top left (rects "icon paid", "icon
+// short"); `label` read out for it.
+void iconArraySvg(HtmlWriter& w, int paid, const std::string& label);
 
 }  // namespace morva::report
