@@ -483,9 +483,10 @@ TEST(RecoverySet, WhileTheSetIsWrittenSigtermWaitsAndCtrlCLeavesNothing) {
     SCOPED_TRACE(c.second);
     ScratchDirectory dir{ScratchDirectory::Enter::No};
     const std::string program = modulesProgramIn(dir);
+    // The sanitized build's leak checker does not work under ptrace.
     dir.write("slow-disk",
-              "#!/bin/sh\nexec /usr/bin/strace -f -qq -o /dev/null -e trace=fsync,fdatasync -e "
-              "inject=fsync,fdatasync:delay_enter=500000 " +
+              "#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec /usr/bin/strace -f -qq -o /dev/null -e "
+              "trace=fsync,fdatasync -e inject=fsync,fdatasync:delay_enter=500000 " +
                   program + "\n");
     fs::permissions(dir.file("slow-disk"), fs::perms(0755));
     RunningProgram running(dir.file("slow-disk"), dir.path());
