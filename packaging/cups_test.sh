@@ -113,7 +113,9 @@ Spool $scratch/spool/cups-pdf
 Log $scratch/log
 Label 2
 CONF
-cupsd -f -c "$scratch/etc/cupsd.conf" -s "$scratch/etc/cups-files.conf" \
+# Started a second late on purpose, as on a loaded machine (ctest -j8), so
+# that the wait below for the scheduler to answer is always put to the test.
+(sleep 1 && exec cupsd -f -c "$scratch/etc/cupsd.conf" -s "$scratch/etc/cups-files.conf") \
   </dev/null >"$scratch/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 export CUPS_SERVER="$socket"

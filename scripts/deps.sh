@@ -24,6 +24,10 @@ if [ "${1:-}" = tests ]; then
     need+=(chromium-headless-shell)
   # The crash test of the save kills TOLVERM at its system calls through strace.
   command -v strace >/dev/null 2>&1 || need+=(strace)
+  # The tests of limits and links run the programs under prlimit and as a
+  # second user, made with useradd and taken on with setpriv.
+  [ -x /usr/bin/prlimit ] && [ -x /usr/bin/setpriv ] || need+=(util-linux)
+  [ -x /usr/sbin/useradd ] || need+=(passwd)
 fi
 # The fuzz targets: clang and its libFuzzer runtime.
 if [ "${1:-}" = tests ]; then

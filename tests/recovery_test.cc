@@ -449,3 +449,76 @@ TEST(RecoverySet, ASignalWhileASaveWaitsForTheLockKeepsTheEntriesAtOnce) {
 
 }  // namespace
 }  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// The process whose working directory is `dir` and whose program is named
+// `name`; 0 when there is none.
+pid_t processIn(const std::string& dir, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    const fs::path cwd = fs::read_symlink(entry.path() / "cwd", error);
+    if (error || cwd != fs::path(dir)) continue;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+    if (!error && exe.filename() == name) return static_cast<pid_t>(std::stoi(pid));
+  }
+  return 0;
+}
+
+// The entries being kept slowly (each sync of a file takes half a second,
+// as on a slow disk), when the keeping has begun: a further SIGTERM waits
+// for it, and the set is whole; Ctrl-C ends the program at once, and
+// nothing of the set is left, out of sight or in it.
+TEST(RecoverySet, WhileTheSetIsWrittenSigtermWaitsAndCtrlCLeavesNothing) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  struct Case {
+    int second;
+    int status;
+    bool kept;
+  };
+  for (const Case& c : {Case{SIGTERM, 128 + SIGTERM, true}, Case{SIGINT, 128 + SIGINT, false}}) {
+    SCOPED_TRACE(c.second);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    const std::string program = modulesProgramIn(dir);
+    // The sanitized build's leak checker does not work under ptrace.
+    dir.write("slow-disk",
+              "#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec /usr/bin/strace -f -qq -o /dev/null -e "
+              "trace=fsync,fdatasync -e inject=fsync,fdatasync:delay_enter=500000 " +
+                  program + "\n");
+    fs::permissions(dir.file("slow-disk"), fs::perms(0755));
+    RunningProgram running(dir.file("slow-disk"), dir.path());
+    running.send(answers(kOnePersonInput + kAnnAged7));
+    ASSERT_TRUE(running.waitForOutput(kCollegeCountPrompt, 30));
+    const pid_t tolverm = processIn(dir.path(), "TOLVERM");
+    ASSERT_GT(tolverm, 0);
+    ASSERT_EQ(::kill(tolverm, SIGTERM), 0);
+    // The keeping has begun once its directory is there, out of sight.
+    const auto begun = [&] {
+      for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind(".recovered.", 0) == 0) return true;
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!begun() && std::chrono::steady_clock::now() < deadline) usleep(10000);
+    ASSERT_TRUE(begun());
+    ::kill(tolverm, c.second);
+    const ProgramRun run = running.finish(30);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_FALSE(begun());
+    const std::vector<std::string> sets = recoverySetsIn(dir);
+    if (c.kept) {
+      ASSERT_EQ(sets.size(), 1u) << run.err;
+      EXPECT_EQ(run.err, keptLine(fs::canonical(sets[0]).string()));
+      EXPECT_EQ(fileBytes(sets[0] + "/EDW(N).DAT").substr(0, 14), "Ann           ");
+    } else {
+      EXPECT_EQ(sets, std::vector<std::string>{});
+      EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morva::testing

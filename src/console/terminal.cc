@@ -1,8 +1,11 @@
 #include "console/terminal.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +41,42 @@ volatile sig_atomic_t lineForSignalsLength = 0;
 char fileForSignals[PATH_MAX];
 volatile sig_atomic_t fileForSignalsSet = 0;
 
+// The directory to remove at a signal: the entry directoryForSignals of the
+// directory open on directoryParent, once directoryForSignalsSet is 1.
+char directoryForSignals[256];
+volatile sig_atomic_t directoryParent = -1;
+volatile sig_atomic_t directoryForSignalsSet = 0;
+
+// Removes that directory and the files in it. Only async-signal-safe calls
+// (getdents64 as a plain system call, for readdir is not).
+void removeDirectoryForSignals() {
+  if (!directoryForSignalsSet) return;
+  const int parent = directoryParent;
+  const int dir = ::openat(parent, directoryForSignals, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    // Removing entries while listing may skip some: listed again until a
+    // pass finds nothing to remove.
+    for (bool removed = true; removed;) {
+      removed = false;
+      ::lseek(dir, 0, SEEK_SET);
+      alignas(8) char buffer[4096];
+      for (;;) {
+        const long got = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (long at = 0; at < got;) {
+          const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+          at += entry->d_reclen;
+          const char* name = entry->d_name;
+          if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+          if (::unlinkat(dir, name, 0) == 0) removed = true;
+        }
+      }
+    }
+    ::close(dir);
+  }
+  ::unlinkat(parent, directoryForSignals, AT_REMOVEDIR);
+}
+
 // Whether SIGTERM and SIGHUP are deferred (deferEndingSignals), and the one
 // that came meanwhile (0 for none).
 volatile sig_atomic_t deferring = 0;
@@ -53,6 +92,7 @@ void restoreMode() {
 // Only async-signal-safe calls here.
 void leaveBySignal(int sig, const siginfo_t* info) {
   if (fileForSignalsSet) ::unlink(fileForSignals);
+  removeDirectoryForSignals();
   if (jobGroup > 0) ::kill(-static_cast<pid_t>(jobGroup), sig);
   struct termios screen;
   if (tcgetattr(STDOUT_FILENO, &screen) == 0) {
@@ -203,6 +243,17 @@ void setFileForSignals(std::string_view path) {
   fileForSignals[path.size()] = '\0';
   std::atomic_signal_fence(std::memory_order_seq_cst);
   fileForSignalsSet = 1;
+}
+
+void setDirectoryForSignals(int parentFd, std::string_view name) {
+  directoryForSignalsSet = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (name.empty() || name.size() >= sizeof directoryForSignals) return;
+  std::memcpy(directoryForSignals, name.data(), name.size());
+  directoryForSignals[name.size()] = '\0';
+  directoryParent = parentFd;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  directoryForSignalsSet = 1;
 }
 
 void setLineForSignals(std::string_view line) {

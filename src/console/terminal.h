@@ -85,6 +85,13 @@ void setJobForSignals(int processGroup);
 // the file removes what is left, see files/atomic_file.h).
 void setFileForSignals(std::string_view path);
 
+// A directory the signal handlers remove, with the files in it, as they end
+// the program: a recovery set under construction, which must not outlive a
+// keeping that Ctrl-C or the alarm cut short. The entry `name` of the
+// directory open on `parentFd` (kept open meanwhile); "" for none. A name of
+// 255 bytes or more is not kept.
+void setDirectoryForSignals(int parentFd, std::string_view name);
+
 // Putting off the ending by SIGTERM and SIGHUP, so that the program can
 // keep what it would lose (the analysis module's unsaved entries; see
 // educ/recovery_set.h). A signal handler can not do that work, which is

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/stop.h"
+#include "console/terminal.h"
 #include "console/utf8.h"
 #include "files/synced_file.h"
 #include "plan/data_files.h"
@@ -107,7 +108,7 @@ void removeSetDirectory(int dirFd, const std::string& name) {
 }
 
 // Removes the sets under construction that a keeping killed outright (a
-// SIGKILL, a power loss, Ctrl-C while it ran) left in the data directory:
+// SIGKILL, a power loss) left in the data directory:
 // directories of this user whose process is gone. Nothing here fails the
 // keeping.
 void removeLeftOverSets(int dataFd) {
@@ -145,8 +146,19 @@ class SetUnderConstruction {
       name_ = std::string(kUnfinishedPrefix) + std::to_string(::getpid()) + "." + std::to_string(n) +
               std::string(kUnfinishedSuffix);
       if (const int e = faultAt(FileStep::Create, name_)) fileStop(name_, e);
-      if (::mkdirat(dataFd_, name_.c_str(), 0700) == 0) break;
-      if (errno != EEXIST || n >= 100) fileStop(name_, errno);
+      // The signals that end the program at once (Ctrl-C, the alarm) wait
+      // while the directory is made and named for their handlers, which
+      // remove it, so that none comes between the two.
+      sigset_t ending, previous;
+      sigemptyset(&ending);
+      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) sigaddset(&ending, sig);
+      ::sigprocmask(SIG_BLOCK, &ending, &previous);
+      const bool madeNow = ::mkdirat(dataFd_, name_.c_str(), 0700) == 0;
+      const int e = errno;
+      if (madeNow) setDirectoryForSignals(dataFd_, name_);
+      ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+      if (madeNow) break;
+      if (e != EEXIST || n >= 100) fileStop(name_, e);
     }
     made_ = true;
     fd_ = ::openat(dataFd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -162,6 +174,7 @@ class SetUnderConstruction {
   ~SetUnderConstruction() {
     if (fd_ >= 0) ::close(fd_);
     if (made_) removeUnfinished();
+    setDirectoryForSignals(-1, "");
   }
   SetUnderConstruction(const SetUnderConstruction&) = delete;
   SetUnderConstruction& operator=(const SetUnderConstruction&) = delete;
@@ -196,6 +209,7 @@ class SetUnderConstruction {
       if (const int e = faultAt(FileStep::Rename, name)) fileStop(name, e);
       if (::renameat2(dataFd_, name_.c_str(), dataFd_, name.c_str(), RENAME_NOREPLACE) == 0) {
         made_ = false;
+        setDirectoryForSignals(-1, "");
         // In place now: a failed sync of the directory does not undo it.
         if (faultAt(FileStep::SyncDirectory, ".") == 0) ::fsync(dataFd_);
         return name;

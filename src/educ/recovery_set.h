@@ -10,7 +10,9 @@
 // record of Regular mode, so that "TOLVER --data-dir DIR" shows the persons
 // there. It is built in a hidden directory ".recovered.<pid>.<n>.tmp" and
 // renamed into place whole, never over anything; one that cannot be
-// finished is removed. It is made and written through descriptors, never by
+// finished is removed, as is one that Ctrl-C or the alarm cuts short (by
+// the signal's handler) and one a process killed outright left (by the next
+// keeping in that directory). It is made and written through descriptors, never by
 // a path a link could redirect, and gets the data directory's owner and
 // group where the system lets it (root always), so that the owner of the
 // data can read her entries. The data files themselves are never written by
