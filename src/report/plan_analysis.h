@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/compute.h"
 #include "plan/market_paths.h"
@@ -33,6 +34,24 @@ struct GridCell {
 inline constexpr std::array<float, 5> kGrowthSteps = {-2, -1, 0, 1, 2};
 inline constexpr std::array<float, 3> kInflationSteps = {-1, 0, 1};
 
+// The person's plan on one of the markets shown beside the chosen one
+// (otherMarkets), and the whole family's chance there.
+struct OtherMarketFigures {
+  MarketModel model;
+  int paths = 0;
+  double chanceAsPlanned = 0, chanceWithLumpSumNeeded = 0, lumpSumFor90 = 0;
+  // On history: the start years of the paths, and the three that fall
+  // furthest short with the fixed-rate lump sum.
+  int firstStartYear = 0, lastStartYear = 0;
+  struct WorstStart {
+    int startYear = 0;
+    double shortfall = 0;
+    int firstShortRow = 0;
+  };
+  std::vector<WorstStart> worst;
+  double familyAsPlanned = 0, familyWithLumpSums = 0;  // every computed person's bills
+};
+
 struct PersonAnalysis {
   int number = 0;   // person number 1 to 10
   PersonPlan plan;  // the person with the figures computePerson wrote (the screens')
@@ -47,7 +66,8 @@ struct PersonAnalysis {
   // The plan with monthlyFromNow a month saved from now until the first
   // college year, on top of what is planned.
   std::optional<YearTable> withMonthly;
-  std::optional<PersonRisk> risk;  // on the family's market paths (computed plans)
+  std::optional<PersonRisk> risk;                // on the family's market paths (computed plans)
+  std::vector<OtherMarketFigures> otherMarkets;  // on the markets beside (computed plans)
   // grid[g][i]: growth rate K + kGrowthSteps[g], inflation E + kInflationSteps[i].
   std::array<std::array<GridCell, kInflationSteps.size()>, kGrowthSteps.size()> grid{};
   int firstCollegeRow = 0;  // the row of the first college year (as the computation places it)

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "plan/compute.h"
+#include "plan/market_history.h"
+#include "plan/portfolio.h"
 #include "report/html_writer.h"
 #include "report/national_costs.h"
 #include "report/report_chart.h"
@@ -90,6 +94,13 @@ div.whatif label { display: inline-block; margin: 0 4mm 1mm 0; white-space: nowr
 div.whatif input { width: 7em; font: inherit; }
 div.whatif output { font-weight: bold; white-space: nowrap; }
 div.method { font-size: 9pt; max-width: 150mm; }
+div.others { margin: 0 0 2mm; }
+table.others { font-size: 8pt; }
+table.others th.col { border-bottom: 1px solid #999; }
+p.worst { margin: 0.5mm 0 0; }
+div.others-printed { display: none; font-size: 7pt; margin: 0 0 2mm; }
+table.others-printed th.col { border-bottom: 1px solid #999; }
+@media print { div.others-printed { display: block; } }
 div.method h3 { font-size: 11pt; }
 div.method p { margin: 0 0 1mm; }
 @page { margin: 10mm; }
@@ -112,6 +123,7 @@ div.method p { margin: 0 0 1mm; }
   section.page:last-of-type { break-after: auto; page-break-after: auto; }
   div.scroll { overflow: visible; }
   div.whatif { display: none; }
+  div.others { display: none; }
   h2 { font-size: 12pt; margin: 0 0 1mm; }
   div.decision { padding: 1mm 3mm; margin: 0 0 1mm; }
   div.decision p { margin: 0 0 0.3mm; }
@@ -621,6 +633,137 @@ const char* refusalHelp(ComputeResult result) {
   return "";
 }
 
+// A market beside the chosen one, in a parent's words.
+// For the family (no one person's rate), growthRate is NaN.
+std::string otherMarketLabel(const OtherMarketFigures& f, float growthRate) {
+  const MarketHistory& history = marketHistory();
+  const std::string span = std::to_string(history.firstYear) + "–" + std::to_string(history.lastYear);
+  if (f.model.portfolio == PortfolioKind::Plan)
+    return (std::isnan(growthRate) ? std::string("Each plan's own rate")
+                                   : "The plan's own " + percent(growthRate) + " a year") +
+           " on average, swinging " + percent(f.model.volatility) + " a year";
+  const std::string mix = f.model.portfolio == PortfolioKind::AgeBased
+                              ? "An age-based mix of stocks, bonds and bills"
+                              : std::string("A ") + portfolioName(f.model.portfolio) + " mix";
+  if (f.model.market == MarketKind::History)
+    return mix + ", each start year from " + std::to_string(f.firstStartYear) + " to " +
+           std::to_string(f.lastStartYear) + " as it came (" + std::to_string(f.paths) + " futures)";
+  if (f.model.market == MarketKind::Bootstrap) return mix + ", in runs of 5 years of " + span + " picked at random";
+  return mix + ", in years drawn at random like those of " + span;
+}
+
+// "The worst start years, with $7,970 added now: a plan started in 1968
+// would have left Mary $68,400 short, first in fall 2041, her fourth year;
+// one started in 1969, ...".
+std::string worstStartsSentence(const OtherMarketFigures& f, const PersonAnalysis& a, const ReportDate& date) {
+  if (f.worst.empty()) return "";
+  const std::string name = displayName(a.plan, a.number);
+  std::string text = "The worst start years";
+  text += showsDollars(a.lumpSumNow) ? ", with " + dollars(a.lumpSumNow) + " added now: " : std::string(": ");
+  for (std::size_t k = 0; k < f.worst.size(); ++k) {
+    const OtherMarketFigures::WorstStart& worst = f.worst[k];
+    const int year = worst.firstShortRow - a.firstCollegeRow + 1;
+    text += k == 0 ? "a plan started in " + std::to_string(worst.startYear) + " would have left " + name + " "
+                   : "; one started in " + std::to_string(worst.startYear) + ", ";
+    text += dollars(std::round(worst.shortfall / 100) * 100) + " short, first in fall " +
+            std::to_string(firstFall(date) + worst.firstShortRow);
+    if (k == 0 && year >= 1) text += ", " + possessive(name) + " " + ordinal(year) + " year of college";
+  }
+  return text + ".";
+}
+
+// The same plan on the markets beside the chosen one.
+void writeOtherMarkets(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date) {
+  if (a.otherMarkets.empty()) return;
+  w.open("div", {{"class", "others"}}).element("h3", "The same plan on other markets").markup("\n");
+  w.open("div", {{"class", "scroll"}}).open("table", {{"class", "others"}}).open("tr");
+  w.element("th", {{"class", "col"}}, "Market");
+  w.element("th", {{"class", "col num"}}, "As planned");
+  w.element("th", {{"class", "col num"}}, "With the fixed-rate lump sum");
+  w.element("th", {{"class", "col num"}}, "Lump sum for 9 of 10").close().markup("\n");
+  for (const OtherMarketFigures& f : a.otherMarkets) {
+    w.open("tr").element("td", otherMarketLabel(f, a.plan.growthRate));
+    w.element("td", {{"class", "num"}}, chanceText(f.chanceAsPlanned));
+    w.element("td", {{"class", "num"}}, chanceText(f.chanceWithLumpSumNeeded));
+    w.element("td", {{"class", "num"}},
+              std::isfinite(f.lumpSumFor90) ? dollars(shownLumpSum(f.lumpSumFor90)) : std::string("no amount"));
+    w.close().markup("\n");
+  }
+  w.close().close().markup("\n");
+  for (const OtherMarketFigures& f : a.otherMarkets)
+    if (!f.worst.empty()) w.element("p", {{"class", "note worst"}}, worstStartsSentence(f, a, date)).markup("\n");
+  w.close().markup("\n");
+}
+
+// On paper each person's page has no room for the other markets: they are
+// printed together, a line a person, on the last page.
+void writeOtherMarketsPrinted(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const ReportDate& date) {
+  const PersonAnalysis* first = nullptr;
+  for (const PersonAnalysis& a : all)
+    if (!first && !a.otherMarkets.empty()) first = &a;
+  if (!first) return;
+  w.open("div", {{"class", "others-printed"}}).element("h3", "Each plan on other markets").markup("\n");
+  w.open("table", {{"class", "others-printed"}}).open("tr");
+  w.element("th", {{"class", "col"}}, "Person");
+  for (const OtherMarketFigures& f : first->otherMarkets)
+    w.element("th", {{"class", "col"}}, otherMarketLabel(f, std::numeric_limits<float>::quiet_NaN()));
+  w.element("th", {{"class", "col"}}, "Worst start year").close().markup("\n");
+  for (const PersonAnalysis& a : all) {
+    if (a.otherMarkets.empty()) continue;
+    w.open("tr").element("td", displayName(a.plan, a.number));
+    std::string worst;
+    for (const OtherMarketFigures& f : a.otherMarkets) {
+      w.element("td",
+                chanceText(f.chanceAsPlanned) + " as planned, " + chanceText(f.chanceWithLumpSumNeeded) +
+                    " with the fixed-rate lump sum; " +
+                    (std::isfinite(f.lumpSumFor90) ? dollars(shownLumpSum(f.lumpSumFor90)) : std::string("none")) +
+                    " for 9 of 10");
+      if (!f.worst.empty())
+        worst = std::to_string(f.worst[0].startYear) + ": " + dollars(std::round(f.worst[0].shortfall / 100) * 100) +
+                " short, fall " + std::to_string(firstFall(date) + f.worst[0].firstShortRow);
+    }
+    w.element("td", worst).close().markup("\n");
+  }
+  w.close().close().markup("\n");
+}
+
+// With an asset portfolio, a thin strip under the chart: each year's mix of
+// stocks, bonds and bills.
+void writeMixStrip(HtmlWriter& w, const PersonAnalysis& a, const MarketModel& model, const ReportDate& date) {
+  if (model.portfolio == PortfolioKind::Plan) return;
+  const int rows = a.rows();
+  const PersonPortfolio portfolio = personPortfolio(model.portfolio, a.firstCollegeRow, rows, model.fee);
+  const int width = 720, height = 14;
+  const double column = double(width) / rows;
+  w.open("figure", {{"class", "mix"}});
+  std::string svg = "<svg viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
+                    "\" role=\"img\" aria-label=\"Each year's mix of stocks, bonds and bills\">";
+  char buffer[160];
+  for (int t = 0; t < rows; ++t) {
+    const Mix& mix = portfolio.mix[static_cast<std::size_t>(t)];
+    double y = 0;
+    const int parts[3] = {mix.stocks, mix.bonds, mix.bills};
+    const char* colors[3] = {"#1f5fa8", "#8fb3de", "#d9d9d9"};
+    for (int k = 0; k < 3; ++k) {
+      const double h = height * parts[k] / 100.0;
+      if (h <= 0) continue;
+      std::snprintf(buffer, sizeof buffer, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\"/>",
+                    t * column + 0.5, y, column - 1, h, colors[k]);
+      svg += buffer;
+      y += h;
+    }
+  }
+  svg += "</svg>";
+  w.markup(svg);
+  const Mix first = portfolio.mix[0];
+  w.element("figcaption", {{"class", "legend"}},
+            "The fund's mix each year, stocks (dark), bonds (light) and bills (grey): " + std::to_string(first.stocks) +
+                "/" + std::to_string(first.bonds) + "/" + std::to_string(first.bills) + " in " +
+                std::to_string(firstFall(date)) + "–" + std::to_string((firstFall(date) + 1) % 100) +
+                ", rebalanced every year, less a fee of " + percent(model.fee) + " a year.");
+  w.close().markup("\n");
+}
+
 bool noCollege(const PersonAnalysis& a) { return a.plan.collegesInUse() == 0 || !(a.plan.totalYears > 0); }
 
 void writePerson(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date, const std::string& source, int persons,
@@ -655,11 +798,13 @@ void writePerson(HtmlWriter& w, const PersonAnalysis& a, const ReportDate& date,
   w.open("figure", {{"class", "chart"}}).markup("\n");
   chartSvg(w, a, firstFall(date));
   w.close().markup("\n");
+  writeMixStrip(w, a, model, date);
   writeLegend(w, a);
   w.open("div", {{"class", "facts"}});
   writeAssumptions(w, a, date, a.risk ? &model : nullptr);
   writeGrid(w, a);
   w.close().markup("\n");
+  writeOtherMarkets(w, a, date);
   w.open("div", {{"class", "scroll"}});
   writeYearTable(w, a, date);
   w.close().markup("\n");
@@ -805,6 +950,23 @@ void writeFamilyChance(HtmlWriter& w, const std::vector<PersonAnalysis>& all) {
   row("With each fixed-rate lump sum added now", withFixed);
   row("With each lump sum for 9 of 10 added now", with90);
   w.close().markup("\n");
+  // The whole family on the markets beside (the same in each person's).
+  const PersonAnalysis* shown = nullptr;
+  for (const PersonAnalysis& a : all)
+    if (!shown && !a.otherMarkets.empty()) shown = &a;
+  if (shown) {
+    w.element("p", {{"class", "family"}}, "The whole family on other markets:").markup("\n");
+    w.open("div", {{"class", "scroll"}}).open("table", {{"class", "others family-others"}}).open("tr");
+    w.element("th", {{"class", "col"}}, "Market");
+    w.element("th", {{"class", "col num"}}, "As the plans stand");
+    w.element("th", {{"class", "col num"}}, "With each fixed-rate lump sum").close().markup("\n");
+    for (const OtherMarketFigures& f : shown->otherMarkets) {
+      w.open("tr").element("td", otherMarketLabel(f, std::numeric_limits<float>::quiet_NaN()));
+      w.element("td", {{"class", "num"}}, chanceText(f.familyAsPlanned));
+      w.element("td", {{"class", "num"}}, chanceText(f.familyWithLumpSums)).close().markup("\n");
+    }
+    w.close().close().markup("\n");
+  }
   bool whatIf = false;
   for (const PersonAnalysis& a : all) whatIf = whatIf || hasWhatIf(a);
   if (whatIf) {
@@ -861,18 +1023,51 @@ void writeMethod(HtmlWriter& w, const ReportDate& date, const MarketModel& model
                 "leaves a bill unpaid. A bill is paid when no year ends with the fund below zero (to the half "
                 "cent).")
       .markup("\n");
-  w.element("p", "The possible futures of the market. The chances come from " + dollars(model.paths).substr(1) +
-                     " market paths. In each, every year's return of the fund is drawn at random around the plan's own "
-                     "rate, with a volatility (the usual spread of one year's return) of " +
-                     percent(model.volatility) +
-                     " a year, the first row's for its months; the whole family shares one market. The seed, " +
-                     std::to_string(model.seed) +
-                     ", fixes the draws, so that the report made again shows the same figures. The amounts for 9 of 10 "
+  const MarketHistory& history = marketHistory();
+  const std::string years = std::to_string(history.firstYear) + " to " + std::to_string(history.lastYear);
+  const std::string paths = model.market == MarketKind::History && model.portfolio != PortfolioKind::Plan
+                                ? "one market path for each start year from " + std::to_string(history.firstYear) +
+                                      " that has every year of the plans in the table"
+                                : dollars(model.paths).substr(1) + " market paths";
+  std::string market;
+  if (model.portfolio == PortfolioKind::Plan) {
+    market =
+        "In each, every year's return of the fund is drawn at random around the plan's own rate, with a "
+        "volatility (the usual spread of one year's return) of " +
+        percent(model.volatility) + " a year, the first row's for its months; the whole family shares one market.";
+  } else {
+    market = std::string("Each fund holds the ") + portfolioName(model.portfolio) +
+             " mix of stocks, bonds and bills, rebalanced every year, less a fee of " + percent(model.fee) +
+             " a year; each year of a path brings the returns of stocks, bonds and bills and the inflation of one "
+             "year: " +
+             (model.market == MarketKind::History     ? "the years as they came, one path for each start year"
+              : model.market == MarketKind::Bootstrap ? "runs of 5 years in a row of " + years + ", picked at random"
+                                                      : "drawn at random to move as those of " + years + " did") +
+             ". On a path each college's cost rises by its own inflation rate plus that year's inflation above or "
+             "below its average of " +
+             percent(history.cbar) + ". The whole family shares one market.";
+  }
+  w.element("p", "The possible futures of the market. The chances come from " + paths + ". " + market +
+                     (model.market == MarketKind::History && model.portfolio != PortfolioKind::Plan
+                          ? std::string(" ")
+                          : " The seed, " + std::to_string(model.seed) +
+                                ", fixes the draws, so that the report made again shows the same figures. ") +
+                     "The amounts for 9 of 10 "
                      "and 3 of 4 are the least with which that share of the paths pay every bill, a lump sum rounded "
                      "up to the $100 and a monthly deposit to the dollar. The chart's band holds the 10th to the 90th "
                      "percentile of each year's end balance, its dashed line the median. A shortfall is the most a "
                      "path's fund falls below zero; \"half of those\" is the median and \"the worst 1 in 10\" the "
                      "90th percentile of the paths that fall short.")
+      .markup("\n");
+  w.element("p",
+            "The same plan on other markets: on the plan's own rate swinging 12.00% a year, and on an age-based "
+            "mix (90% stocks 16 years or more before college, moving a tenth a year or two to bonds, and in "
+            "college three quarters bonds and a quarter bills) in years drawn like those of " +
+                years +
+                " and in each start year as it came, at most 10,000 paths each. The yearly returns of "
+                "US stocks (the S&P 500 with dividends), 10-year Treasury bonds and 3-month bills, and "
+                "the inflation of the CPI, " +
+                years + ": " + history.source)
       .markup("\n");
   w.element("p",
             "The words for a chance: virtually certain above 99 in 100, very likely 90 to 99, likely 66 to 90, about "
@@ -962,6 +1157,7 @@ void writeFamily(HtmlWriter& w, const std::vector<PersonAnalysis>& all, const Re
     if (hasWhatIf(a)) whatIfPaths = a.risk->whatIfStart.size() - 1;
   w.open("section", {{"class", "method"}, {"id", "how"}}).markup("\n");
   writeRunner(w, date, source, "how the figures are made");
+  writeOtherMarketsPrinted(w, all, date);
   writeMethod(w, date, model, whatIfPaths);
   w.close().markup("\n");
 }
@@ -1071,10 +1267,42 @@ std::vector<PersonAnalysis> analyseAll(const PlanningData& data, const MarketMod
     if (progress && !model) progress(double(n) / persons);
   }
   if (model) {
-    // The whole family on its one market at once.
-    std::vector<PersonRisk> risks = familyRisk(plans, MarketShocks(*model, familyRows(plans)), progress);
+    // The whole family on its one market at once, then on the markets
+    // shown beside it.
+    const auto part = [&](double from, double to) {
+      return progress ? PathsProgress([=](double done) { progress(from + (to - from) * done); }) : PathsProgress();
+    };
+    FamilyOnMarket chosen = familyOnMarket(plans, *model, part(0, 0.6));
+    const std::vector<FamilyOnMarket> others = familyOnOtherMarkets(plans, chosen, part(0.6, 1));
+    std::vector<double> none(all.size(), 0), fixed(all.size(), 0);
     for (std::size_t k = 0; k < all.size(); ++k)
-      if (all[k].computed()) all[k].risk = std::move(risks[k]);
+      if (chosen.risks[k].computed && std::isfinite(chosen.risks[k].lumpSumNow)) fixed[k] = chosen.risks[k].lumpSumNow;
+    for (const FamilyOnMarket& market : others) {
+      OtherMarketFigures figures;
+      figures.model = market.model;
+      figures.paths = market.paths;
+      if (!market.startYears.empty()) {
+        figures.firstStartYear = market.startYears.front();
+        figures.lastStartYear = market.startYears.back();
+      }
+      figures.familyAsPlanned = familyChance(market.risks, none);
+      figures.familyWithLumpSums = familyChance(market.risks, fixed);
+      for (std::size_t k = 0; k < all.size(); ++k) {
+        if (!all[k].computed() || !market.risks[k].computed) continue;
+        const PersonRisk& r = market.risks[k];
+        OtherMarketFigures person = figures;
+        person.chanceAsPlanned = r.chanceAsPlanned;
+        person.chanceWithLumpSumNeeded = r.chanceWithLumpSumNeeded;
+        person.lumpSumFor90 = r.lumpSumFor90;
+        if (!market.startYears.empty())
+          for (const PersonRisk::ShortPath& worst : r.worstPaths)
+            person.worst.push_back(
+                {market.startYears[static_cast<std::size_t>(worst.path)], worst.shortfall, worst.firstShortRow});
+        all[k].otherMarkets.push_back(person);
+      }
+    }
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (all[k].computed()) all[k].risk = std::move(chosen.risks[k]);
   }
   return all;
 }

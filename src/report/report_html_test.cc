@@ -953,3 +953,65 @@ TEST(ReportFamily, YearsAddUpThePersonsBills) {
 
 }  // namespace
 }  // namespace morva::report
+
+namespace morva::report {
+namespace {
+
+// Each person's page shows the same plan on the three other markets with
+// the figures of the family on them (each figure the engine's own run of
+// that market), the history's start years and its worst start year; the
+// family page the family's chance on each; the mix strip only with an
+// asset portfolio; the method names the table's source and years.
+TEST(ReportMarkets, OtherMarketsAreTheEnginesRuns) {
+  const PlanningData sample = demo();
+  for (PortfolioKind portfolio : {PortfolioKind::Plan, PortfolioKind::AgeBased}) {
+    MarketModel model{12, 400, 77};
+    model.portfolio = portfolio;
+    const std::string html = reportHtml(sample, kDate, "the demonstration sample", model);
+    const std::vector<std::string> all = pages(html);
+    model.firstRowMonths = monthsToAugust(kDate.month);
+    std::vector<PersonPlan> plans = {sample.person(1), sample.person(2)};
+    const FamilyOnMarket chosen = familyOnMarket(plans, model);
+    const std::vector<FamilyOnMarket> others = familyOnOtherMarkets(plans, chosen);
+    ASSERT_EQ(others.size(), 3u);
+    for (int n = 1; n <= 2; ++n) {
+      const std::string table = between(all[n - 1], "<table class=\"others\">", "</table>");
+      std::vector<std::vector<std::string>> rows;
+      for (const std::string& row : elements(table, "<tr>", "</tr>")) rows.push_back(cells(row));
+      ASSERT_EQ(rows.size(), 4u) << n;  // the head and a row a market
+      for (std::size_t k = 0; k < 3; ++k) {
+        const PersonRisk& r = others[k].risks[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(rows[k + 1][1], chanceText(r.chanceAsPlanned)) << n << " " << k;
+        EXPECT_EQ(rows[k + 1][2], chanceText(r.chanceWithLumpSumNeeded)) << n << " " << k;
+        EXPECT_EQ(amount(rows[k + 1][3]), shownLumpSum(r.lumpSumFor90)) << n << " " << k;
+      }
+      const FamilyOnMarket& history = others[2];
+      EXPECT_NE(rows[3][0].find("each start year from 1928 to " + std::to_string(history.startYears.back()) +
+                                " as it came (" + std::to_string(history.paths) + " futures)"),
+                std::string::npos)
+          << rows[3][0];
+      const PersonRisk& worst = history.risks[static_cast<std::size_t>(n - 1)];
+      ASSERT_FALSE(worst.worstPaths.empty());
+      EXPECT_NE(all[n - 1].find("a plan started in " +
+                                std::to_string(history.startYears[static_cast<std::size_t>(worst.worstPaths[0].path)]) +
+                                " would have left"),
+                std::string::npos);
+      EXPECT_EQ(all[n - 1].find("<figure class=\"mix\">") != std::string::npos, portfolio != PortfolioKind::Plan);
+    }
+    const std::string family = between(all.back(), "<table class=\"others family-others\">", "</table>");
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& row : elements(family, "<tr>", "</tr>")) rows.push_back(cells(row));
+    ASSERT_EQ(rows.size(), 4u);
+    const std::vector<double> fixed = {chosen.risks[0].lumpSumNow, chosen.risks[1].lumpSumNow};
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(rows[k + 1][2], chanceText(familyChance(others[k].risks, fixed))) << k;
+    const std::string method = between(html, "<div class=\"method\" id=\"method\">", "</div>");
+    EXPECT_NE(method.find("1928 to 2024"), std::string::npos);
+    EXPECT_NE(method.find("Damodaran"), std::string::npos);
+    EXPECT_EQ(method.find("age-based mix of stocks, bonds and bills, rebalanced") != std::string::npos,
+              portfolio == PortfolioKind::AgeBased);
+  }
+}
+
+}  // namespace
+}  // namespace morva::report
