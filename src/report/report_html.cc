@@ -100,7 +100,6 @@ table.others th.col { border-bottom: 1px solid #999; }
 p.worst { margin: 0.5mm 0 0; }
 div.others-printed { display: none; font-size: 7pt; margin: 0 0 2mm; }
 table.others-printed th.col { border-bottom: 1px solid #999; }
-@media print { div.others-printed { display: block; } }
 div.method h3 { font-size: 11pt; }
 div.method p { margin: 0 0 1mm; }
 @page { margin: 10mm; }
@@ -124,6 +123,7 @@ div.method p { margin: 0 0 1mm; }
   div.scroll { overflow: visible; }
   div.whatif { display: none; }
   div.others { display: none; }
+  div.others-printed { display: block; }
   h2 { font-size: 12pt; margin: 0 0 1mm; }
   div.decision { padding: 1mm 3mm; margin: 0 0 1mm; }
   div.decision p { margin: 0 0 0.3mm; }
