@@ -19,6 +19,7 @@
 #include "console/stop.h"
 #include "console/terminal.h"
 #include "console/utf8.h"
+#include "files/descriptor.h"
 #include "files/synced_file.h"
 #include "plan/data_files.h"
 
@@ -65,21 +66,6 @@ class WorkingDirectoryKept {
   }
   WorkingDirectoryKept(const WorkingDirectoryKept&) = delete;
   WorkingDirectoryKept& operator=(const WorkingDirectoryKept&) = delete;
-
- private:
-  int fd_;
-};
-
-// A descriptor closed as the object goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
 
  private:
   int fd_;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/stop.h"
+#include "files/descriptor.h"
 #include "files/regular_file.h"
 #include "files/synced_file.h"
 
@@ -21,26 +22,10 @@ const char* const kMarkFirstLine = "FILE SET COMMIT";
 const char* const kMarkLastLine = "END";
 const std::string_view kRemovePrefix = "REMOVE ";
 
-// A descriptor closed when it goes; a failed close of a written file is
-// checked by closeChecked before it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void closeChecked(const std::string& name) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) fileStop(name, errno);
-  }
-
- private:
-  int fd_;
-};
+// Closes a written file's descriptor, its failure the stop.
+void closeChecked(Descriptor& file, const std::string& name) {
+  if (::close(file.release()) != 0 && errno != EINTR) fileStop(name, errno);
+}
 
 std::string workingDirectoryName() {
   char path[PATH_MAX];
@@ -299,7 +284,7 @@ void commitFileSet(const FileSet& set, const std::vector<FileImage>& images) {
     struct stat st;
     if (::fstat(file.get(), &st) != 0) fileStop(image.name, errno);
     kept.push_back(Kept{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid});
-    file.closeChecked(image.name);
+    closeChecked(file, image.name);
   }
 
   UnfinishedCommit unfinished(set, images);

@@ -44,7 +44,7 @@ const char* marketName(MarketKind kind) {
 }
 
 std::optional<MarketKind> marketKindOf(std::string_view name) {
-  for (MarketKind kind : {MarketKind::Lognormal, MarketKind::History, MarketKind::Bootstrap})
+  for (MarketKind kind : kAllMarketKinds)
     if (name == marketName(kind)) return kind;
   return {};
 }

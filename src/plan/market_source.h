@@ -35,6 +35,8 @@
 namespace morva {
 
 enum class MarketKind { Lognormal, History, Bootstrap };
+// Every kind, in the order above.
+inline constexpr MarketKind kAllMarketKinds[] = {MarketKind::Lognormal, MarketKind::History, MarketKind::Bootstrap};
 
 // "lognormal", "history", "bootstrap" and back; nothing for another name.
 const char* marketName(MarketKind kind);

@@ -5,19 +5,6 @@
 
 namespace morva {
 
-namespace {
-
-constexpr PortfolioKind kKinds[] = {PortfolioKind::Plan,
-                                    PortfolioKind::AgeBased,
-                                    PortfolioKind::AgeBasedConservative,
-                                    PortfolioKind::AgeBasedAggressive,
-                                    PortfolioKind::Stocks,
-                                    PortfolioKind::Balanced,
-                                    PortfolioKind::Bonds,
-                                    PortfolioKind::Bills};
-
-}  // namespace
-
 const char* portfolioName(PortfolioKind kind) {
   switch (kind) {
     case PortfolioKind::Plan: return "plan";
@@ -33,7 +20,7 @@ const char* portfolioName(PortfolioKind kind) {
 }
 
 std::optional<PortfolioKind> portfolioKindOf(std::string_view name) {
-  for (PortfolioKind kind : kKinds)
+  for (PortfolioKind kind : kAllPortfolioKinds)
     if (name == portfolioName(kind)) return kind;
   return {};
 }

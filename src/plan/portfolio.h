@@ -26,6 +26,15 @@
 namespace morva {
 
 enum class PortfolioKind { Plan, AgeBased, AgeBasedConservative, AgeBasedAggressive, Stocks, Balanced, Bonds, Bills };
+// Every kind, in the order above.
+inline constexpr PortfolioKind kAllPortfolioKinds[] = {PortfolioKind::Plan,
+                                                       PortfolioKind::AgeBased,
+                                                       PortfolioKind::AgeBasedConservative,
+                                                       PortfolioKind::AgeBasedAggressive,
+                                                       PortfolioKind::Stocks,
+                                                       PortfolioKind::Balanced,
+                                                       PortfolioKind::Bonds,
+                                                       PortfolioKind::Bills};
 
 // "plan", "age-based", "age-based-conservative", "age-based-aggressive",
 // "stocks", "balanced", "bonds", "bills" and back.

@@ -76,16 +76,6 @@ std::string namesOf(const Kind (&kinds)[n], const char* (*nameOf)(Kind)) {
   return names;
 }
 
-constexpr MarketKind kMarketKinds[] = {MarketKind::Lognormal, MarketKind::History, MarketKind::Bootstrap};
-constexpr PortfolioKind kPortfolioKinds[] = {PortfolioKind::Plan,
-                                             PortfolioKind::AgeBased,
-                                             PortfolioKind::AgeBasedConservative,
-                                             PortfolioKind::AgeBasedAggressive,
-                                             PortfolioKind::Stocks,
-                                             PortfolioKind::Balanced,
-                                             PortfolioKind::Bonds,
-                                             PortfolioKind::Bills};
-
 // The market model of --volatility, --paths, --seed, --market, --portfolio
 // and --fee; a value out of its range is the UsageError that names the
 // option and the range, and so is an option that does not go with the
@@ -117,7 +107,7 @@ MarketModel marketModelOf(const GivenOptions& given) {
   }
   if (const std::optional<std::string> text = given.value("market")) {
     const std::optional<MarketKind> kind = marketKindOf(*text);
-    if (!kind) throw UsageError("--market " + *text + ": the market must be " + namesOf(kMarketKinds, marketName));
+    if (!kind) throw UsageError("--market " + *text + ": the market must be " + namesOf(kAllMarketKinds, marketName));
     model.market = *kind;
   }
   const std::optional<std::string> portfolio = given.value("portfolio");
@@ -125,7 +115,7 @@ MarketModel marketModelOf(const GivenOptions& given) {
     const std::optional<PortfolioKind> kind = portfolioKindOf(*portfolio);
     if (!kind)
       throw UsageError("--portfolio " + *portfolio + ": the portfolio must be " +
-                       namesOf(kPortfolioKinds, portfolioName));
+                       namesOf(kAllPortfolioKinds, portfolioName));
     model.portfolio = *kind;
   } else if (model.market != MarketKind::Lognormal) {
     model.portfolio = PortfolioKind::AgeBased;
