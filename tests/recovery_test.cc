@@ -369,7 +369,12 @@ TEST(RecoverySet, AClosedTerminalKeepsTheEntriesOfAProgramStartedFromAShell) {
     modulesProgramIn(dir);
     TerminalProgram terminal(shell.program, dir.path(), 80, 25, {{"PS1", "$ "}, {"HOME", dir.path()}, {"ENV", ""}},
                              shell.arguments);
-    std::string typed = "./TOLVERM 2>tolverm.err\r";
+    // The command at the shell's prompt, the answers at the program's first:
+    // a shell reads what is typed ahead of its command as its own.
+    ASSERT_TRUE(terminal.waitForOutput("$ ")) << terminal.shown();
+    terminal.type("./TOLVERM 2>tolverm.err\r");
+    ASSERT_TRUE(terminal.waitForOutput("TYPE MODULE# DESIRED")) << terminal.shown();
+    std::string typed;
     for (const std::string& answer : kOnePersonInput + kAnnAged7) typed += answer + "\r";
     terminal.type(typed);
     ASSERT_TRUE(terminal.waitForOutput(kCollegeCountPrompt)) << terminal.shown();
