@@ -349,7 +349,9 @@ MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
 // less the table's geometric mean.
 //
 // The monthly growth of a row depends on the row's year and the mix alone,
-// the same for every person holding that mix then: worked out once a slice.
+// the same for every person holding that mix then, and a cost's growth on
+// the path's inflation and the typed rate alone: each worked out once a
+// slice.
 class GrowthOfMixes {
  public:
   GrowthOfMixes(const MarketPaths& years, int first, int last, float fee)
@@ -372,6 +374,28 @@ class GrowthOfMixes {
     }
     return growth.data();
   }
+  // The factor by which a college cost of typed inflation `inflation` grows
+  // over rows 0 to t - 1 of path i with that path's inflation, at
+  // [(i - first) * kMaxYearRows + t], the same for every person's college of
+  // that rate.
+  const double* costFactors(float inflation) {
+    std::vector<double>& factors = byInflation_[inflation];
+    if (factors.empty()) {
+      const double cbar = marketHistory().cbar;
+      const int rows = years_.rows();
+      factors.resize(static_cast<std::size_t>(last_ - first_) * kMaxYearRows);
+      for (int i = first_; i < last_; ++i) {
+        const float* cpi = years_.series(kCpi, i);
+        double* factor = factors.data() + static_cast<std::size_t>(i - first_) * kMaxYearRows;
+        double product = 1;
+        for (int t = 0; t < rows; ++t) {
+          factor[t] = product;
+          product *= 1.0 + (inflation + (cpi[t] - cbar)) / 100.0;
+        }
+      }
+    }
+    return factors.data();
+  }
   int first() const { return first_; }
 
  private:
@@ -379,34 +403,20 @@ class GrowthOfMixes {
   int first_, last_;
   float fee_;
   std::unordered_map<std::uint32_t, std::vector<double>> byRowAndMix_;
+  std::unordered_map<float, std::vector<double>> byInflation_;
 };
 
-void assetRowsOf(const PersonJob& job, const MarketPaths& years, GrowthOfMixes& mixes, Block& block) {
-  const double cbar = marketHistory().cbar;
+void assetRowsOf(const PersonJob& job, GrowthOfMixes& mixes, Block& block) {
   const int rows = job.plan.rowCount;
   for (int t = 0; t < rows; ++t) {
     const double* growth = mixes.of(t, job.portfolio.mix[t]);
     for (int l = 0; l < kLanes; ++l) block.growth[t].setLane(l, growth[block.path[l] - mixes.first()]);
   }
-  for (int l = 0; l < kLanes; ++l) {
-    const float* cpi = years.series(kCpi, block.path[l]);
-    // The cost factor of each distinct inflation rate of the plan's rows.
-    std::array<float, kMaxYearRows> inflations{};
-    std::array<double, kMaxYearRows> factor{};
-    int distinct = 0;
-    for (int t = 0; t < rows; ++t) {
-      const float inflation = job.plan.costInflation[t];
-      int k = 0;
-      while (k < distinct && inflations[k] != inflation) ++k;
-      if (k == distinct) {
-        inflations[k] = inflation;
-        factor[k] = 1;
-        for (int u = 0; u < t; ++u) factor[k] *= 1.0 + (inflation + (cpi[u] - cbar)) / 100.0;
-        ++distinct;
-      }
-      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factor[k]));
-      // Each factor on to the next row.
-      for (int j = 0; j < distinct; ++j) factor[j] *= 1.0 + (inflations[j] + (cpi[t] - cbar)) / 100.0;
+  for (int t = 0; t < rows; ++t) {
+    const double* factors = mixes.costFactors(job.plan.costInflation[t]);
+    for (int l = 0; l < kLanes; ++l) {
+      const std::size_t at = static_cast<std::size_t>(block.path[l] - mixes.first()) * kMaxYearRows;
+      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factors[at + static_cast<std::size_t>(t)]));
     }
   }
 }
@@ -529,7 +539,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     for (int b = 0; b < blockCount; ++b) {
       Block& block = blocks[b];
       if (job.assets) {
-        assetRowsOf(job, *shocks.years(), *mixes, block);
+        assetRowsOf(job, *mixes, block);
         runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), run);
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
