@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -534,20 +535,30 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
       }
+      // The band's column of each row: a whole block's lanes are its paths
+      // in order, copied at once. The lowest end balance and the first row
+      // short are kept for every lane (a short block's spare lanes repeat
+      // its first path) and stored for its paths.
       std::array<float, kLanes> lowest;
-      std::array<std::int8_t, kLanes> firstShort;
+      std::array<int, kLanes> firstShort;
       lowest.fill(std::numeric_limits<float>::infinity());
       firstShort.fill(-1);
-      for (int t = 0; t < rowCount; ++t)
-        for (int l = 0; l < block.lanes; ++l) {
-          const float end = run.run.ends[t].lane(l);
-          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = end;
-          lowest[l] = std::min(lowest[l], end);
-          if (firstShort[l] < 0 && double(end) < -kPaidTolerance) firstShort[l] = static_cast<std::int8_t>(t);
+      for (int t = 0; t < rowCount; ++t) {
+        const Singles& ends = run.run.ends[t];
+        float* column = job.ends.get() + static_cast<std::size_t>(t) * paths;
+        if (block.lanes == kLanes)
+          std::memcpy(column + block.path[0], &ends, sizeof(float) * kLanes);
+        else
+          for (int l = 0; l < block.lanes; ++l) column[block.path[l]] = ends.lane(l);
+        for (int l = 0; l < kLanes; ++l) {
+          const float end = ends.lane(l);
+          lowest[l] = end < lowest[l] ? end : lowest[l];
+          firstShort[l] = firstShort[l] < 0 && double(end) < -kPaidTolerance ? t : firstShort[l];
         }
+      }
       for (int l = 0; l < block.lanes; ++l) {
         job.lowest[block.path[l]] = lowest[l];
-        job.firstShort[block.path[l]] = firstShort[l];
+        job.firstShort[block.path[l]] = static_cast<std::int8_t>(firstShort[l]);
       }
       for (int l = 0; l < block.lanes; ++l) {
         const double raised = settle(job, block.path[l], job.fixedLumpSum, false, run, l);

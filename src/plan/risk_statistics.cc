@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "plan/cpu_levels.h"
 #include "plan/order_statistics.h"
 
 namespace morva {
@@ -23,13 +24,24 @@ double quantileAtLeast(std::vector<double> values, double q) {
   return values[k];
 }
 
-void bandPercentiles(const float* column, int paths, int t, PersonRisk& risk) {
+namespace {
+
+// Each thread's scratch for the band, kept for the rows, persons and calls
+// that follow on it.
+thread_local OrderScratch<3> bandScratch;
+
+[[gnu::always_inline]] inline void bandPercentilesBody(const float* column, int paths, int t, PersonRisk& risk) {
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
-  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)});
+  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)}, bandScratch);
   risk.endBalanceP10[t] = at[0];
   risk.endBalanceP50[t] = at[1];
   risk.endBalanceP90[t] = at[2];
 }
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(bandPercentiles, (const float* column, int paths, int t, PersonRisk& risk),
+                     (column, paths, t, risk))
 
 void shortfallsOf(const float* lowest, const std::int8_t* firstShort, int paths, PersonRisk& risk) {
   std::vector<float> shortfalls;
