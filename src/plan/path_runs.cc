@@ -545,7 +545,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       firstShort.fill(-1);
       for (int t = 0; t < rowCount; ++t) {
         const Singles& ends = run.run.ends[t];
-        float* column = job.ends.get() + static_cast<std::size_t>(t) * paths;
+        float* column = job.ends + static_cast<std::size_t>(t) * paths;
         if (block.lanes == kLanes)
           std::memcpy(column + block.path[0], &ends, sizeof(float) * kLanes);
         else

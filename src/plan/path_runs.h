@@ -39,11 +39,13 @@ struct PersonJob {
   bool assets = false;
   PersonPortfolio portfolio;
   std::array<double, kMaxYearRows> costOverTyped{};
-  std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the fixed-rate lump sum
-  // Of each path's rows with the fixed-rate lump sum: the lowest end balance
-  // and the first row short by half a cent or more (-1 for none).
-  std::unique_ptr<float[]> lowest;
-  std::unique_ptr<std::int8_t[]> firstShort;
+  // While its group runs, in the band's memory (familyRisk's): row t of
+  // path i at ends[t * paths + i], with the fixed-rate lump sum; and of each
+  // path's rows so: the lowest end balance and the first row short by half a
+  // cent or more (-1 for none).
+  float* ends = nullptr;
+  float* lowest = nullptr;
+  std::int8_t* firstShort = nullptr;
   PersonRisk* risk = nullptr;
   // The what-if's lines of every whatIfStride-th path (none for 0).
   int whatIfStride = 0;

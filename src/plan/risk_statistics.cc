@@ -27,12 +27,16 @@ double quantileAtLeast(std::vector<double> values, double q) {
 namespace {
 
 // Each thread's scratch for the band, kept for the rows, persons and calls
-// that follow on it.
+// that follow on it; a column of more paths than this has scratch of its
+// own, so that no thread keeps much memory after the band is done.
 thread_local OrderScratch<3> bandScratch;
+constexpr int kPathsOfKeptScratch = 1 << 16;
 
 [[gnu::always_inline]] inline void bandPercentilesBody(const float* column, int paths, int t, PersonRisk& risk) {
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
-  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)}, bandScratch);
+  OrderScratch<3> own;
+  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)},
+                                                     paths <= kPathsOfKeptScratch ? bandScratch : own);
   risk.endBalanceP10[t] = at[0];
   risk.endBalanceP50[t] = at[1];
   risk.endBalanceP90[t] = at[2];
