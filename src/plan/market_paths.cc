@@ -246,10 +246,13 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
       risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
       risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(job.fixedLumpSum);
       risk.chanceWithMonthlyNeeded = risk.chanceWithMonthly(job.fixedMonthly);
-      risk.lumpSumFor90 = risk.lumpSumFor(0.9);
-      risk.lumpSumFor75 = risk.lumpSumFor(0.75);
-      risk.monthlyFor90 = risk.monthlyFor(0.9);
-      risk.monthlyFor75 = risk.monthlyFor(0.75);
+      // As lumpSumFor and monthlyFor give them, two shares a pass.
+      const std::array<double, 2> lumpSums = quantilesAtLeast(risk.lumpSumNeeded, 0.9, 0.75);
+      const std::array<double, 2> monthly = quantilesAtLeast(risk.monthlyNeeded, 0.9, 0.75);
+      risk.lumpSumFor90 = std::max(0.0, lumpSums[0]);
+      risk.lumpSumFor75 = std::max(0.0, lumpSums[1]);
+      risk.monthlyFor90 = std::max(0.0, monthly[0]);
+      risk.monthlyFor75 = std::max(0.0, monthly[1]);
     });
     for (PersonJob* job : group) job->ends = job->lowest = nullptr, job->firstShort = nullptr;
     run += static_cast<int>(group.size());

@@ -24,6 +24,21 @@ double quantileAtLeast(std::vector<double> values, double q) {
   return values[k];
 }
 
+std::array<double, 2> quantilesAtLeast(std::vector<double> values, double higher, double lower) {
+  if (values.empty()) return {0, 0};
+  // Not a number has no place in the order: each share on its own then.
+  if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
+    return {quantileAtLeast(values, higher), quantileAtLeast(values, lower)};
+  const std::size_t high = placeAtLeast(higher, values.size());
+  const std::size_t low = std::min(placeAtLeast(lower, values.size()), high);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(high), values.end());
+  // The values before the higher one's place are the smaller ones: the
+  // lower one's is among them.
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(low),
+                   values.begin() + static_cast<std::ptrdiff_t>(high));
+  return {values[high], values[low]};
+}
+
 namespace {
 
 // Each thread's scratch for the band, kept for the rows, persons and calls
