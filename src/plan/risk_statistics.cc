@@ -31,11 +31,12 @@ std::array<double, 2> quantilesAtLeast(std::vector<double> values, double higher
     return {quantileAtLeast(values, higher), quantileAtLeast(values, lower)};
   const std::size_t high = placeAtLeast(higher, values.size());
   const std::size_t low = std::min(placeAtLeast(lower, values.size()), high);
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(high), values.end());
-  // The values before the higher one's place are the smaller ones: the
-  // lower one's is among them.
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(low),
-                   values.begin() + static_cast<std::ptrdiff_t>(high));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(low), values.end());
+  // The values after the lower one's place are the greater ones: the higher
+  // one's is among them, the fewer the higher the share.
+  if (high > low)
+    std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(low) + 1,
+                     values.begin() + static_cast<std::ptrdiff_t>(high), values.end());
   return {values[high], values[low]};
 }
 
