@@ -190,14 +190,26 @@ struct GreatestNeed {
 };
 
 // A run of the block at the plan's costs (costs null) or at each path's own.
+// The rows' monthly parts are kept in `parts` (partsKept false), or taken
+// from there as a run of the same rates kept them (true).
 template <class Row = LaneRow>
 [[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRate* rates, Singles startFund,
-                                            const Doubles* unitNow, BlockRun& out, const Singles* costs = nullptr) {
+                                            const Doubles* unitNow, BlockRun& out, MonthlyPart<Singles>* parts,
+                                            bool partsKept, const Singles* costs = nullptr) {
   std::array<Row, kMaxYearRows> rows;
-  if constexpr (std::is_same_v<Row, LaneRow>)
-    runFundRows(plan, startFund, rates, Singles{}, rows.data());
-  else
-    runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs);
+  if constexpr (std::is_same_v<Row, LaneRow>) {
+    if (partsKept)
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), static_cast<const float*>(nullptr),
+                  static_cast<MonthlyPart<Singles>*>(nullptr), static_cast<const MonthlyPart<Singles>*>(parts));
+    else
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), static_cast<const float*>(nullptr), parts);
+  } else {
+    if (partsKept)
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs, static_cast<MonthlyPart<Singles>*>(nullptr),
+                  static_cast<const MonthlyPart<Singles>*>(parts));
+    else
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs, parts);
+  }
   GreatestNeed need;
   SingleMask proportional = Singles{} == Singles{};
   for (int t = 0; t < plan.rowCount; ++t) {
@@ -302,6 +314,7 @@ struct Pending {
 struct LaneRun {
   std::array<LaneRate, kMaxYearRows> rates;
   Units units;
+  std::array<MonthlyPart<Singles>, kMaxYearRows> parts;
   BlockRun run;
   Doubles monthly;
 };
@@ -312,8 +325,30 @@ struct LaneRun {
                                                 const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount,
                                                 LaneRun& out) {
   ratesOf(job, volatility, market, out.rates, out.units);
-  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run);
+  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run,
+           out.parts.data(), false);
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
+// Runs again, with `amount` added now in each lane, the paths whose rates
+// (those the fund earns at: row 0's percent and each later row's k), units
+// and monthly parts an earlier run left in `out` (either portfolio).
+template <class Row>
+[[gnu::always_inline]] inline void runLanesAgainBody(const PersonJob& job, const Doubles& amount,
+                                                     const std::array<Singles, kMaxYearRows>& costs, LaneRun& out) {
+  runBlock<Row>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(),
+                out.run, out.parts.data(), true, costs.data());
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+[[gnu::always_inline]] inline void runLanesAgainOfPlanBody(const PersonJob& job, const Doubles& amount,
+                                                           const std::array<Singles, kMaxYearRows>& costs,
+                                                           LaneRun& out) {
+  runLanesAgainBody<LaneRow>(job, amount, costs, out);
+}
+[[gnu::always_inline]] inline void runLanesAgainOfAssetsBody(const PersonJob& job, const Doubles& amount,
+                                                             const std::array<Singles, kMaxYearRows>& costs,
+                                                             LaneRun& out) {
+  runLanesAgainBody<LaneRowOfCosts>(job, amount, costs, out);
 }
 
 // Runs the block of paths whose monthly growth of the person's fund is
@@ -327,7 +362,7 @@ struct LaneRun {
   for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf(1.0, growth[t], t == 0 ? months : 12);
   unitsOf(job.plan, out.rates.data(), out.units);
   runBlock<LaneRowOfCosts>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount),
-                           out.units.now.data(), out.run, costs.data());
+                           out.units.now.data(), out.run, out.parts.data(), false, costs.data());
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
 }
 
@@ -343,6 +378,14 @@ MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
                      (const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
                       const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount, LaneRun& out),
                      (job, growth, costs, amount, out))
+MORVA_AT_EVERY_LEVEL(runLanesAgainOfPlan,
+                     (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
+                      LaneRun& out),
+                     (job, amount, costs, out))
+MORVA_AT_EVERY_LEVEL(runLanesAgainOfAssets,
+                     (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
+                      LaneRun& out),
+                     (job, amount, costs, out))
 
 // The person's monthly growth and costs on the block's paths, from the
 // market's years: a row's rate is the mix of its year's returns less the
@@ -463,10 +506,11 @@ void keepWhatIf(PersonJob& job, int i, double amount, const LaneRun& lanes, int 
 
 // Takes lane l of a run at `amount` added now as path i's figures, where
 // the run settles them: a lump sum without end (and the monthly deposit
-// found alone), or the rows in proportion. Else, and unless this was the
-// last run, the amount to run the path at next, with what the run lacked
-// and 1% more; 0 when settled.
-double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun& lanes, int l) {
+// found alone, at the rates of lane firstLane of its first run), or the rows
+// in proportion. Else, and unless this was the last run, the amount to run
+// the path at next, with what the run lacked and 1% more; 0 when settled.
+double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun& lanes, int l, const LaneRun& firstRun,
+              int firstLane) {
   const BlockRun& run = lanes.run;
   const double need = run.need.lane(l);
   const double raised = amount + std::max(need, 1.0) * 1.01;
@@ -482,14 +526,29 @@ double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun&
   } else {
     return raised;
   }
-  job.risk->monthlyNeeded[i] = monthlyAlone(job, lanes.rates, lanes.units, l);
+  job.risk->monthlyNeeded[i] = monthlyAlone(job, firstRun.rates, firstRun.units, firstLane);
   if (job.whatIfStride > 0 && i % job.whatIfStride == 0) keepWhatIf(job, i, amount, lanes, l);
   return 0;
 }
 
-// What a slice works with, on the heap.
+// The least single that is not short by half a cent: an end balance e is
+// short, double(e) < -kPaidTolerance, just where e < shortBelow().
+Singles shortBelow() {
+  static const float least = [] {
+    float f = static_cast<float>(-kPaidTolerance);
+    while (double(f) < -kPaidTolerance) f = std::nextafter(f, 0.0f);
+    while (double(std::nextafter(f, -1.0f)) >= -kPaidTolerance) f = std::nextafter(f, -1.0f);
+    return f;
+  }();
+  return Singles::all(least);
+}
+
+// What a slice works with, on the heap: each block's first run of the
+// person running (whose rates, units and monthly parts its paths' later runs
+// take), and the later runs'.
 struct SliceWork {
   std::array<Block, kSlice / kLanes> blocks;
+  std::array<LaneRun, kSlice / kLanes> firstRuns;
   std::array<Pending, kSlice> pending, next;
   LaneRun run;
 };
@@ -517,6 +576,9 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
                                                        t == 0 ? shocks.model().firstRowMonths : 12));
   }
   LaneRun& run = work.run;
+  // The later runs take only the monthly accounts of the kept parts: the
+  // rows' other amounts of the monthly account are not read from them.
+  for (MonthlyPart<Singles>& part : run.parts) part = {};
   std::array<Pending, kSlice>& pending = work.pending;
   std::array<Pending, kSlice>& next = work.next;
   for (PersonJob* person : persons) {
@@ -529,68 +591,74 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     // proportion.
     for (int b = 0; b < blockCount; ++b) {
       Block& block = blocks[b];
+      LaneRun& firstRun = work.firstRuns[b];
       if (job.assets) {
         assetRowsOf(job, *shocks.years(), *mixes, block);
-        runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), run);
+        runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), firstRun);
       } else {
-        runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
+        runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), firstRun);
       }
       // The band's column of each row: a whole block's lanes are its paths
       // in order, copied at once. The lowest end balance and the first row
       // short are kept for every lane (a short block's spare lanes repeat
       // its first path) and stored for its paths.
-      std::array<float, kLanes> lowest;
-      std::array<int, kLanes> firstShort;
-      lowest.fill(std::numeric_limits<float>::infinity());
-      firstShort.fill(-1);
+      Singles lowest = Singles::all(std::numeric_limits<float>::infinity());
+      SingleMask firstShort = SingleMask::all(-1);
+      const Singles below = shortBelow();
       for (int t = 0; t < rowCount; ++t) {
-        const Singles& ends = run.run.ends[t];
+        const Singles& ends = firstRun.run.ends[t];
         float* column = job.ends + static_cast<std::size_t>(t) * paths;
         if (block.lanes == kLanes)
           std::memcpy(column + block.path[0], &ends, sizeof(float) * kLanes);
         else
           for (int l = 0; l < block.lanes; ++l) column[block.path[l]] = ends.lane(l);
-        for (int l = 0; l < kLanes; ++l) {
-          const float end = ends.lane(l);
-          lowest[l] = end < lowest[l] ? end : lowest[l];
-          firstShort[l] = firstShort[l] < 0 && double(end) < -kPaidTolerance ? t : firstShort[l];
-        }
+        lowest = lanes::pick(ends < lowest, ends, lowest);
+        const SingleMask firstNow = (ends < below) & (firstShort < SingleMask{});
+        firstShort = (firstNow & SingleMask::all(t)) | (~firstNow & firstShort);
       }
       for (int l = 0; l < block.lanes; ++l) {
-        job.lowest[block.path[l]] = lowest[l];
-        job.firstShort[block.path[l]] = static_cast<std::int8_t>(firstShort[l]);
+        job.lowest[block.path[l]] = lowest.lane(l);
+        job.firstShort[block.path[l]] = static_cast<std::int8_t>(firstShort.lane(l));
       }
       for (int l = 0; l < block.lanes; ++l) {
-        const double raised = settle(job, block.path[l], job.fixedLumpSum, false, run, l);
+        const double raised = settle(job, block.path[l], job.fixedLumpSum, false, firstRun, l, firstRun, l);
         if (raised > 0) pending[waiting++] = {b, l, raised};
       }
     }
     // The others again, kLanes at a time whatever their blocks, each at the
-    // amount its last run lacked, until their rows run in proportion.
+    // amount its last run lacked, until their rows run in proportion: each
+    // path's rates, units and monthly accounts as its first run made them
+    // (they do not depend on the amount added now), the fund's rows anew.
+    std::array<Singles, kMaxYearRows> costs;
     for (int runs = 1; runs < kMostRuns && waiting > 0; ++runs) {
       int stillWaiting = 0;
       for (int from = 0; from < waiting; from += kLanes) {
         const int lanes = std::min(kLanes, waiting - from);
-        std::array<Doubles, kMaxYearRows> market;
-        std::array<Singles, kMaxYearRows> costs;
         Doubles amount;
         for (int l = 0; l < kLanes; ++l) {
           const Pending& p = pending[from + (l < lanes ? l : 0)];
-          const Block& block = blocks[p.block];
+          const LaneRun& firstRun = work.firstRuns[p.block];
+          const int k = p.lane;
+          run.rates[0].percent.setLane(l, firstRun.rates[0].percent.lane(k));
           for (int t = 0; t < rowCount; ++t) {
-            market[t].setLane(l, (job.assets ? block.growth[t] : block.market[t]).lane(p.lane));
-            if (job.assets) costs[t].setLane(l, block.costs[t].lane(p.lane));
+            run.rates[t].k.setLane(l, firstRun.rates[t].k.lane(k));
+            run.units.now[t].setLane(l, firstRun.units.now[t].lane(k));
+            run.units.monthly[t].setLane(l, firstRun.units.monthly[t].lane(k));
+            run.parts[t].account.setLane(l, firstRun.parts[t].account.lane(k));
           }
+          if (job.assets)
+            for (int t = 0; t < rowCount; ++t) costs[t].setLane(l, blocks[p.block].costs[t].lane(k));
           amount.setLane(l, p.amount);
         }
         if (job.assets)
-          runLanesOfAssets(job, market, costs, amount, run);
+          runLanesAgainOfAssets(job, amount, costs, run);
         else
-          runLanes(job, volatility, market, amount, run);
+          runLanesAgainOfPlan(job, amount, costs, run);
         for (int l = 0; l < lanes; ++l) {
           const Pending& p = pending[from + l];
           const int i = blocks[p.block].path[p.lane];
-          const double raised = settle(job, i, p.amount, runs + 1 == kMostRuns, run, l);
+          const double raised =
+              settle(job, i, p.amount, runs + 1 == kMostRuns, run, l, work.firstRuns[p.block], p.lane);
           if (raised > 0) next[stillWaiting++] = {p.block, p.lane, raised};
         }
       }
