@@ -207,6 +207,7 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
     groups.push_back(std::move(group));
   }
   BandMemory band = bandMemory(bandFloats, bandBytes);
+  SliceWorkPool slicesWork;
   std::mutex told;
   int run = 0;
   for (std::vector<PersonJob*>& group : groups) {
@@ -224,7 +225,7 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
     }
     int slicesDone = 0;
     inParallel(slices, threads, [&](int slice) {
-      runSlice(group, shocks, slice * sliceSize, std::min(paths, (slice + 1) * sliceSize));
+      runSlice(group, shocks, slice * sliceSize, std::min(paths, (slice + 1) * sliceSize), slicesWork);
       if (progress) {
         std::lock_guard<std::mutex> lock(told);
         ++slicesDone;

@@ -543,9 +543,11 @@ Singles shortBelow() {
   return Singles::all(least);
 }
 
+}  // namespace
+
 // What a slice works with, on the heap: each block's first run of the
 // person running (whose rates, units and monthly parts its paths' later runs
-// take), and the later runs'.
+// take), and the later runs'. Each slice sets what it reads.
 struct SliceWork {
   std::array<Block, kSlice / kLanes> blocks;
   std::array<LaneRun, kSlice / kLanes> firstRuns;
@@ -553,11 +555,34 @@ struct SliceWork {
   LaneRun run;
 };
 
-}  // namespace
+SliceWorkPool::SliceWorkPool() = default;
+SliceWorkPool::~SliceWorkPool() = default;
 
-void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last) {
-  const std::unique_ptr<SliceWork> owned(new SliceWork);  // each slice sets what it reads
-  SliceWork& work = *owned;
+SliceWork& SliceWorkPool::take() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (free_.empty()) {
+    made_.emplace_back(new SliceWork);
+    return *made_.back();
+  }
+  SliceWork& work = *free_.back();
+  free_.pop_back();
+  return work;
+}
+
+void SliceWorkPool::give(SliceWork& work) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  free_.push_back(&work);
+}
+
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last,
+              SliceWorkPool& pool) {
+  // Taken from the pool, and given back however the slice ends.
+  struct Taken {
+    SliceWorkPool& pool;
+    SliceWork& work;
+    ~Taken() { pool.give(work); }
+  } taken{pool, pool.take()};
+  SliceWork& work = taken.work;
   std::optional<GrowthOfMixes> mixes;
   if (shocks.years()) mixes.emplace(*shocks.years(), first, last, shocks.model().fee);
   const float volatility = shocks.model().volatility;

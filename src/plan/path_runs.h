@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "plan/compute.h"
@@ -65,10 +66,30 @@ double marketMonthlyGrowth(float volatility, float shock, int months = 12);
 // a slice's paths that need another run are run again together.
 inline constexpr int kSlice = 1024;
 
+// What a slice works in (a few megabytes): made once for each thread that
+// runs slices at the same time, and taken by the slices in turn, so that a
+// call's many slices do not each make their own.
+struct SliceWork;
+class SliceWorkPool {
+ public:
+  SliceWorkPool();
+  ~SliceWorkPool();
+  SliceWorkPool(const SliceWorkPool&) = delete;
+  SliceWorkPool& operator=(const SliceWorkPool&) = delete;
+  SliceWork& take();
+  void give(SliceWork& work);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SliceWork>> made_;
+  std::vector<SliceWork*> free_;
+};
+
 // Paths first to last - 1 (at most kSlice of them) for every person of the
 // group: each path's amounts (and what-if lines) into the person's risk, and
 // its end balances with the fixed-rate lump sum into job.ends.
-void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last);
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last,
+              SliceWorkPool& pool);
 
 // The rows of runFundRows on lanes, built as the runs are for the level of
 // laneLevel() (for the tests of every level).
