@@ -1,6 +1,7 @@
 #include "plan/path_runs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -425,32 +426,52 @@ class GrowthOfMixes {
   std::unordered_map<std::uint32_t, std::vector<double>> byRowAndMix_;
 };
 
-void assetRowsOf(const PersonJob& job, const MarketPaths& years, GrowthOfMixes& mixes, Block& block) {
-  const double cbar = marketHistory().cbar;
+// A college's cost factor on a path depends on the path's CPI and the
+// college's inflation alone, the same for every person whose college grows
+// so: worked out once a slice for each inflation rate. Row t's factor is the
+// product over u = 0 .. t - 1 of (1 + (inflation + (cpi[u] - cbar)) / 100),
+// in that order.
+class CostFactorsOfInflations {
+ public:
+  CostFactorsOfInflations(const MarketPaths& years, int first, int last, int rows)
+      : years_(years), first_(first), last_(last), rows_(rows) {}
+  // The factors of `inflation`: row t of path i at [(i - first) rows + t].
+  const double* of(float inflation) {
+    std::vector<double>& factors = byInflation_[std::bit_cast<std::uint32_t>(inflation)];
+    if (factors.empty()) {
+      const double cbar = marketHistory().cbar;
+      factors.resize(static_cast<std::size_t>(last_ - first_) * static_cast<std::size_t>(rows_));
+      for (int i = first_; i < last_; ++i) {
+        const float* cpi = years_.series(kCpi, i);
+        double* path = factors.data() + static_cast<std::size_t>(i - first_) * static_cast<std::size_t>(rows_);
+        double factor = 1;
+        for (int t = 0; t < rows_; ++t) {
+          path[t] = factor;
+          factor *= 1.0 + (inflation + (cpi[t] - cbar)) / 100.0;
+        }
+      }
+    }
+    return factors.data();
+  }
+
+ private:
+  const MarketPaths& years_;
+  int first_, last_, rows_;
+  std::unordered_map<std::uint32_t, std::vector<double>> byInflation_;
+};
+
+void assetRowsOf(const PersonJob& job, GrowthOfMixes& mixes, CostFactorsOfInflations& costFactors, int factorRows,
+                 Block& block) {
   const int rows = job.plan.rowCount;
   for (int t = 0; t < rows; ++t) {
     const double* growth = mixes.of(t, job.portfolio.mix[t]);
     for (int l = 0; l < kLanes; ++l) block.growth[t].setLane(l, growth[block.path[l] - mixes.first()]);
   }
-  for (int l = 0; l < kLanes; ++l) {
-    const float* cpi = years.series(kCpi, block.path[l]);
-    // The cost factor of each distinct inflation rate of the plan's rows.
-    std::array<float, kMaxYearRows> inflations{};
-    std::array<double, kMaxYearRows> factor{};
-    int distinct = 0;
-    for (int t = 0; t < rows; ++t) {
-      const float inflation = job.plan.costInflation[t];
-      int k = 0;
-      while (k < distinct && inflations[k] != inflation) ++k;
-      if (k == distinct) {
-        inflations[k] = inflation;
-        factor[k] = 1;
-        for (int u = 0; u < t; ++u) factor[k] *= 1.0 + (inflation + (cpi[u] - cbar)) / 100.0;
-        ++distinct;
-      }
-      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factor[k]));
-      // Each factor on to the next row.
-      for (int j = 0; j < distinct; ++j) factor[j] *= 1.0 + (inflations[j] + (cpi[t] - cbar)) / 100.0;
+  for (int t = 0; t < rows; ++t) {
+    const double* factors = costFactors.of(job.plan.costInflation[t]);
+    for (int l = 0; l < kLanes; ++l) {
+      const std::size_t at = static_cast<std::size_t>(block.path[l] - mixes.first()) * factorRows + t;
+      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factors[at]));
     }
   }
 }
@@ -588,6 +609,8 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
   const float volatility = shocks.model().volatility;
   int rows = 0;
   for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
+  std::optional<CostFactorsOfInflations> costFactors;
+  if (shocks.years()) costFactors.emplace(*shocks.years(), first, last, rows);
   std::array<Block, kSlice / kLanes>& blocks = work.blocks;
   const int blockCount = (last - first + kLanes - 1) / kLanes;
   for (int b = 0; b < blockCount; ++b) {
@@ -618,7 +641,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       Block& block = blocks[b];
       LaneRun& firstRun = work.firstRuns[b];
       if (job.assets) {
-        assetRowsOf(job, *shocks.years(), *mixes, block);
+        assetRowsOf(job, *mixes, *costFactors, rows, block);
         runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), firstRun);
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), firstRun);
