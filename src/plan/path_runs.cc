@@ -570,8 +570,11 @@ Singles shortBelow() {
 // person running (whose rates, units and monthly parts its paths' later runs
 // take), and the later runs'. Each slice sets what it reads.
 struct SliceWork {
-  std::array<Block, kSlice / kLanes> blocks;
-  std::array<LaneRun, kSlice / kLanes> firstRuns;
+  // As many blocks as the slices taking it have had (a slice of fewer paths
+  // than kSlice, as on many threads, needs less).
+  std::unique_ptr<Block[]> blocks;
+  std::unique_ptr<LaneRun[]> firstRuns;
+  int blockCount = 0;
   std::array<Pending, kSlice> pending, next;
   LaneRun run;
 };
@@ -611,8 +614,13 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
   for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
   std::optional<CostFactorsOfInflations> costFactors;
   if (shocks.years()) costFactors.emplace(*shocks.years(), first, last, rows);
-  std::array<Block, kSlice / kLanes>& blocks = work.blocks;
   const int blockCount = (last - first + kLanes - 1) / kLanes;
+  if (work.blockCount < blockCount) {
+    work.blocks.reset(new Block[static_cast<std::size_t>(blockCount)]);
+    work.firstRuns.reset(new LaneRun[static_cast<std::size_t>(blockCount)]);
+    work.blockCount = blockCount;
+  }
+  Block* const blocks = work.blocks.get();
   for (int b = 0; b < blockCount; ++b) {
     Block& block = blocks[b];
     block.lanes = std::min(kLanes, last - first - b * kLanes);
