@@ -118,19 +118,32 @@ void runFund(const FundPlan& plan, const GrowthRate* rates, float extraMonthly, 
 // The rows of runFund in the arithmetic of `Single`: one plan's (float), or
 // several market paths' at once, each with its own current fund, extra
 // monthly deposit and rates (lanes of them), and the row's costs: the plan's,
-// or each path's own.
+// or each path's own. The monthly account's part of each row does not
+// depend on the current fund: `partsOut`, when given, keeps it, and a run
+// with `partsIn` takes it as kept instead of working it out again.
+// REQUIRES: partsIn kept from a run of the same plan, rates and extra.
 template <class Single, class Rate, class Row, class Cost = float>
 [[gnu::always_inline]] inline void runFundRows(const FundPlan& plan, Single currentFund, const Rate* rates,
-                                               Single extraMonthly, Row* rows, const Cost* costs = nullptr) {
+                                               Single extraMonthly, Row* rows, const Cost* costs = nullptr,
+                                               MonthlyPart<Single>* partsOut = nullptr,
+                                               const MonthlyPart<Single>* partsIn = nullptr) {
   using A = RowArithmetic<Single>;
   const int s1 = plan.firstCollegeRow;
   const Single extra = A::pick(extraMonthly > 0, extraMonthly, Single{});
   typename A::Accounts pots{currentFund, Single{}};
   for (int t = 0; t < plan.rowCount; ++t) {
-    const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);
-    const bool extraRow = t == 0 || t < s1;
-    const Single amount = (planned ? plan.monthlyAmount : 0.0f) + (extraRow ? extra : Single{});
-    const auto paid = monthlyDepositOf(amount, rates[t]);
+    MonthlyPart<Single> part;
+    if (partsIn) {
+      part = partsIn[t];
+    } else {
+      const bool planned = t == 0 ? plan.firstPayingRow == 0 : (t >= plan.firstPayingRow && t < s1);
+      const bool extraRow = t == 0 || t < s1;
+      const Single amount = (planned ? plan.monthlyAmount : 0.0f) + (extraRow ? extra : Single{});
+      const auto paid = monthlyDepositOf(amount, rates[t]);
+      part = t == 0 ? monthlyPartOfRowZero(paid, plan.firstRowMonths)
+                    : monthlyPartOfRowLater(carriedInto(pots, t == s1), rates[t], paid);
+      if (partsOut) partsOut[t] = part;
+    }
     const float lump = t == plan.lumpSumRow ? plan.lumpSumAmount : 0;
     Cost cost;
     if constexpr (std::is_same_v<Cost, float>)
@@ -138,9 +151,9 @@ template <class Single, class Rate, class Row, class Cost = float>
     else
       cost = costs[t];
     if (t == 0)
-      fundRowZero(pots, rates[0], paid, lump, cost, s1 == 0, rows[0], plan.firstRowMonths);
+      fundRowZeroOfPart(pots, rates[0], part, lump, cost, s1 == 0, rows[0]);
     else
-      fundRowLater(t, pots, rates[t], paid, lump, cost, t == s1, rows[t]);
+      fundRowLaterOfPart(t, pots, rates[t], part, lump, cost, t == s1, rows[t]);
   }
 }
 

@@ -115,34 +115,73 @@ template <class Single, class Rate>
   return Deposit{A::pick(pays, amount, Single{}), A::pick(pays, yearValue, Single{})};
 }
 
-// Row 0, the current year: the current fund (in `accounts.fundBalance`) with
-// a lump sum paid now, its earnings at the row's rate, the `months` deposits
-// paid in the row (12 for a whole year) into a new monthly account, and the
-// year's college cost. When college starts now, the monthly account goes
-// into the fund after the row. The rate is the row's own: for a row of other
-// than twelve months, firstRowRate's.
+// The monthly account's part of a row: the deposits paid in it, their
+// earnings with the carried account's interest, and the account at the end
+// of the row. It does not depend on the fund, so that runs of one path's
+// rows from other current funds can take it as it was.
+template <class Single>
+struct MonthlyPart {
+  Single contributions{}, contributionEarnings{}, account{};
+};
+
+// Row 0's monthly part: the `months` deposits paid in the row (12 for a
+// whole year) into a new monthly account.
+template <class Deposit>
+[[gnu::always_inline]] inline auto monthlyPartOfRowZero(const Deposit& paid, int months = 12) {
+  using Single = decltype(paid.amount);
+  using A = RowArithmetic<Single>;
+  const auto pays = paid.amount > 0;
+  const double deposits = months;
+  MonthlyPart<Single> part;
+  part.contributions = A::pick(pays, A::single(deposits * A::wide(paid.amount)), Single{});
+  part.contributionEarnings =
+      A::pick(pays, A::single(A::wide(paid.yearValue) - deposits * A::wide(paid.amount)), Single{});
+  part.account = A::pick(pays, paid.yearValue, Single{});
+  return part;
+}
+
+// Row t of 1 to 30's monthly part, from the account carried into it (none
+// in the first college row, whose fund took it): a row that pays a deposit
+// adds its year and the carried account's interest to the account, and a
+// row that pays none leaves it empty.
+template <class Single, class Rate, class Deposit>
+[[gnu::always_inline]] inline MonthlyPart<Single> monthlyPartOfRowLater(Single carriedIn, const Rate& rate,
+                                                                        const Deposit& paid) {
+  using A = RowArithmetic<Single>;
+  MonthlyPart<Single> part;
+  const auto pays = paid.amount > 0;
+  if (A::any(pays)) {
+    const Single carried = rows::carriedInterest(carriedIn, rate.rc);
+    part.contributions = A::pick(pays, A::single(12.0 * A::wide(paid.amount)), Single{});
+    part.contributionEarnings =
+        A::pick(pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount) + A::wide(carried)), Single{});
+    part.account = A::pick(pays, A::single(A::wide(carriedIn) + A::wide(carried) + A::wide(paid.yearValue)), Single{});
+  }
+  return part;
+}
+
+// Row 0, the current year, with its monthly part: the current fund (in
+// `accounts.fundBalance`) with a lump sum paid now, its earnings at the
+// row's rate, and the year's college cost. When college starts now, the
+// monthly account goes into the fund after the row. The rate is the row's
+// own: for a row of other than twelve months, firstRowRate's.
 //
 // Row is YearRow or any struct with its six fields; the accounts, the rate,
 // the deposit and the row's amounts are singles, or lanes of them for
 // several paths at once. The cost is a single, the same on every path, or
 // lanes of them where each path has its own.
-template <class Accounts, class Rate, class Deposit, class Row, class Cost>
-[[gnu::always_inline]] inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump,
-                                               Cost cost, bool collegeStartsNow, Row& row, int months = 12) {
-  using Single = decltype(accounts.fundBalance);
+template <class Accounts, class Rate, class Single, class Row, class Cost>
+[[gnu::always_inline]] inline void fundRowZeroOfPart(Accounts& accounts, const Rate& rate,
+                                                     const MonthlyPart<Single>& part, float lump, Cost cost,
+                                                     bool collegeStartsNow, Row& row) {
   using A = RowArithmetic<Single>;
   const auto startFund = A::wide(accounts.fundBalance) + double(lump);
   const Single fundEarnings = A::single(startFund * A::wide(rate.percent) / 100.0);
   const Single fund = A::single(startFund + A::wide(fundEarnings));
-  const auto pays = paid.amount > 0;
-  const double deposits = months;
-  const Single contributions = A::pick(pays, A::single(deposits * A::wide(paid.amount)), Single{});
-  const Single contributionEarnings =
-      A::pick(pays, A::single(A::wide(paid.yearValue) - deposits * A::wide(paid.amount)), Single{});
-  accounts.monthlyAccount = A::pick(pays, paid.yearValue, Single{});
+  accounts.monthlyAccount = part.account;
   row.year = 0;
-  row.additions = A::single(A::wide(contributions) + double(lump));
-  row.earnings = A::single(A::wide(fundEarnings) + A::wide(contributionEarnings));
+  row.additions = A::single(A::wide(part.contributions) + double(lump));
+  row.earnings = A::single(A::wide(fundEarnings) + A::wide(part.contributionEarnings));
   row.balance = A::single(A::wide(fund) + A::wide(accounts.monthlyAccount));
   row.disbursement = cost;
   row.endBalance = A::single(A::wide(row.balance) - A::wide(row.disbursement));
@@ -153,45 +192,51 @@ template <class Accounts, class Rate, class Deposit, class Row, class Cost>
   }
 }
 
-// Row t of 1 to 30: the first college row takes the monthly account into
-// the fund first; the fund earns at the rate while it is not below zero; a
-// row that pays a deposit adds its year and the carried account's interest
-// to the monthly account, and a row that pays none leaves it empty.
+// Row 0 with its deposits (see fundRowZeroOfPart).
 template <class Accounts, class Rate, class Deposit, class Row, class Cost>
-[[gnu::always_inline]] inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Deposit& paid,
-                                                float lump, Cost cost, bool collegeStarts, Row& row) {
-  using Single = decltype(accounts.fundBalance);
+[[gnu::always_inline]] inline void fundRowZero(Accounts& accounts, const Rate& rate, const Deposit& paid, float lump,
+                                               Cost cost, bool collegeStartsNow, Row& row, int months = 12) {
+  fundRowZeroOfPart(accounts, rate, monthlyPartOfRowZero(paid, months), lump, cost, collegeStartsNow, row);
+}
+
+// Row t of 1 to 30 with its monthly part: the first college row takes the
+// monthly account into the fund first; the fund earns at the rate while it
+// is not below zero.
+template <class Accounts, class Rate, class Single, class Row, class Cost>
+[[gnu::always_inline]] inline void fundRowLaterOfPart(int t, Accounts& accounts, const Rate& rate,
+                                                      const MonthlyPart<Single>& part, float lump, Cost cost,
+                                                      bool collegeStarts, Row& row) {
   using A = RowArithmetic<Single>;
   Single fundBalance = accounts.fundBalance;
-  Single monthlyAccount = accounts.monthlyAccount;
-  if (collegeStarts) {
-    fundBalance = A::single(A::wide(fundBalance) + A::wide(monthlyAccount));
-    monthlyAccount = Single{};
-  }
+  if (collegeStarts) fundBalance = A::single(A::wide(fundBalance) + A::wide(accounts.monthlyAccount));
   const Single fundEarnings =
       A::pick(fundBalance >= 0, A::single((A::wide(fundBalance) + double(lump)) * A::wide(rate.k)), Single{});
   const Single fund = A::single(A::wide(fundBalance) + double(lump) + A::wide(fundEarnings));
-  Single contributions{};
-  Single contributionEarnings{};
-  const auto pays = paid.amount > 0;
-  if (A::any(pays)) {
-    const Single carried = rows::carriedInterest(monthlyAccount, rate.rc);
-    contributions = A::pick(pays, A::single(12.0 * A::wide(paid.amount)), Single{});
-    contributionEarnings =
-        A::pick(pays, A::single(A::wide(paid.yearValue) - 12.0 * A::wide(paid.amount) + A::wide(carried)), Single{});
-    monthlyAccount =
-        A::pick(pays, A::single(A::wide(monthlyAccount) + A::wide(carried) + A::wide(paid.yearValue)), Single{});
-  } else {
-    monthlyAccount = Single{};
-  }
   row.year = static_cast<float>(t);
-  row.additions = A::single(A::wide(contributions) + double(lump));
-  row.earnings = A::single(A::wide(fundEarnings) + A::wide(contributionEarnings));
-  row.balance = A::single(A::wide(fund) + A::wide(monthlyAccount));
+  row.additions = A::single(A::wide(part.contributions) + double(lump));
+  row.earnings = A::single(A::wide(fundEarnings) + A::wide(part.contributionEarnings));
+  row.balance = A::single(A::wide(fund) + A::wide(part.account));
   row.disbursement = cost;
   row.endBalance = A::single(A::wide(row.balance) - A::wide(row.disbursement));
   accounts.fundBalance = A::single(A::wide(fund) - A::wide(cost));
-  accounts.monthlyAccount = monthlyAccount;
+  accounts.monthlyAccount = part.account;
+}
+
+// The monthly account carried into row t of 1 to 30: none in the first
+// college row, whose fund takes it.
+template <class Accounts>
+[[gnu::always_inline]] inline auto carriedInto(const Accounts& accounts, bool collegeStarts) {
+  using Single = decltype(accounts.monthlyAccount);
+  return collegeStarts ? Single{} : accounts.monthlyAccount;
+}
+
+// Row t of 1 to 30 with its deposits (see fundRowLaterOfPart and
+// monthlyPartOfRowLater).
+template <class Accounts, class Rate, class Deposit, class Row, class Cost>
+[[gnu::always_inline]] inline void fundRowLater(int t, Accounts& accounts, const Rate& rate, const Deposit& paid,
+                                                float lump, Cost cost, bool collegeStarts, Row& row) {
+  const auto part = monthlyPartOfRowLater(carriedInto(accounts, collegeStarts), rate, paid);
+  fundRowLaterOfPart(t, accounts, rate, part, lump, cost, collegeStarts, row);
 }
 
 }  // namespace morva

@@ -214,3 +214,36 @@ TEST(OrderStatistics, AreTheSortedValues) {
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+// Two shares in one pass are the two quantiles of a pass each: on ties, far
+// values, infinities, values that are not numbers, one value and shares of
+// the same place, the ends and between.
+TEST(QuantilesAtLeast, AreEachShareOnItsOwn) {
+  std::mt19937_64 engine(11);
+  std::lognormal_distribution<double> spread(7, 2);
+  std::vector<std::vector<double>> samples;
+  samples.emplace_back(10007);
+  for (double& v : samples.back()) v = spread(engine) - 2000;
+  samples.emplace_back(3000);
+  for (double& v : samples.back()) v = double(engine() % 5);  // ties only
+  samples.push_back(samples[0]);
+  samples.back()[3] = std::numeric_limits<double>::infinity();
+  samples.back()[4] = -std::numeric_limits<double>::infinity();
+  samples.push_back(samples[0]);
+  samples.back()[9] = std::numeric_limits<double>::quiet_NaN();
+  samples.push_back({-4.25});
+  const std::pair<double, double> shares[] = {{0.9, 0.75}, {0.75, 0.75}, {1, 0}, {0.5, 0.1}, {0.9001, 0.9}};
+  for (std::size_t s = 0; s < samples.size(); ++s)
+    for (auto [higher, lower] : shares) {
+      const std::array<double, 2> both = quantilesAtLeast(samples[s], higher, lower);
+      EXPECT_EQ(both[0], quantileAtLeast(samples[s], higher)) << s << " " << higher;
+      EXPECT_EQ(both[1], quantileAtLeast(samples[s], lower)) << s << " " << lower;
+    }
+  EXPECT_EQ(quantilesAtLeast({}, 0.9, 0.75), (std::array<double, 2>{0, 0}));
+}
+
+}  // namespace
+}  // namespace morva

@@ -101,6 +101,37 @@ namespace {
 // to this many singles in all (a group is at least one person).
 constexpr std::size_t kEndsAtOnce = std::size_t{1} << 25;
 
+// The band's memory: the end balances of a group's persons with each path's
+// lowest one after them (floats), and each path's first short row (bytes).
+// Made once for the largest group of a call, each group taking it in turn;
+// up to kBandKept floats of it is kept for the calls that follow (the
+// report runs the family on several markets), one call's at a time.
+struct BandMemory {
+  std::unique_ptr<float[]> floats;
+  std::unique_ptr<std::int8_t[]> bytes;
+  std::size_t floatCount = 0, byteCount = 0;
+};
+constexpr std::size_t kBandKept = std::size_t{1} << 22;
+std::mutex keptBandMutex;
+BandMemory keptBand;
+
+BandMemory bandMemory(std::size_t floats, std::size_t bytes) {
+  BandMemory band;
+  {
+    const std::lock_guard<std::mutex> lock(keptBandMutex);
+    std::swap(band, keptBand);
+  }
+  if (band.floatCount < floats) band.floats.reset(new float[floats]), band.floatCount = floats;
+  if (band.byteCount < bytes) band.bytes.reset(new std::int8_t[bytes]), band.byteCount = bytes;
+  return band;
+}
+
+void keepBandMemory(BandMemory band) {
+  if (band.floatCount > kBandKept) return;
+  const std::lock_guard<std::mutex> lock(keptBandMutex);
+  if (band.floatCount > keptBand.floatCount) std::swap(band, keptBand);
+}
+
 }  // namespace
 
 std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const MarketShocks& shocks,
@@ -159,24 +190,42 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
   const int slices = (paths + sliceSize - 1) / sliceSize;
   const std::size_t perPerson = static_cast<std::size_t>(paths) * kMaxYearRows;
   const std::size_t groupSize = std::max<std::size_t>(1, kEndsAtOnce / std::max<std::size_t>(perPerson, 1));
-  std::mutex told;
-  int run = 0;
+  // The groups of persons, in turn, and the band's memory of the largest.
+  std::vector<std::vector<PersonJob*>> groups;
+  std::size_t bandFloats = 0, bandBytes = 0;
   for (std::size_t from = 0; from < jobs.size() && paths > 0;) {
-    // The next group of persons to run, and their band.
     std::vector<PersonJob*> group;
+    std::size_t floats = 0;
     for (; from < jobs.size() && group.size() < groupSize; ++from) {
       if (!jobs[from].computed) continue;
       group.push_back(&jobs[from]);
-      // Left unset here: each slice's thread writes its own paths' part.
-      jobs[from].ends.reset(
-          new float[static_cast<std::size_t>(paths) * static_cast<std::size_t>(jobs[from].plan.rowCount)]);
-      jobs[from].lowest.reset(new float[static_cast<std::size_t>(paths)]);
-      jobs[from].firstShort.reset(new std::int8_t[static_cast<std::size_t>(paths)]);
+      floats += static_cast<std::size_t>(paths) * static_cast<std::size_t>(jobs[from].plan.rowCount + 1);
     }
     if (group.empty()) break;
+    bandFloats = std::max(bandFloats, floats);
+    bandBytes = std::max(bandBytes, group.size() * static_cast<std::size_t>(paths));
+    groups.push_back(std::move(group));
+  }
+  BandMemory band = bandMemory(bandFloats, bandBytes);
+  SliceWorkPool slicesWork;
+  std::mutex told;
+  int run = 0;
+  for (std::vector<PersonJob*>& group : groups) {
+    // The group's band, left unset here: each slice's thread writes its own
+    // paths' part.
+    float* floats = band.floats.get();
+    std::int8_t* bytes = band.bytes.get();
+    for (PersonJob* job : group) {
+      job->ends = floats;
+      floats += static_cast<std::size_t>(paths) * static_cast<std::size_t>(job->plan.rowCount);
+      job->lowest = floats;
+      floats += static_cast<std::size_t>(paths);
+      job->firstShort = bytes;
+      bytes += static_cast<std::size_t>(paths);
+    }
     int slicesDone = 0;
     inParallel(slices, threads, [&](int slice) {
-      runSlice(group, shocks, slice * sliceSize, std::min(paths, (slice + 1) * sliceSize));
+      runSlice(group, shocks, slice * sliceSize, std::min(paths, (slice + 1) * sliceSize), slicesWork);
       if (progress) {
         std::lock_guard<std::mutex> lock(told);
         ++slicesDone;
@@ -190,26 +239,26 @@ std::vector<PersonRisk> familyRisk(const std::vector<PersonPlan>& persons, const
     inParallel(static_cast<int>(tasks.size()), threads, [&](int k) {
       auto [g, t] = tasks[static_cast<std::size_t>(k)];
       PersonJob& job = *group[static_cast<std::size_t>(g)];
-      if (t >= 0) return bandPercentiles(job.ends.get() + static_cast<std::size_t>(t) * paths, paths, t, *job.risk);
+      if (t >= 0) return bandPercentiles(job.ends + static_cast<std::size_t>(t) * paths, paths, t, *job.risk);
       PersonRisk& risk = *job.risk;
       if (volatility == 0 && !job.assets) fixedRateFigures(job);
-      shortfallsOf(job.lowest.get(), job.firstShort.get(), paths, risk);
+      shortfallsOf(job.lowest, job.firstShort, paths, risk);
       keptWhatIf(job);
       risk.chanceAsPlanned = risk.chanceWithLumpSum(0);
       risk.chanceWithLumpSumNeeded = risk.chanceWithLumpSum(job.fixedLumpSum);
       risk.chanceWithMonthlyNeeded = risk.chanceWithMonthly(job.fixedMonthly);
-      risk.lumpSumFor90 = risk.lumpSumFor(0.9);
-      risk.lumpSumFor75 = risk.lumpSumFor(0.75);
-      risk.monthlyFor90 = risk.monthlyFor(0.9);
-      risk.monthlyFor75 = risk.monthlyFor(0.75);
+      // As lumpSumFor and monthlyFor give them, two shares a pass.
+      const std::array<double, 2> lumpSums = quantilesAtLeast(risk.lumpSumNeeded, 0.9, 0.75);
+      const std::array<double, 2> monthly = quantilesAtLeast(risk.monthlyNeeded, 0.9, 0.75);
+      risk.lumpSumFor90 = std::max(0.0, lumpSums[0]);
+      risk.lumpSumFor75 = std::max(0.0, lumpSums[1]);
+      risk.monthlyFor90 = std::max(0.0, monthly[0]);
+      risk.monthlyFor75 = std::max(0.0, monthly[1]);
     });
-    for (PersonJob* job : group) {
-      job->ends.reset();
-      job->lowest.reset();
-      job->firstShort.reset();
-    }
+    for (PersonJob* job : group) job->ends = job->lowest = nullptr, job->firstShort = nullptr;
     run += static_cast<int>(group.size());
   }
+  keepBandMemory(std::move(band));
 
   return risks;
 }

@@ -1,7 +1,9 @@
 #include "plan/path_runs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -189,14 +191,26 @@ struct GreatestNeed {
 };
 
 // A run of the block at the plan's costs (costs null) or at each path's own.
+// The rows' monthly parts are kept in `parts` (partsKept false), or taken
+// from there as a run of the same rates kept them (true).
 template <class Row = LaneRow>
 [[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRate* rates, Singles startFund,
-                                            const Doubles* unitNow, BlockRun& out, const Singles* costs = nullptr) {
+                                            const Doubles* unitNow, BlockRun& out, MonthlyPart<Singles>* parts,
+                                            bool partsKept, const Singles* costs = nullptr) {
   std::array<Row, kMaxYearRows> rows;
-  if constexpr (std::is_same_v<Row, LaneRow>)
-    runFundRows(plan, startFund, rates, Singles{}, rows.data());
-  else
-    runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs);
+  if constexpr (std::is_same_v<Row, LaneRow>) {
+    if (partsKept)
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), static_cast<const float*>(nullptr),
+                  static_cast<MonthlyPart<Singles>*>(nullptr), static_cast<const MonthlyPart<Singles>*>(parts));
+    else
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), static_cast<const float*>(nullptr), parts);
+  } else {
+    if (partsKept)
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs, static_cast<MonthlyPart<Singles>*>(nullptr),
+                  static_cast<const MonthlyPart<Singles>*>(parts));
+    else
+      runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs, parts);
+  }
   GreatestNeed need;
   SingleMask proportional = Singles{} == Singles{};
   for (int t = 0; t < plan.rowCount; ++t) {
@@ -301,6 +315,7 @@ struct Pending {
 struct LaneRun {
   std::array<LaneRate, kMaxYearRows> rates;
   Units units;
+  std::array<MonthlyPart<Singles>, kMaxYearRows> parts;
   BlockRun run;
   Doubles monthly;
 };
@@ -311,8 +326,30 @@ struct LaneRun {
                                                 const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount,
                                                 LaneRun& out) {
   ratesOf(job, volatility, market, out.rates, out.units);
-  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run);
+  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run,
+           out.parts.data(), false);
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+
+// Runs again, with `amount` added now in each lane, the paths whose rates
+// (those the fund earns at: row 0's percent and each later row's k), units
+// and monthly parts an earlier run left in `out` (either portfolio).
+template <class Row>
+[[gnu::always_inline]] inline void runLanesAgainBody(const PersonJob& job, const Doubles& amount,
+                                                     const std::array<Singles, kMaxYearRows>& costs, LaneRun& out) {
+  runBlock<Row>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(),
+                out.run, out.parts.data(), true, costs.data());
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+[[gnu::always_inline]] inline void runLanesAgainOfPlanBody(const PersonJob& job, const Doubles& amount,
+                                                           const std::array<Singles, kMaxYearRows>& costs,
+                                                           LaneRun& out) {
+  runLanesAgainBody<LaneRow>(job, amount, costs, out);
+}
+[[gnu::always_inline]] inline void runLanesAgainOfAssetsBody(const PersonJob& job, const Doubles& amount,
+                                                             const std::array<Singles, kMaxYearRows>& costs,
+                                                             LaneRun& out) {
+  runLanesAgainBody<LaneRowOfCosts>(job, amount, costs, out);
 }
 
 // Runs the block of paths whose monthly growth of the person's fund is
@@ -326,7 +363,7 @@ struct LaneRun {
   for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf(1.0, growth[t], t == 0 ? months : 12);
   unitsOf(job.plan, out.rates.data(), out.units);
   runBlock<LaneRowOfCosts>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount),
-                           out.units.now.data(), out.run, costs.data());
+                           out.units.now.data(), out.run, out.parts.data(), false, costs.data());
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
 }
 
@@ -342,6 +379,14 @@ MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
                      (const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
                       const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount, LaneRun& out),
                      (job, growth, costs, amount, out))
+MORVA_AT_EVERY_LEVEL(runLanesAgainOfPlan,
+                     (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
+                      LaneRun& out),
+                     (job, amount, costs, out))
+MORVA_AT_EVERY_LEVEL(runLanesAgainOfAssets,
+                     (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
+                      LaneRun& out),
+                     (job, amount, costs, out))
 
 // The person's monthly growth and costs on the block's paths, from the
 // market's years: a row's rate is the mix of its year's returns less the
@@ -349,9 +394,7 @@ MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
 // less the table's geometric mean.
 //
 // The monthly growth of a row depends on the row's year and the mix alone,
-// the same for every person holding that mix then, and a cost's growth on
-// the path's inflation and the typed rate alone: each worked out once a
-// slice.
+// the same for every person holding that mix then: worked out once a slice.
 class GrowthOfMixes {
  public:
   GrowthOfMixes(const MarketPaths& years, int first, int last, float fee)
@@ -374,28 +417,6 @@ class GrowthOfMixes {
     }
     return growth.data();
   }
-  // The factor by which a college cost of typed inflation `inflation` grows
-  // over rows 0 to t - 1 of path i with that path's inflation, at
-  // [(i - first) * kMaxYearRows + t], the same for every person's college of
-  // that rate.
-  const double* costFactors(float inflation) {
-    std::vector<double>& factors = byInflation_[inflation];
-    if (factors.empty()) {
-      const double cbar = marketHistory().cbar;
-      const int rows = years_.rows();
-      factors.resize(static_cast<std::size_t>(last_ - first_) * kMaxYearRows);
-      for (int i = first_; i < last_; ++i) {
-        const float* cpi = years_.series(kCpi, i);
-        double* factor = factors.data() + static_cast<std::size_t>(i - first_) * kMaxYearRows;
-        double product = 1;
-        for (int t = 0; t < rows; ++t) {
-          factor[t] = product;
-          product *= 1.0 + (inflation + (cpi[t] - cbar)) / 100.0;
-        }
-      }
-    }
-    return factors.data();
-  }
   int first() const { return first_; }
 
  private:
@@ -403,20 +424,54 @@ class GrowthOfMixes {
   int first_, last_;
   float fee_;
   std::unordered_map<std::uint32_t, std::vector<double>> byRowAndMix_;
-  std::unordered_map<float, std::vector<double>> byInflation_;
 };
 
-void assetRowsOf(const PersonJob& job, GrowthOfMixes& mixes, Block& block) {
+// A college's cost factor on a path depends on the path's CPI and the
+// college's inflation alone, the same for every person whose college grows
+// so: worked out once a slice for each inflation rate. Row t's factor is the
+// product over u = 0 .. t - 1 of (1 + (inflation + (cpi[u] - cbar)) / 100),
+// in that order.
+class CostFactorsOfInflations {
+ public:
+  CostFactorsOfInflations(const MarketPaths& years, int first, int last, int rows)
+      : years_(years), first_(first), last_(last), rows_(rows) {}
+  // The factors of `inflation`: row t of path i at [(i - first) rows + t].
+  const double* of(float inflation) {
+    std::vector<double>& factors = byInflation_[std::bit_cast<std::uint32_t>(inflation)];
+    if (factors.empty()) {
+      const double cbar = marketHistory().cbar;
+      factors.resize(static_cast<std::size_t>(last_ - first_) * static_cast<std::size_t>(rows_));
+      for (int i = first_; i < last_; ++i) {
+        const float* cpi = years_.series(kCpi, i);
+        double* path = factors.data() + static_cast<std::size_t>(i - first_) * static_cast<std::size_t>(rows_);
+        double factor = 1;
+        for (int t = 0; t < rows_; ++t) {
+          path[t] = factor;
+          factor *= 1.0 + (inflation + (cpi[t] - cbar)) / 100.0;
+        }
+      }
+    }
+    return factors.data();
+  }
+
+ private:
+  const MarketPaths& years_;
+  int first_, last_, rows_;
+  std::unordered_map<std::uint32_t, std::vector<double>> byInflation_;
+};
+
+void assetRowsOf(const PersonJob& job, GrowthOfMixes& mixes, CostFactorsOfInflations& costFactors, int factorRows,
+                 Block& block) {
   const int rows = job.plan.rowCount;
   for (int t = 0; t < rows; ++t) {
     const double* growth = mixes.of(t, job.portfolio.mix[t]);
     for (int l = 0; l < kLanes; ++l) block.growth[t].setLane(l, growth[block.path[l] - mixes.first()]);
   }
   for (int t = 0; t < rows; ++t) {
-    const double* factors = mixes.costFactors(job.plan.costInflation[t]);
+    const double* factors = costFactors.of(job.plan.costInflation[t]);
     for (int l = 0; l < kLanes; ++l) {
-      const std::size_t at = static_cast<std::size_t>(block.path[l] - mixes.first()) * kMaxYearRows;
-      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factors[at + static_cast<std::size_t>(t)]));
+      const std::size_t at = static_cast<std::size_t>(block.path[l] - mixes.first()) * factorRows + t;
+      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factors[at]));
     }
   }
 }
@@ -472,10 +527,11 @@ void keepWhatIf(PersonJob& job, int i, double amount, const LaneRun& lanes, int 
 
 // Takes lane l of a run at `amount` added now as path i's figures, where
 // the run settles them: a lump sum without end (and the monthly deposit
-// found alone), or the rows in proportion. Else, and unless this was the
-// last run, the amount to run the path at next, with what the run lacked
-// and 1% more; 0 when settled.
-double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun& lanes, int l) {
+// found alone, at the rates of lane firstLane of its first run), or the rows
+// in proportion. Else, and unless this was the last run, the amount to run
+// the path at next, with what the run lacked and 1% more; 0 when settled.
+double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun& lanes, int l, const LaneRun& firstRun,
+              int firstLane) {
   const BlockRun& run = lanes.run;
   const double need = run.need.lane(l);
   const double raised = amount + std::max(need, 1.0) * 1.01;
@@ -491,30 +547,85 @@ double settle(PersonJob& job, int i, double amount, bool lastRun, const LaneRun&
   } else {
     return raised;
   }
-  job.risk->monthlyNeeded[i] = monthlyAlone(job, lanes.rates, lanes.units, l);
+  job.risk->monthlyNeeded[i] = monthlyAlone(job, firstRun.rates, firstRun.units, firstLane);
   if (job.whatIfStride > 0 && i % job.whatIfStride == 0) keepWhatIf(job, i, amount, lanes, l);
   return 0;
 }
 
-// What a slice works with, on the heap.
+// The least single that is not short by half a cent: an end balance e is
+// short, double(e) < -kPaidTolerance, just where e < shortBelow().
+Singles shortBelow() {
+  static const float least = [] {
+    float f = static_cast<float>(-kPaidTolerance);
+    while (double(f) < -kPaidTolerance) f = std::nextafter(f, 0.0f);
+    while (double(std::nextafter(f, -1.0f)) >= -kPaidTolerance) f = std::nextafter(f, -1.0f);
+    return f;
+  }();
+  return Singles::all(least);
+}
+
+}  // namespace
+
+// What a slice works with, on the heap: each block's first run of the
+// person running (whose rates, units and monthly parts its paths' later runs
+// take), and the later runs'. Each slice sets what it reads.
 struct SliceWork {
-  std::array<Block, kSlice / kLanes> blocks;
+  // As many blocks as the slices taking it have had (a slice of fewer paths
+  // than kSlice, as on many threads, needs less).
+  std::unique_ptr<Block[]> blocks;
+  std::unique_ptr<LaneRun[]> firstRuns;
+  int blockCount = 0;
   std::array<Pending, kSlice> pending, next;
   LaneRun run;
 };
 
-}  // namespace
+SliceWorkPool::SliceWorkPool() = default;
+SliceWorkPool::~SliceWorkPool() = default;
 
-void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last) {
-  const std::unique_ptr<SliceWork> owned(new SliceWork);  // each slice sets what it reads
-  SliceWork& work = *owned;
+SliceWork& SliceWorkPool::take() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (free_.empty()) {
+    // Room first, so that neither the making nor the giving back can fail
+    // after the work is made (give runs as a slice ends, also by an
+    // exception).
+    made_.reserve(made_.size() + 1);
+    free_.reserve(made_.size() + 1);
+    made_.emplace_back(new SliceWork);
+    return *made_.back();
+  }
+  SliceWork& work = *free_.back();
+  free_.pop_back();
+  return work;
+}
+
+void SliceWorkPool::give(SliceWork& work) noexcept {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  free_.push_back(&work);
+}
+
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last,
+              SliceWorkPool& pool) {
+  // Taken from the pool, and given back however the slice ends.
+  struct Taken {
+    SliceWorkPool& pool;
+    SliceWork& work;
+    ~Taken() { pool.give(work); }
+  } taken{pool, pool.take()};
+  SliceWork& work = taken.work;
   std::optional<GrowthOfMixes> mixes;
   if (shocks.years()) mixes.emplace(*shocks.years(), first, last, shocks.model().fee);
   const float volatility = shocks.model().volatility;
   int rows = 0;
   for (const PersonJob* job : persons) rows = std::max(rows, job->plan.rowCount);
-  std::array<Block, kSlice / kLanes>& blocks = work.blocks;
+  std::optional<CostFactorsOfInflations> costFactors;
+  if (shocks.years()) costFactors.emplace(*shocks.years(), first, last, rows);
   const int blockCount = (last - first + kLanes - 1) / kLanes;
+  if (work.blockCount < blockCount) {
+    work.blocks.reset(new Block[static_cast<std::size_t>(blockCount)]);
+    work.firstRuns.reset(new LaneRun[static_cast<std::size_t>(blockCount)]);
+    work.blockCount = blockCount;
+  }
+  Block* const blocks = work.blocks.get();
   for (int b = 0; b < blockCount; ++b) {
     Block& block = blocks[b];
     block.lanes = std::min(kLanes, last - first - b * kLanes);
@@ -526,6 +637,9 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
                                                        t == 0 ? shocks.model().firstRowMonths : 12));
   }
   LaneRun& run = work.run;
+  // The later runs take only the monthly accounts of the kept parts: the
+  // rows' other amounts of the monthly account are not read from them.
+  for (MonthlyPart<Singles>& part : run.parts) part = {};
   std::array<Pending, kSlice>& pending = work.pending;
   std::array<Pending, kSlice>& next = work.next;
   for (PersonJob* person : persons) {
@@ -538,58 +652,74 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     // proportion.
     for (int b = 0; b < blockCount; ++b) {
       Block& block = blocks[b];
+      LaneRun& firstRun = work.firstRuns[b];
       if (job.assets) {
-        assetRowsOf(job, *mixes, block);
-        runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), run);
+        assetRowsOf(job, *mixes, *costFactors, rows, block);
+        runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), firstRun);
       } else {
-        runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), run);
+        runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), firstRun);
       }
-      std::array<float, kLanes> lowest;
-      std::array<std::int8_t, kLanes> firstShort;
-      lowest.fill(std::numeric_limits<float>::infinity());
-      firstShort.fill(-1);
-      for (int t = 0; t < rowCount; ++t)
-        for (int l = 0; l < block.lanes; ++l) {
-          const float end = run.run.ends[t].lane(l);
-          job.ends[static_cast<std::size_t>(t) * paths + block.path[l]] = end;
-          lowest[l] = std::min(lowest[l], end);
-          if (firstShort[l] < 0 && double(end) < -kPaidTolerance) firstShort[l] = static_cast<std::int8_t>(t);
-        }
-      for (int l = 0; l < block.lanes; ++l) {
-        job.lowest[block.path[l]] = lowest[l];
-        job.firstShort[block.path[l]] = firstShort[l];
+      // The band's column of each row: a whole block's lanes are its paths
+      // in order, copied at once. The lowest end balance and the first row
+      // short are kept for every lane (a short block's spare lanes repeat
+      // its first path) and stored for its paths.
+      Singles lowest = Singles::all(std::numeric_limits<float>::infinity());
+      SingleMask firstShort = SingleMask::all(-1);
+      const Singles below = shortBelow();
+      for (int t = 0; t < rowCount; ++t) {
+        const Singles& ends = firstRun.run.ends[t];
+        float* column = job.ends + static_cast<std::size_t>(t) * paths;
+        if (block.lanes == kLanes)
+          std::memcpy(column + block.path[0], &ends, sizeof(float) * kLanes);
+        else
+          for (int l = 0; l < block.lanes; ++l) column[block.path[l]] = ends.lane(l);
+        lowest = lanes::pick(ends < lowest, ends, lowest);
+        const SingleMask firstNow = (ends < below) & (firstShort < SingleMask{});
+        firstShort = (firstNow & SingleMask::all(t)) | (~firstNow & firstShort);
       }
       for (int l = 0; l < block.lanes; ++l) {
-        const double raised = settle(job, block.path[l], job.fixedLumpSum, false, run, l);
+        job.lowest[block.path[l]] = lowest.lane(l);
+        job.firstShort[block.path[l]] = static_cast<std::int8_t>(firstShort.lane(l));
+      }
+      for (int l = 0; l < block.lanes; ++l) {
+        const double raised = settle(job, block.path[l], job.fixedLumpSum, false, firstRun, l, firstRun, l);
         if (raised > 0) pending[waiting++] = {b, l, raised};
       }
     }
     // The others again, kLanes at a time whatever their blocks, each at the
-    // amount its last run lacked, until their rows run in proportion.
+    // amount its last run lacked, until their rows run in proportion: each
+    // path's rates, units and monthly accounts as its first run made them
+    // (they do not depend on the amount added now), the fund's rows anew.
+    std::array<Singles, kMaxYearRows> costs;
     for (int runs = 1; runs < kMostRuns && waiting > 0; ++runs) {
       int stillWaiting = 0;
       for (int from = 0; from < waiting; from += kLanes) {
         const int lanes = std::min(kLanes, waiting - from);
-        std::array<Doubles, kMaxYearRows> market;
-        std::array<Singles, kMaxYearRows> costs;
         Doubles amount;
         for (int l = 0; l < kLanes; ++l) {
           const Pending& p = pending[from + (l < lanes ? l : 0)];
-          const Block& block = blocks[p.block];
+          const LaneRun& firstRun = work.firstRuns[p.block];
+          const int k = p.lane;
+          run.rates[0].percent.setLane(l, firstRun.rates[0].percent.lane(k));
           for (int t = 0; t < rowCount; ++t) {
-            market[t].setLane(l, (job.assets ? block.growth[t] : block.market[t]).lane(p.lane));
-            if (job.assets) costs[t].setLane(l, block.costs[t].lane(p.lane));
+            run.rates[t].k.setLane(l, firstRun.rates[t].k.lane(k));
+            run.units.now[t].setLane(l, firstRun.units.now[t].lane(k));
+            run.units.monthly[t].setLane(l, firstRun.units.monthly[t].lane(k));
+            run.parts[t].account.setLane(l, firstRun.parts[t].account.lane(k));
           }
+          if (job.assets)
+            for (int t = 0; t < rowCount; ++t) costs[t].setLane(l, blocks[p.block].costs[t].lane(k));
           amount.setLane(l, p.amount);
         }
         if (job.assets)
-          runLanesOfAssets(job, market, costs, amount, run);
+          runLanesAgainOfAssets(job, amount, costs, run);
         else
-          runLanes(job, volatility, market, amount, run);
+          runLanesAgainOfPlan(job, amount, costs, run);
         for (int l = 0; l < lanes; ++l) {
           const Pending& p = pending[from + l];
           const int i = blocks[p.block].path[p.lane];
-          const double raised = settle(job, i, p.amount, runs + 1 == kMostRuns, run, l);
+          const double raised =
+              settle(job, i, p.amount, runs + 1 == kMostRuns, run, l, work.firstRuns[p.block], p.lane);
           if (raised > 0) next[stillWaiting++] = {p.block, p.lane, raised};
         }
       }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "plan/compute.h"
@@ -39,11 +40,13 @@ struct PersonJob {
   bool assets = false;
   PersonPortfolio portfolio;
   std::array<double, kMaxYearRows> costOverTyped{};
-  std::unique_ptr<float[]> ends;  // row t of path i at t * paths + i, with the fixed-rate lump sum
-  // Of each path's rows with the fixed-rate lump sum: the lowest end balance
-  // and the first row short by half a cent or more (-1 for none).
-  std::unique_ptr<float[]> lowest;
-  std::unique_ptr<std::int8_t[]> firstShort;
+  // While its group runs, in the band's memory (familyRisk's): row t of
+  // path i at ends[t * paths + i], with the fixed-rate lump sum; and of each
+  // path's rows so: the lowest end balance and the first row short by half a
+  // cent or more (-1 for none).
+  float* ends = nullptr;
+  float* lowest = nullptr;
+  std::int8_t* firstShort = nullptr;
   PersonRisk* risk = nullptr;
   // The what-if's lines of every whatIfStride-th path (none for 0).
   int whatIfStride = 0;
@@ -63,10 +66,32 @@ double marketMonthlyGrowth(float volatility, float shock, int months = 12);
 // a slice's paths that need another run are run again together.
 inline constexpr int kSlice = 1024;
 
+// What a slice works in (a few megabytes): made once for each thread that
+// runs slices at the same time, and taken by the slices in turn, so that a
+// call's many slices do not each make their own.
+struct SliceWork;
+class SliceWorkPool {
+ public:
+  SliceWorkPool();
+  ~SliceWorkPool();
+  SliceWorkPool(const SliceWorkPool&) = delete;
+  SliceWorkPool& operator=(const SliceWorkPool&) = delete;
+  // A work free or made anew (std::bad_alloc when none can be made).
+  SliceWork& take();
+  // Back to the free ones; never fails.
+  void give(SliceWork& work) noexcept;
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SliceWork>> made_;
+  std::vector<SliceWork*> free_;
+};
+
 // Paths first to last - 1 (at most kSlice of them) for every person of the
 // group: each path's amounts (and what-if lines) into the person's risk, and
 // its end balances with the fixed-rate lump sum into job.ends.
-void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last);
+void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks, int first, int last,
+              SliceWorkPool& pool);
 
 // The rows of runFundRows on lanes, built as the runs are for the level of
 // laneLevel() (for the tests of every level).

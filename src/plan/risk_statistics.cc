@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "plan/cpu_levels.h"
 #include "plan/order_statistics.h"
 
 namespace morva {
@@ -23,13 +24,44 @@ double quantileAtLeast(std::vector<double> values, double q) {
   return values[k];
 }
 
-void bandPercentiles(const float* column, int paths, int t, PersonRisk& risk) {
+std::array<double, 2> quantilesAtLeast(std::vector<double> values, double higher, double lower) {
+  if (values.empty()) return {0, 0};
+  // Not a number has no place in the order: each share on its own then.
+  if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
+    return {quantileAtLeast(values, higher), quantileAtLeast(values, lower)};
+  const std::size_t high = placeAtLeast(higher, values.size());
+  const std::size_t low = std::min(placeAtLeast(lower, values.size()), high);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(low), values.end());
+  // The values after the lower one's place are the greater ones: the higher
+  // one's is among them, the fewer the higher the share.
+  if (high > low)
+    std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(low) + 1,
+                     values.begin() + static_cast<std::ptrdiff_t>(high), values.end());
+  return {values[high], values[low]};
+}
+
+namespace {
+
+// Each thread's scratch for the band, kept for the rows, persons and calls
+// that follow on it; a column of more paths than this has scratch of its
+// own, so that no thread keeps much memory after the band is done.
+thread_local OrderScratch<3> bandScratch;
+constexpr int kPathsOfKeptScratch = 1 << 16;
+
+[[gnu::always_inline]] inline void bandPercentilesBody(const float* column, int paths, int t, PersonRisk& risk) {
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
-  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)});
+  OrderScratch<3> own;
+  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)},
+                                                     paths <= kPathsOfKeptScratch ? bandScratch : own);
   risk.endBalanceP10[t] = at[0];
   risk.endBalanceP50[t] = at[1];
   risk.endBalanceP90[t] = at[2];
 }
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(bandPercentiles, (const float* column, int paths, int t, PersonRisk& risk),
+                     (column, paths, t, risk))
 
 void shortfallsOf(const float* lowest, const std::int8_t* firstShort, int paths, PersonRisk& risk) {
   std::vector<float> shortfalls;
