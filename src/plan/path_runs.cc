@@ -564,6 +564,36 @@ Singles shortBelow() {
   return Singles::all(least);
 }
 
+// The band's column of each row of a block's first run: a whole block's
+// lanes are its paths in order, copied at once. The lowest end balance and
+// the first row short are kept for every lane (a short block's spare lanes
+// repeat its first path) and stored for its paths.
+[[gnu::always_inline]] inline void keepFirstRunBody(PersonJob& job, const Block& block, const LaneRun& firstRun,
+                                                    int rowCount, int paths) {
+  Singles lowest = Singles::all(std::numeric_limits<float>::infinity());
+  SingleMask firstShort = SingleMask::all(-1);
+  const Singles below = shortBelow();
+  for (int t = 0; t < rowCount; ++t) {
+    const Singles& ends = firstRun.run.ends[t];
+    float* column = job.ends + static_cast<std::size_t>(t) * paths;
+    if (block.lanes == kLanes)
+      std::memcpy(column + block.path[0], &ends, sizeof(float) * kLanes);
+    else
+      for (int l = 0; l < block.lanes; ++l) column[block.path[l]] = ends.lane(l);
+    lowest = lanes::pick(ends < lowest, ends, lowest);
+    const SingleMask firstNow = (ends < below) & (firstShort < SingleMask{});
+    firstShort = (firstNow & SingleMask::all(t)) | (~firstNow & firstShort);
+  }
+  for (int l = 0; l < block.lanes; ++l) {
+    job.lowest[block.path[l]] = lowest.lane(l);
+    job.firstShort[block.path[l]] = static_cast<std::int8_t>(firstShort.lane(l));
+  }
+}
+
+MORVA_AT_EVERY_LEVEL(keepFirstRun,
+                     (PersonJob & job, const Block& block, const LaneRun& firstRun, int rowCount, int paths),
+                     (job, block, firstRun, rowCount, paths))
+
 }  // namespace
 
 // What a slice works with, on the heap: each block's first run of the
@@ -659,28 +689,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), firstRun);
       }
-      // The band's column of each row: a whole block's lanes are its paths
-      // in order, copied at once. The lowest end balance and the first row
-      // short are kept for every lane (a short block's spare lanes repeat
-      // its first path) and stored for its paths.
-      Singles lowest = Singles::all(std::numeric_limits<float>::infinity());
-      SingleMask firstShort = SingleMask::all(-1);
-      const Singles below = shortBelow();
-      for (int t = 0; t < rowCount; ++t) {
-        const Singles& ends = firstRun.run.ends[t];
-        float* column = job.ends + static_cast<std::size_t>(t) * paths;
-        if (block.lanes == kLanes)
-          std::memcpy(column + block.path[0], &ends, sizeof(float) * kLanes);
-        else
-          for (int l = 0; l < block.lanes; ++l) column[block.path[l]] = ends.lane(l);
-        lowest = lanes::pick(ends < lowest, ends, lowest);
-        const SingleMask firstNow = (ends < below) & (firstShort < SingleMask{});
-        firstShort = (firstNow & SingleMask::all(t)) | (~firstNow & firstShort);
-      }
-      for (int l = 0; l < block.lanes; ++l) {
-        job.lowest[block.path[l]] = lowest.lane(l);
-        job.firstShort[block.path[l]] = static_cast<std::int8_t>(firstShort.lane(l));
-      }
+      keepFirstRun(job, block, firstRun, rowCount, paths);
       for (int l = 0; l < block.lanes; ++l) {
         const double raised = settle(job, block.path[l], job.fixedLumpSum, false, firstRun, l, firstRun, l);
         if (raised > 0) pending[waiting++] = {b, l, raised};
