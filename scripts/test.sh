@@ -21,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 cmake -S "$root" -B "$root/build-tsan" -DMORVA_TESTS=ON -DMORVA_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$root/build-tsan" -j"$jobs" --target plan_tests
 TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/plan_tests" \
-  --gtest_filter='MarketPaths.*:MarketShocks.*:LaneRows.*:WorkerPoolTest.*:MarketSource.*:Portfolio.*' </dev/null
+  --gtest_filter='MarketPaths.*:MarketShocks.*:LaneRows.*:WorkerPoolTest.*:MarketSource.*:Portfolio.*:MarketFigures.*' </dev/null
 
 # The libFuzzer targets, built with clang in build-fuzz/, 30 s each, at once.
 "$root/fuzz/run.sh" 30
