@@ -1,10 +1,12 @@
 // TOLVERM --report and --export csv run as programs in a scratch directory:
 // what they write, and how they fail.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -701,6 +703,41 @@ TEST(ReportProgram, ABytesThatIsNotUtf8IsTheReplacementCharacterInEveryOutput) {
     EXPECT_EQ(run.out.find("Andr?"), std::string::npos);
   }
   EXPECT_EQ(html.find("Andr?"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morva::testing
+
+namespace morva::testing {
+namespace {
+
+// Data files last saved long before the report's date: the report's first
+// line says so with the date of the save; saved lately, it says nothing.
+TEST(ReportProgram, AnOldSaveIsNamedFirst) {
+  struct Case {
+    long ageDays;
+    bool named;
+  };
+  for (const Case& c : {Case{200, true}, Case{10, false}}) {
+    SCOPED_TRACE(c.ageDays);
+    ScratchDirectory dir{ScratchDirectory::Enter::No};
+    saveIn(dir, sample());
+    // 2026-12-21 at noon, less the age: local noon keeps the day the same in
+    // every time zone the tests run in.
+    const std::time_t saved = 1797811200 + 12 * 3600 - c.ageDays * 86400;
+    for (const char* name : {"EDD1.DAT", "EDW(N).DAT", "EDX(N).DAT"}) {
+      const struct timeval times[2] = {{saved, 0}, {saved, 0}};
+      ASSERT_EQ(::utimes(dir.file(name).c_str(), times), 0) << name;
+    }
+    const ProgramRun run = runProgram(TOLVERM_PATH, dir.path(), "", {"--report", "plan.html"}, kEpoch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string html = dir.read("plan.html");
+    if (c.named)
+      EXPECT_NE(html.find("Figures as saved on 4 June 2026: update the ages, the fund and the costs in TOLVER"),
+                std::string::npos);
+    else
+      EXPECT_EQ(html.find("Figures as saved on"), std::string::npos);
+  }
 }
 
 }  // namespace
