@@ -33,16 +33,7 @@
 namespace morva {
 namespace {
 
-std::vector<PersonPlan> family() {
-  std::vector<PersonPlan> persons;
-  for (int n = 1; n <= 10; ++n) {
-    PersonPlan p = longestPlan();
-    p.college(1).yearlyCost = static_cast<float>(1000 + 100 * n);
-    p.monthlyAmount = static_cast<float>(10 * n);
-    persons.push_back(p);
-  }
-  return persons;
-}
+std::vector<PersonPlan> family() { return tenLongestPlans(); }
 
 // The monthly rate rc of every paying row of every person on every path,
 // worked out before the clock runs: a block of paths a row.

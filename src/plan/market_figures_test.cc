@@ -82,13 +82,7 @@ std::uint64_t fingerprintOf(const std::vector<PersonRisk>& risks) {
 // year now (row 0), whose bill no later deposit can pay; a plan whose first
 // college started before now (not computed); and a plan well over-funded.
 std::vector<PersonPlan> family() {
-  std::vector<PersonPlan> persons;
-  for (int n = 1; n <= 10; ++n) {
-    PersonPlan p = longestPlan();
-    p.college(1).yearlyCost = static_cast<float>(1000 + 100 * n);
-    p.monthlyAmount = static_cast<float>(10 * n);
-    persons.push_back(p);
-  }
+  std::vector<PersonPlan> persons = tenLongestPlans();
   persons.push_back(demonstrationPerson(1));
   persons.push_back(demonstrationPerson(2));
   PersonPlan shortOne = longestPlan();

@@ -34,6 +34,19 @@ inline PersonPlan longestPlan() {
   return person;
 }
 
+// The benchmark's family: ten of the longest plan, each with its own first
+// college cost and monthly deposit.
+inline std::vector<PersonPlan> tenLongestPlans() {
+  std::vector<PersonPlan> persons;
+  for (int n = 1; n <= 10; ++n) {
+    PersonPlan p = longestPlan();
+    p.college(1).yearlyCost = static_cast<float>(1000 + 100 * n);
+    p.monthlyAmount = static_cast<float>(10 * n);
+    persons.push_back(p);
+  }
+  return persons;
+}
+
 // Person n of the demonstration sample: 1 Mary, 2 John.
 inline PersonPlan demonstrationPerson(int n) {
   PlanningData data;
