@@ -163,3 +163,35 @@ BENCHMARK(BM_FamilyRiskOnMarkets)
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+// The cost of a path as the paths grow: the family's risk figures on one
+// thread at 10,000, 100,000 and 1,000,000 paths, in microseconds a path
+// (us_a_path), the shocks made in the same time.
+void BM_FamilyRiskAtPaths(benchmark::State& state) {
+  const std::vector<PersonPlan> persons = family();
+  MarketModel model;
+  model.paths = static_cast<int>(state.range(0));
+  model.threads = 1;
+  for (auto _ : state) {
+    const MarketShocks shocks(model);
+    double chances = 0;
+    for (const PersonRisk& risk : familyRisk(persons, shocks)) chances += risk.chanceAsPlanned;
+    benchmark::DoNotOptimize(chances);
+  }
+  state.counters["us_a_path"] =
+      benchmark::Counter(double(state.iterations()) * double(model.paths),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_FamilyRiskAtPaths)
+    ->ArgNames({"paths"})
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace morva

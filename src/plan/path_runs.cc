@@ -318,6 +318,7 @@ struct LaneRun {
   std::array<MonthlyPart<Singles>, kMaxYearRows> parts;
   BlockRun run;
   Doubles monthly;
+  Doubles amount;  // a later run's amount added now, lane by lane
 };
 
 // Runs the block of paths whose market part of the monthly growth is
@@ -366,6 +367,65 @@ template <class Row>
                            out.units.now.data(), out.run, out.parts.data(), false, costs.data());
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
 }
+
+// The lanes of a later run, taken from the first runs of the pending paths
+// (`lanes` of them; the spare lanes repeat the first): the rates the fund
+// earns at (row 0's percent and each later row's k), what a unit adds to
+// each row, the monthly accounts, each path's costs with an asset portfolio,
+// and the amount to run it at. Field by field, so that the vector units
+// gather a field's lanes at once.
+[[gnu::always_inline]] inline void gatherPendingBody(const Pending* pending, int lanes, int rowCount, bool assets,
+                                                     const LaneRun* firstRuns, const Block* blocks,
+                                                     std::array<Singles, kMaxYearRows>& costs, LaneRun& run) {
+  std::array<std::int32_t, kLanes> singleAt, doubleAt;
+  static_assert(sizeof(LaneRun) % sizeof(double) == 0);
+  constexpr std::int32_t kRunSingles = sizeof(LaneRun) / sizeof(float);
+  constexpr std::int32_t kRunDoubles = sizeof(LaneRun) / sizeof(double);
+  for (int l = 0; l < kLanes; ++l) {
+    const Pending& p = pending[l < lanes ? l : 0];
+    singleAt[l] = p.block * kRunSingles + p.lane;
+    doubleAt[l] = p.block * kRunDoubles + p.lane;
+    run.amount.setLane(l, p.amount);
+  }
+  // The first runs as the singles and doubles they are made of (a lane
+  // type is its lanes in order), a field's lanes at its offset from the
+  // first run's.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(firstRuns);
+  const auto offsetOf = [&](const void* field) {
+    return static_cast<std::size_t>(static_cast<const unsigned char*>(field) - bytes);
+  };
+  const auto gatherSingles = [&](const Singles& field, Singles& to) {
+    const std::size_t offset = offsetOf(&field);
+    std::array<float, kLanes> lanesOf;
+    for (int l = 0; l < kLanes; ++l)
+      std::memcpy(&lanesOf[l], bytes + offset + sizeof(float) * static_cast<std::size_t>(singleAt[l]), sizeof(float));
+    std::memcpy(&to, lanesOf.data(), sizeof to);
+  };
+  const auto gatherDoubles = [&](const Doubles& field, Doubles& to) {
+    const std::size_t offset = offsetOf(&field);
+    std::array<double, kLanes> lanesOf;
+    for (int l = 0; l < kLanes; ++l)
+      std::memcpy(&lanesOf[l], bytes + offset + sizeof(double) * static_cast<std::size_t>(doubleAt[l]), sizeof(double));
+    std::memcpy(&to, lanesOf.data(), sizeof to);
+  };
+  const LaneRun& first = firstRuns[0];
+  gatherSingles(first.rates[0].percent, run.rates[0].percent);
+  for (int t = 0; t < rowCount; ++t) {
+    gatherSingles(first.rates[t].k, run.rates[t].k);
+    gatherDoubles(first.units.now[t], run.units.now[t]);
+    gatherDoubles(first.units.monthly[t], run.units.monthly[t]);
+    gatherSingles(first.parts[t].account, run.parts[t].account);
+  }
+  if (!assets) return;
+  for (int t = 0; t < rowCount; ++t)
+    for (int l = 0; l < kLanes; ++l)
+      costs[t].setLane(l, blocks[pending[l < lanes ? l : 0].block].costs[t].lane(pending[l < lanes ? l : 0].lane));
+}
+
+MORVA_AT_EVERY_LEVEL(gatherPending,
+                     (const Pending* pending, int lanes, int rowCount, bool assets, const LaneRun* firstRuns,
+                      const Block* blocks, std::array<Singles, kMaxYearRows>& costs, LaneRun& run),
+                     (pending, lanes, rowCount, assets, firstRuns, blocks, costs, run))
 
 // Built for every level of cpu_levels.h. These are the only functions of
 // the runs that are called, not inlined: no lanes go in or out of them by
@@ -435,20 +495,24 @@ class CostFactorsOfInflations {
  public:
   CostFactorsOfInflations(const MarketPaths& years, int first, int last, int rows)
       : years_(years), first_(first), last_(last), rows_(rows) {}
-  // The factors of `inflation`: row t of path i at [(i - first) rows + t].
+  // The factors of `inflation`: row t of path i at [t (last - first) + i -
+  // first], a row's paths side by side.
   const double* of(float inflation) {
     std::vector<double>& factors = byInflation_[std::bit_cast<std::uint32_t>(inflation)];
     if (factors.empty()) {
       const double cbar = marketHistory().cbar;
-      factors.resize(static_cast<std::size_t>(last_ - first_) * static_cast<std::size_t>(rows_));
-      for (int i = first_; i < last_; ++i) {
-        const float* cpi = years_.series(kCpi, i);
-        double* path = factors.data() + static_cast<std::size_t>(i - first_) * static_cast<std::size_t>(rows_);
-        double factor = 1;
-        for (int t = 0; t < rows_; ++t) {
-          path[t] = factor;
-          factor *= 1.0 + (inflation + (cpi[t] - cbar)) / 100.0;
-        }
+      const std::size_t count = static_cast<std::size_t>(last_ - first_);
+      factors.resize(count * static_cast<std::size_t>(rows_));
+      // Row by row, the paths side by side, so that no path waits on its
+      // own last row.
+      std::fill_n(factors.begin(), count, 1.0);
+      const float* cpi = years_.series(kCpi, first_);
+      const std::size_t stride = static_cast<std::size_t>(years_.rows());
+      for (int t = 0; t + 1 < rows_; ++t) {
+        const double* row = factors.data() + static_cast<std::size_t>(t) * count;
+        double* next = factors.data() + static_cast<std::size_t>(t + 1) * count;
+        for (std::size_t i = 0; i < count; ++i)
+          next[i] = row[i] * (1.0 + (inflation + (cpi[i * stride + static_cast<std::size_t>(t)] - cbar)) / 100.0);
       }
     }
     return factors.data();
@@ -460,21 +524,54 @@ class CostFactorsOfInflations {
   std::unordered_map<std::uint32_t, std::vector<double>> byInflation_;
 };
 
-void assetRowsOf(const PersonJob& job, GrowthOfMixes& mixes, CostFactorsOfInflations& costFactors, int factorRows,
-                 Block& block) {
-  const int rows = job.plan.rowCount;
-  for (int t = 0; t < rows; ++t) {
-    const double* growth = mixes.of(t, job.portfolio.mix[t]);
-    for (int l = 0; l < kLanes; ++l) block.growth[t].setLane(l, growth[block.path[l] - mixes.first()]);
+// A person's rows on a slice's paths with an asset portfolio: each row's
+// monthly growth, its cost as typed over the typed growth, and its cost
+// factors, the paths of a row side by side from the slice's first.
+struct AssetRows {
+  std::array<const double*, kMaxYearRows> growth{}, factors{};
+  std::array<double, kMaxYearRows> costOverTyped{};
+  int rows = 0, first = 0, paths = 0;
+};
+
+AssetRows assetRowsOf(const PersonJob& job, GrowthOfMixes& mixes, CostFactorsOfInflations& costFactors, int first,
+                      int last) {
+  AssetRows of;
+  of.rows = job.plan.rowCount;
+  of.first = first;
+  of.paths = last - first;
+  for (int t = 0; t < of.rows; ++t) {
+    of.growth[t] = mixes.of(t, job.portfolio.mix[t]);
+    of.factors[t] = costFactors.of(job.plan.costInflation[t]) + static_cast<std::size_t>(t) * of.paths;
+    of.costOverTyped[t] = job.costOverTyped[t];
   }
-  for (int t = 0; t < rows; ++t) {
-    const double* factors = costFactors.of(job.plan.costInflation[t]);
-    for (int l = 0; l < kLanes; ++l) {
-      const std::size_t at = static_cast<std::size_t>(block.path[l] - mixes.first()) * factorRows + t;
-      block.costs[t].setLane(l, static_cast<float>(job.costOverTyped[t] * factors[at]));
+  return of;
+}
+
+// The block's lanes of the person's asset rows.
+[[gnu::always_inline]] inline void blockOfAssetRowsBody(const AssetRows& of, Block& block) {
+  std::array<int, kLanes> at;
+  for (int l = 0; l < kLanes; ++l) at[l] = block.path[l] - of.first;
+  for (int t = 0; t < of.rows; ++t) {
+    const double* growth = of.growth[t];
+    const double* factors = of.factors[t];
+    const double cost = of.costOverTyped[t];
+    std::array<double, kLanes> growthLanes;
+    std::array<float, kLanes> costLanes;
+    if (block.lanes == kLanes) {
+      const int from = at[0];
+      for (int l = 0; l < kLanes; ++l) growthLanes[l] = growth[from + l];
+      for (int l = 0; l < kLanes; ++l) costLanes[l] = static_cast<float>(cost * factors[from + l]);
+    } else {
+      for (int l = 0; l < kLanes; ++l) growthLanes[l] = growth[at[l]];
+      for (int l = 0; l < kLanes; ++l) costLanes[l] = static_cast<float>(cost * factors[at[l]]);
     }
+    static_assert(sizeof growthLanes == sizeof(Doubles) && sizeof costLanes == sizeof(Singles));
+    std::memcpy(&block.growth[t], growthLanes.data(), sizeof growthLanes);
+    std::memcpy(&block.costs[t], costLanes.data(), sizeof costLanes);
   }
 }
+
+MORVA_AT_EVERY_LEVEL(blockOfAssetRows, (const AssetRows& of, Block& block), (of, block))
 
 // A lane's monthly deposit where its runs do not move in proportion: the
 // search on its own.
@@ -677,6 +774,8 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     const int paths = job.risk->lumpSumNeeded.empty() ? 0 : static_cast<int>(job.risk->lumpSumNeeded.size());
     const int rowCount = job.plan.rowCount;
     int waiting = 0;
+    AssetRows assetRows;
+    if (job.assets) assetRows = assetRowsOf(job, *mixes, *costFactors, first, last);
     // The first run of every path, with the screens' lump sum: the band's
     // end balances, and the amounts of the paths whose rows ran in
     // proportion.
@@ -684,7 +783,7 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       Block& block = blocks[b];
       LaneRun& firstRun = work.firstRuns[b];
       if (job.assets) {
-        assetRowsOf(job, *mixes, *costFactors, rows, block);
+        blockOfAssetRows(assetRows, block);
         runLanesOfAssets(job, block.growth, block.costs, allLanes(job.fixedLumpSum), firstRun);
       } else {
         runLanes(job, volatility, block.market, allLanes(job.fixedLumpSum), firstRun);
@@ -704,26 +803,11 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
       int stillWaiting = 0;
       for (int from = 0; from < waiting; from += kLanes) {
         const int lanes = std::min(kLanes, waiting - from);
-        Doubles amount;
-        for (int l = 0; l < kLanes; ++l) {
-          const Pending& p = pending[from + (l < lanes ? l : 0)];
-          const LaneRun& firstRun = work.firstRuns[p.block];
-          const int k = p.lane;
-          run.rates[0].percent.setLane(l, firstRun.rates[0].percent.lane(k));
-          for (int t = 0; t < rowCount; ++t) {
-            run.rates[t].k.setLane(l, firstRun.rates[t].k.lane(k));
-            run.units.now[t].setLane(l, firstRun.units.now[t].lane(k));
-            run.units.monthly[t].setLane(l, firstRun.units.monthly[t].lane(k));
-            run.parts[t].account.setLane(l, firstRun.parts[t].account.lane(k));
-          }
-          if (job.assets)
-            for (int t = 0; t < rowCount; ++t) costs[t].setLane(l, blocks[p.block].costs[t].lane(k));
-          amount.setLane(l, p.amount);
-        }
+        gatherPending(pending.data() + from, lanes, rowCount, job.assets, work.firstRuns.get(), blocks, costs, run);
         if (job.assets)
-          runLanesAgainOfAssets(job, amount, costs, run);
+          runLanesAgainOfAssets(job, run.amount, costs, run);
         else
-          runLanesAgainOfPlan(job, amount, costs, run);
+          runLanesAgainOfPlan(job, run.amount, costs, run);
         for (int l = 0; l < lanes; ++l) {
           const Pending& p = pending[from + l];
           const int i = blocks[p.block].path[p.lane];
