@@ -142,6 +142,17 @@ MORVA_LANES_COMPARE(==)
   return bits != 0;
 }
 
+// Whether the mask is set in every lane.
+[[gnu::always_inline]] inline bool all(const DoubleMask& mask) {
+  DoubleMaskPart found = mask.part[0];
+  MORVA_EACH_PART for (int i = 1; i < kParts; ++i) found &= mask.part[i];
+  std::uint64_t words[sizeof found / sizeof(std::uint64_t)];
+  std::memcpy(words, &found, sizeof found);
+  std::uint64_t bits = ~std::uint64_t{0};
+  for (std::uint64_t word : words) bits &= word;
+  return bits == ~std::uint64_t{0};
+}
+
 }  // namespace morva::lanes
 
 #undef MORVA_EACH_PART

@@ -186,6 +186,56 @@ TEST(LaneRows, EveryBuildOfTheRunsGivesTheSameFigures) {
   }
 }
 
+// The market's monthly growth on lanes is std::exp's, bit for bit, on
+// every build: for shocks of every size (the quick part's reach and past
+// it, not a number, infinities) at volatilities of the whole range and a
+// first row of every length.
+TEST(LaneRows, MarketGrowthIsTheScalarOnesBitForBit) {
+  std::mt19937_64 engine(77);
+  std::normal_distribution<float> normal;
+  std::uniform_real_distribution<float> wide(-40, 40);
+  const float edges[] = {0.0f,
+                         -0.0f,
+                         1e-30f,
+                         -1e-30f,
+                         6.25f,
+                         -6.25f,
+                         6.2499995f,
+                         7.0f,
+                         -12.0f,
+                         1e6f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+  const std::vector<CpuLevel> levels = cpuLevels();
+  long compared = 0;
+  for (CpuLevel level : levels) {
+    setLaneLevel(level);
+    for (float volatility : {0.5f, 5.0f, 12.0f, 30.0f, 50.0f})
+      for (int months : {1, 8, 12, 14})
+        for (int round = 0; round < 4000; ++round) {
+          lanes::Singles shocks;
+          for (int l = 0; l < lanes::kLanes; ++l) {
+            const int pick = round * lanes::kLanes + l;
+            shocks.setLane(l, pick < static_cast<int>(std::size(edges)) ? edges[pick]
+                              : round % 50 == 0                         ? wide(engine)
+                                                                        : normal(engine));
+          }
+          lanes::Doubles growth;
+          marketGrowthLanes(volatility, months, shocks, growth);
+          for (int l = 0; l < lanes::kLanes; ++l) {
+            const double expected = marketMonthlyGrowth(volatility, shocks.lane(l), months);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(growth.lane(l)), std::bit_cast<std::uint64_t>(expected))
+                << cpuLevelName(level) << " volatility " << volatility << " months " << months << " shock "
+                << shocks.lane(l);
+            ++compared;
+          }
+        }
+  }
+  setLaneLevel(levels.back());
+  EXPECT_GT(compared, 2'000'000);
+}
+
 // The order statistics are the sorted values at their places, for columns
 // of many ties, of a few far values, of infinities and of one value.
 TEST(OrderStatistics, AreTheSortedValues) {

@@ -61,11 +61,67 @@ double marketMonthlyGrowth(float volatility, float shock, int months) {
   return std::exp(volatility / 100.0 * shock / perMonth);
 }
 
+namespace {
+
+// exp(x) on lanes, as std::exp gives it. Near 0 (|x| at most 1/16, as the
+// market's monthly part is but for a shock of more than six deviations) it
+// is worked out to well below a hundredth of a unit in the last place: the
+// sum 1 + x exactly as two doubles, and the rest of the series, x^2/2! to
+// x^10/10! (the next term is below 2^-68), added in. Where that lies within
+// 0.47 of a unit of its nearest double, farther than 0.52 from the next, that
+// double is the one std::exp gives, whose error is below 0.52 of a unit;
+// elsewhere (about one in sixteen), and for greater |x| or not a number,
+// std::exp itself.
+constexpr double kNearZero = 0.0625;
+
+[[gnu::always_inline]] inline Doubles expNearZero(const Doubles& x, DoubleMask& exact) {
+  constexpr double kInverseFactorials[] = {1.0 / 2,    1.0 / 6,     1.0 / 24,     1.0 / 120,    1.0 / 720,
+                                           1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800};
+  const Doubles sum = 1.0 + x;
+  const Doubles xPart = sum - 1.0;
+  const Doubles sumError = (1.0 - (sum - xPart)) + (x - xPart);
+  Doubles series = allLanes(kInverseFactorials[8]);
+  for (int n = 7; n >= 0; --n) series = series * x + kInverseFactorials[n];
+  const Doubles tail = sumError + series * (x * x);
+  const Doubles high = sum + tail;
+  const Doubles low = tail - (high - sum);
+  // A unit in the last place of `high`, or of the doubles below it where it
+  // is 1 (0.94 < high < 1.07 here).
+  const Doubles unit = lanes::pick(high > 1.0, allLanes(0x1.0p-52), allLanes(0x1.0p-53));
+  const Doubles within = unit * 0.47;
+  exact = (x >= -kNearZero) & (allLanes(kNearZero) >= x) & (low < within) & (low > Doubles{} - within);
+  return high;
+}
+
+}  // namespace
+
 float pathGrowthPercent(float growthRate, float volatility, float shock, int months) {
   if (volatility == 0) return firstRowRate(growthRateAt(growthRate), months).percent;
   const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock, months);
   return static_cast<float>(100.0 * (monthsPowerOf(month, months) - 1.0));
 }
+
+namespace {
+
+[[gnu::always_inline]] inline void marketGrowthLanesBody(float volatility, int months, const Singles& shocks,
+                                                         Doubles& growth) {
+  const double perMonth = months == 12 ? 12.0 : std::sqrt(12.0 * months);
+  const Doubles x = volatility / 100.0 * widen(shocks) / perMonth;
+  DoubleMask exact;
+  growth = expNearZero(x, exact);
+  if (lanes::all(exact)) return;
+  std::uint64_t others = 0;
+  for (int l = 0; l < kLanes; ++l) others |= std::uint64_t{exact.lane(l) == 0} << l;
+  for (; others != 0; others &= others - 1) {
+    const int l = std::countr_zero(others);
+    growth.setLane(l, marketMonthlyGrowth(volatility, shocks.lane(l), months));
+  }
+}
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(marketGrowthLanes, (float volatility, int months, const Singles& shocks, Doubles& growth),
+                     (volatility, months, shocks, growth))
 
 namespace {
 
@@ -758,10 +814,11 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
     block.lanes = std::min(kLanes, last - first - b * kLanes);
     for (int l = 0; l < kLanes; ++l) block.path[l] = first + b * kLanes + (l < block.lanes ? l : 0);
     if (shocks.years()) continue;  // the years are read person by person
-    for (int t = 0; t < rows; ++t)
-      for (int l = 0; l < kLanes; ++l)
-        block.market[t].setLane(l, marketMonthlyGrowth(volatility, shocks.path(block.path[l])[t],
-                                                       t == 0 ? shocks.model().firstRowMonths : 12));
+    for (int t = 0; t < rows; ++t) {
+      Singles rowShocks;
+      for (int l = 0; l < kLanes; ++l) rowShocks.setLane(l, shocks.path(block.path[l])[t]);
+      marketGrowthLanes(volatility, t == 0 ? shocks.model().firstRowMonths : 12, rowShocks, block.market[t]);
+    }
   }
   LaneRun& run = work.run;
   // The later runs take only the monthly accounts of the kept parts: the

@@ -62,6 +62,10 @@ struct PersonJob {
 double personMonthlyGrowth(float growthRate, float volatility);
 double marketMonthlyGrowth(float volatility, float shock, int months = 12);
 
+// marketMonthlyGrowth of each lane's shock, the same bits, many at once
+// (built as the runs are for the level of laneLevel()).
+void marketGrowthLanes(float volatility, int months, const lanes::Singles& shocks, lanes::Doubles& growth);
+
 // The paths run in slices of at most this many, a thread a slice at a time;
 // a slice's paths that need another run are run again together.
 inline constexpr int kSlice = 1024;
