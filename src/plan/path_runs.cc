@@ -473,9 +473,19 @@ template <class Row>
     gatherSingles(first.parts[t].account, run.parts[t].account);
   }
   if (!assets) return;
-  for (int t = 0; t < rowCount; ++t)
-    for (int l = 0; l < kLanes; ++l)
-      costs[t].setLane(l, blocks[pending[l < lanes ? l : 0].block].costs[t].lane(pending[l < lanes ? l : 0].lane));
+  const unsigned char* blockBytes = reinterpret_cast<const unsigned char*>(blocks);
+  std::array<std::size_t, kLanes> costAt;
+  for (int l = 0; l < kLanes; ++l) {
+    const Pending& p = pending[l < lanes ? l : 0];
+    costAt[l] = static_cast<std::size_t>(p.block) * sizeof(Block) + sizeof(float) * static_cast<std::size_t>(p.lane);
+  }
+  for (int t = 0; t < rowCount; ++t) {
+    const std::size_t offset =
+        static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&blocks[0].costs[t]) - blockBytes);
+    std::array<float, kLanes> lanesOf;
+    for (int l = 0; l < kLanes; ++l) std::memcpy(&lanesOf[l], blockBytes + offset + costAt[l], sizeof(float));
+    std::memcpy(&costs[t], lanesOf.data(), sizeof costs[t]);
+  }
 }
 
 MORVA_AT_EVERY_LEVEL(gatherPending,
