@@ -142,6 +142,18 @@ MORVA_LANES_COMPARE(==)
   return bits != 0;
 }
 
+// The bits of each double, and the doubles of such bits.
+[[gnu::always_inline]] inline DoubleMask bitsOf(const Doubles& value) {
+  DoubleMask r;
+  MORVA_EACH_PART for (int i = 0; i < kParts; ++i) r.part[i] = (DoubleMaskPart)value.part[i];
+  return r;
+}
+[[gnu::always_inline]] inline Doubles ofBits(const DoubleMask& bits) {
+  Doubles r;
+  MORVA_EACH_PART for (int i = 0; i < kParts; ++i) r.part[i] = (DoublePart)bits.part[i];
+  return r;
+}
+
 // Whether the mask is set in every lane.
 [[gnu::always_inline]] inline bool all(const DoubleMask& mask) {
   DoubleMaskPart found = mask.part[0];

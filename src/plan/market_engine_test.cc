@@ -236,6 +236,51 @@ TEST(LaneRows, MarketGrowthIsTheScalarOnesBitForBit) {
   EXPECT_GT(compared, 2'000'000);
 }
 
+// An asset portfolio's monthly growth of a year's rate on lanes is the
+// scalar one's, bit for bit, on every build: rates of every size, those at
+// the edges of the quick part's range (a year of 1/2, 2/3, 1, 4/3 and 2 of
+// the fund), a year that loses everything, not a number and infinities.
+TEST(LaneRows, MonthlyGrowthOfYearsIsTheScalarOnesBitForBit) {
+  std::mt19937_64 engine(78);
+  std::normal_distribution<float> normal(6, 20);
+  std::uniform_real_distribution<float> wide(-120, 250);
+  std::vector<float> edges = {0.0f,
+                              -0.0f,
+                              1e-30f,
+                              -1e-30f,
+                              -100.0f,
+                              -99.9999f,
+                              -150.0f,
+                              1e30f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+  for (float edge : {-50.0f, -100.0f / 3, 100.0f / 3, 100.0f})
+    for (float f = edge, n = 0; n < 8; ++n, f = std::nextafter(f, 1e9f)) edges.push_back(f);
+  const std::vector<CpuLevel> levels = cpuLevels();
+  long compared = 0;
+  for (CpuLevel level : levels) {
+    setLaneLevel(level);
+    for (int round = 0; round < 40000; ++round) {
+      lanes::Singles rates;
+      for (int l = 0; l < lanes::kLanes; ++l) {
+        const std::size_t pick = static_cast<std::size_t>(round * lanes::kLanes + l);
+        rates.setLane(l, pick < edges.size() ? edges[pick] : round % 8 == 0 ? wide(engine) : normal(engine));
+      }
+      lanes::Doubles growth;
+      monthlyGrowthOfYears(rates, growth);
+      for (int l = 0; l < lanes::kLanes; ++l) {
+        const double expected = monthlyGrowthOfYear(rates.lane(l));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(growth.lane(l)), std::bit_cast<std::uint64_t>(expected))
+            << cpuLevelName(level) << " rate " << rates.lane(l);
+        ++compared;
+      }
+    }
+  }
+  setLaneLevel(levels.back());
+  EXPECT_GT(compared, 1'000'000);
+}
+
 // The order statistics are the sorted values at their places, for columns
 // of many ties, of a few far values, of infinities and of one value.
 TEST(OrderStatistics, AreTheSortedValues) {

@@ -95,6 +95,100 @@ constexpr double kNearZero = 0.0625;
 
 }  // namespace
 
+namespace {
+
+// a x b as two doubles, exactly: the product and its rounding error (the
+// factors split in halves of 26 bits, as no multiply and add is fused).
+[[gnu::always_inline]] inline void exactProduct(const Doubles& a, const Doubles& b, Doubles& product, Doubles& error) {
+  const auto split = [](const Doubles& x, Doubles& high, Doubles& low) {
+    const Doubles c = 134217729.0 * x;  // 2^27 + 1
+    high = c - (c - x);
+    low = x - high;
+  };
+  Doubles aHigh, aLow, bHigh, bLow;
+  split(a, aHigh, aLow);
+  split(b, bHigh, bLow);
+  product = a * b;
+  error = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+
+// log(y) on lanes, as std::log gives it, for y from 1/2 to 2: y (or y/2,
+// or 2y, and k = 0, 1 or -1 ln 2 added) is 1 + f with |f| at most 1/3, and
+// log(1 + f) = 2 atanh(s), s = f / (2 + f): s as two doubles, and the
+// series s^3/3 + ... + s^25/25 (the next term is below 2^-65 of s). The sum
+// is taken as two doubles; where it lies within 0.465 of a unit of its
+// nearest double, farther than 0.53 from the next, that double is the one
+// std::log gives, whose error is below 0.52 of a unit. `exact` is false
+// where that is not so, and outside the range.
+[[gnu::always_inline]] inline Doubles logNearOne(const Doubles& y, DoubleMask& exact) {
+  constexpr double kLn2High = 0x1.62e42fefa3800p-1, kLn2Low = 0x1.ef35793c76730p-45;
+  const DoubleMask above = y > 4.0 / 3, below = y < 2.0 / 3;
+  const Doubles scaled = lanes::pick(above, y * 0.5, lanes::pick(below, y * 2.0, y));
+  const Doubles k = lanes::pick(above, allLanes(1), lanes::pick(below, allLanes(-1), Doubles{}));
+  const Doubles f = scaled - 1.0;  // exact, scaled being within a factor 2 of 1
+  const Doubles dHigh = 2.0 + f;
+  const Doubles dLow = (2.0 - dHigh) + f;
+  const Doubles sHigh = f / dHigh;
+  Doubles product, productError;
+  exactProduct(sHigh, dHigh, product, productError);
+  const Doubles sLow = (((f - product) - productError) - sHigh * dLow) / dHigh;
+  const Doubles s2 = sHigh * sHigh;
+  Doubles series = allLanes(1.0 / 25);
+  for (int odd = 23; odd >= 3; odd -= 2) series = series * s2 + 1.0 / odd;
+  const Doubles halfHigh = sHigh, halfLow = sLow + sHigh * s2 * series;
+  // k ln 2 + 2 (halfHigh + halfLow), as two doubles.
+  const Doubles a = k * kLn2High, b = 2.0 * halfHigh;
+  const Doubles sum = a + b;
+  const Doubles bPart = sum - a;
+  const Doubles sumError = (a - (sum - bPart)) + (b - bPart);
+  const Doubles tail = sumError + (2.0 * halfLow + k * kLn2Low);
+  const Doubles high = sum + tail;
+  const Doubles low = tail - (high - sum);
+  // A unit in the last place of `high`, from its exponent; a power of two
+  // (whose lower neighbour is nearer) is left to std::log.
+  const lanes::DoubleMask bits = lanes::bitsOf(high);
+  const lanes::DoubleMask exponent = bits & lanes::DoubleMask::all(0x7ff0000000000000);
+  const lanes::DoubleMask mantissa = bits & lanes::DoubleMask::all(0x000fffffffffffff);
+  const Doubles unit = lanes::ofBits(exponent - lanes::DoubleMask::all(std::int64_t{52} << 52));
+  const Doubles within = unit * 0.465;
+  const DoubleMask zero = (high == 0.0) & (low == 0.0);
+  const DoubleMask near = ~(mantissa == lanes::DoubleMask{}) &
+                          (exponent > lanes::DoubleMask::all(std::int64_t{60} << 52)) & (low < within) &
+                          (low > Doubles{} - within);
+  exact = (y >= 0.5) & (allLanes(2) >= y) & (zero | near);
+  return high;
+}
+
+}  // namespace
+
+double monthlyGrowthOfYear(float rate) {
+  // A year can not lose more than the whole fund.
+  const double year = std::max(1e-6, 1.0 + rate / 100.0);
+  return std::exp(std::log(year) / 12);
+}
+
+namespace {
+
+[[gnu::always_inline]] inline void monthlyGrowthOfYearsBody(const Singles& rates, Doubles& growth) {
+  const Doubles grown = 1.0 + widen(rates) / 100.0;
+  const Doubles year = lanes::pick(allLanes(1e-6) < grown, grown, allLanes(1e-6));
+  DoubleMask logExact, expExact;
+  const Doubles logYear = logNearOne(year, logExact);
+  growth = expNearZero(logYear / 12.0, expExact);
+  const DoubleMask exact = logExact & expExact;
+  if (lanes::all(exact)) return;
+  std::uint64_t others = 0;
+  for (int l = 0; l < kLanes; ++l) others |= std::uint64_t{exact.lane(l) == 0} << l;
+  for (; others != 0; others &= others - 1) {
+    const int l = std::countr_zero(others);
+    growth.setLane(l, monthlyGrowthOfYear(rates.lane(l)));
+  }
+}
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(monthlyGrowthOfYears, (const Singles& rates, Doubles& growth), (rates, growth))
+
 float pathGrowthPercent(float growthRate, float volatility, float shock, int months) {
   if (volatility == 0) return firstRowRate(growthRateAt(growthRate), months).percent;
   const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock, months);
@@ -532,13 +626,19 @@ class GrowthOfMixes {
                               static_cast<std::uint32_t>(mix.bonds) << 8 | static_cast<std::uint32_t>(mix.bills);
     std::vector<double>& growth = byRowAndMix_[key];
     if (growth.empty()) {
-      growth.resize(static_cast<std::size_t>(last_ - first_));
-      for (int i = first_; i < last_; ++i) {
-        const float rate =
-            mixRate(mix, years_.at(kStocks, i, t), years_.at(kBonds, i, t), years_.at(kBills, i, t), fee_);
-        // A year can not lose more than the whole fund.
-        const double year = std::max(1e-6, 1.0 + rate / 100.0);
-        growth[static_cast<std::size_t>(i - first_)] = std::exp(std::log(year) / 12);
+      const int count = last_ - first_;
+      growth.resize(static_cast<std::size_t>(count));
+      for (int from = 0; from < count; from += kLanes) {
+        const int lanes = std::min(kLanes, count - from);
+        Singles rates{};
+        for (int l = 0; l < lanes; ++l) {
+          const int i = first_ + from + l;
+          rates.setLane(l,
+                        mixRate(mix, years_.at(kStocks, i, t), years_.at(kBonds, i, t), years_.at(kBills, i, t), fee_));
+        }
+        Doubles lanesOf;
+        monthlyGrowthOfYears(rates, lanesOf);
+        for (int l = 0; l < lanes; ++l) growth[static_cast<std::size_t>(from + l)] = lanesOf.lane(l);
       }
     }
     return growth.data();

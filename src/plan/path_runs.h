@@ -66,6 +66,12 @@ double marketMonthlyGrowth(float volatility, float shock, int months = 12);
 // (built as the runs are for the level of laneLevel()).
 void marketGrowthLanes(float volatility, int months, const lanes::Singles& shocks, lanes::Doubles& growth);
 
+// The monthly growth of a year's rate (percent) of an asset portfolio,
+// exp(ln(1 + rate / 100) / 12), a year losing no more than the whole fund;
+// and the same bits for each lane's rate at once (built as the runs are).
+double monthlyGrowthOfYear(float rate);
+void monthlyGrowthOfYears(const lanes::Singles& rates, lanes::Doubles& growth);
+
 // The paths run in slices of at most this many, a thread a slice at a time;
 // a slice's paths that need another run are run again together.
 inline constexpr int kSlice = 1024;
