@@ -1,24 +1,34 @@
-// Order statistics of many singles: the values that would stand at given
-// places if they were sorted, without sorting them.
+// Order statistics of many singles (or doubles): the values that would
+// stand at given places if they were sorted, without sorting them.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace morva {
 
-// What orderStatistics works in, kept from call to call so that a run of
-// columns (the rows of a band) allocates it once.
-template <std::size_t Ranks>
-struct OrderScratch {
+// What the order statistics work in, kept from call to call so that a run
+// of columns (the rows of a band) allocates it once.
+template <typename T, std::size_t Ranks>
+struct SelectScratch {
   std::vector<std::uint16_t> bucketOf;
-  std::array<std::vector<float>, Ranks> values;
+  std::vector<std::uint32_t> tallies;
+  // The values of each rank's bucket, and one more for a bucket split again.
+  std::array<std::vector<T>, Ranks> values;
+  std::vector<T> spare;
 };
+template <std::size_t Ranks>
+using OrderScratch = SelectScratch<float, Ranks>;
 
 // The values of `ranks` (0-based, increasing) among the n values of
-// `column`, exactly as sorting would give them. The values are counted into
+// `column` as the first way of finding them gave them: kept for the columns
+// whose figures hang on how it orders what a sort leaves in no one order (a
+// value that is not a number, or zeros of both signs at a rank's place).
+// Exactly as sorting would give them otherwise. The values are counted into
 // buckets of equal width between the least and the greatest first (an order
 // kept by the buckets: a greater value never falls in a lower bucket), and
 // only the bucket of each rank is ordered. The column is left as it was.
@@ -28,9 +38,9 @@ struct OrderScratch {
 // values gathered from them in the column's order, are the same bits on
 // every unit.
 template <std::size_t Ranks>
-[[gnu::always_inline]] inline std::array<float, Ranks> orderStatistics(const float* column, int n,
-                                                                       const std::array<int, Ranks>& ranks,
-                                                                       OrderScratch<Ranks>& scratch) {
+[[gnu::always_inline]] inline std::array<float, Ranks> orderStatisticsByBuckets(const float* column, int n,
+                                                                                const std::array<int, Ranks>& ranks,
+                                                                                OrderScratch<Ranks>& scratch) {
   constexpr int kBuckets = 1024;
   // The passes go in chunks of this many values, each chunk's work
   // independent of the others' so that the vector units take it whole.
@@ -115,6 +125,279 @@ template <std::size_t Ranks>
     out[r] = *at;
   }
   return out;
+}
+
+namespace order_detail {
+
+// The passes go in chunks of this many values, each chunk's work independent
+// of the others' so that the vector units take it whole.
+constexpr int kChunk = 16;
+// A bucket of no more values than this is ordered as it is.
+constexpr int kOrderedAsItIs = 48;
+
+// The least and the greatest finite value of n values, how many are -inf and
+// how many +inf, and whether one is not a number.
+template <typename T>
+struct Extent {
+  T least, greatest;
+  int belowAll = 0, aboveAll = 0;
+  bool notANumber = false;
+};
+
+template <typename T>
+[[gnu::always_inline]] inline Extent<T> extentOf(const T* values, int n) {
+  constexpr T kInf = std::numeric_limits<T>::infinity();
+  constexpr T kMax = std::numeric_limits<T>::max();
+  std::array<T, kChunk> lows, highs;
+  std::array<int, kChunk> below{}, above{}, odd{};
+  lows.fill(kInf);
+  highs.fill(-kInf);
+  const auto take = [&](int k, T x) {
+    const bool finite = x >= -kMax && x <= kMax;
+    const T low = finite ? x : kInf, high = finite ? x : -kInf;
+    lows[k] = low < lows[k] ? low : lows[k];
+    highs[k] = highs[k] < high ? high : highs[k];
+    below[k] += x < -kMax;
+    above[k] += x > kMax;
+    odd[k] |= !(x == x);
+  };
+  int i = 0;
+  for (; i + kChunk <= n; i += kChunk)
+    for (int k = 0; k < kChunk; ++k) take(k, values[i + k]);
+  for (int k = 0; k < n - i; ++k) take(k, values[i + k]);
+  Extent<T> e{lows[0], highs[0]};
+  for (int k = 0; k < kChunk; ++k) {
+    e.least = std::min(e.least, lows[k]);
+    e.greatest = std::max(e.greatest, highs[k]);
+    e.belowAll += below[k];
+    e.aboveAll += above[k];
+    e.notANumber |= odd[k] != 0;
+  }
+  return e;
+}
+
+// How many buckets for n values: about eight a bucket.
+inline int bucketsFor(int n) {
+  int buckets = 16;
+  while (buckets < 4096 && buckets * 16 <= n) buckets *= 2;
+  return buckets;
+}
+
+// The scale from a value's distance above the least to its bucket, or 0
+// where the finite values stand too close together for one.
+template <typename T>
+inline T scaleOf(const Extent<T>& e, int buckets) {
+  const double scale = double(buckets) / (double(e.greatest) - double(e.least));
+  const T narrowed = static_cast<T>(scale);
+  return narrowed > 0 && narrowed <= std::numeric_limits<T>::max() ? narrowed : T(0);
+}
+
+// Each value's bucket of buckets + 2, in an order the buckets keep (a
+// greater value never falls in a lower one, rounding being monotonic): -inf
+// the first, the finite values in `buckets` of equal width from the least
+// to the greatest, +inf the last; and how many fall in each (tallies[b]),
+// counted in four tallies in turn so that values of one bucket in a row do
+// not each wait on the last one's count. The buckets of a block of values
+// are tallied while they are at hand.
+template <typename T>
+[[gnu::always_inline]] inline void bucketsOf(const T* values, int n, const Extent<T>& e, T scale, int buckets,
+                                             std::uint16_t* bucketOf, std::uint32_t* tallies) {
+  const std::size_t stride = static_cast<std::size_t>(buckets) + 2;
+  std::fill(tallies, tallies + 4 * stride, 0u);
+  const T last = T(buckets - 1);
+  const T least = e.least, greatest = e.greatest;
+  constexpr int kBlock = 256;
+  for (int from = 0; from < n; from += kBlock) {
+    const int to = std::min(n, from + kBlock);
+    for (int j = from; j < to; ++j) {
+      const T x = values[j];
+      T at = (x - least) * scale;
+      at = at > 0 ? at : T(0);
+      at = at < last ? at : last;
+      int b = static_cast<int>(at) + 1;
+      b = x < least ? 0 : b;
+      b = x > greatest ? buckets + 1 : b;
+      bucketOf[j] = static_cast<std::uint16_t>(b);
+    }
+    int j = from;
+    for (; j + 4 <= to; j += 4)
+      for (int k = 0; k < 4; ++k) ++tallies[static_cast<std::size_t>(k) * stride + bucketOf[j + k]];
+    for (; j < to; ++j) ++tallies[bucketOf[j]];
+  }
+  for (std::size_t b = 0; b < stride; ++b)
+    tallies[b] += tallies[stride + b] + tallies[2 * stride + b] + tallies[3 * stride + b];
+}
+
+// The bucket of place k (tallies of `count` buckets) and how many values
+// stand in the buckets before it.
+inline void bucketOfPlace(const std::uint32_t* tallies, int count, int k, int& bucket, int& before) {
+  int b = 0, below = 0;
+  while (b + 1 < count && below + static_cast<int>(tallies[b]) <= k) below += static_cast<int>(tallies[b++]);
+  bucket = b;
+  before = below;
+}
+
+// The value at place k of the first m values of `values`, all finite, by
+// splitting its bucket again until few are left (`values` reordered,
+// `spare`, `bucketOf` and `tallies` worked in).
+template <typename T>
+[[gnu::always_inline]] inline T placeAmong(std::vector<T>& values, int m, int k, std::vector<T>& spare,
+                                           std::vector<std::uint16_t>& bucketOf, std::vector<std::uint32_t>& tallies) {
+  while (m > kOrderedAsItIs) {
+    const Extent<T> e = extentOf(values.data(), m);
+    if (!(e.least < e.greatest)) return e.least;
+    const int buckets = bucketsFor(m);
+    const T scale = scaleOf(e, buckets);
+    if (scale == 0) break;
+    if (bucketOf.size() < static_cast<std::size_t>(m)) bucketOf.resize(static_cast<std::size_t>(m));
+    tallies.resize(4 * (static_cast<std::size_t>(buckets) + 2));
+    bucketsOf(values.data(), m, e, scale, buckets, bucketOf.data(), tallies.data());
+    int bucket = 0, before = 0;
+    bucketOfPlace(tallies.data(), buckets + 2, k, bucket, before);
+    const int kept = static_cast<int>(tallies[static_cast<std::size_t>(bucket)]);
+    if (kept == m) break;  // not split: ordered as it is
+    if (spare.size() < static_cast<std::size_t>(m)) spare.resize(static_cast<std::size_t>(m));
+    int at = 0;
+    for (int j = 0; j < m; ++j) {
+      spare[static_cast<std::size_t>(at)] = values[static_cast<std::size_t>(j)];
+      at += bucketOf[static_cast<std::size_t>(j)] == bucket;
+    }
+    values.swap(spare);
+    m = kept;
+    k -= before;
+  }
+  std::nth_element(values.begin(), values.begin() + k, values.begin() + m);
+  return values[static_cast<std::size_t>(k)];
+}
+
+// Whether the n values hold zeros of both signs.
+template <typename T>
+[[gnu::always_inline]] inline bool zerosOfBothSigns(const T* values, int n) {
+  int negative = 0, positive = 0;
+  for (int i = 0; i < n; ++i) {
+    const bool zero = values[i] == 0, sign = std::signbit(values[i]);
+    negative |= zero && sign;
+    positive |= zero && !sign;
+  }
+  return negative && positive;
+}
+
+}  // namespace order_detail
+
+// The values at `ranks` (0-based places, in any order, each below n) among
+// the n values of `column`, n at least 1, exactly as sorting would give
+// them: the same bits, a value that equals another under < having the same
+// bits but for the sign of a zero. Where that is all the order leaves open
+// (a value that is not a number in the column, or a zero at a rank's place
+// with zeros of both signs in the column), the answer is `otherwise()`'s.
+//
+// The values are counted into buckets of equal width between the least and
+// the greatest finite value first (the infinities each in a bucket of their
+// own), and only the bucket of each rank is looked into further: split
+// again while it holds many values, then ordered. The column is left as it
+// was. Always inlined, so that a caller built for a wider vector unit (see
+// cpu_levels.h) has its passes made for that unit; the buckets, and so the
+// values found, are the same on every unit.
+template <typename T, std::size_t Ranks, typename Otherwise>
+[[gnu::always_inline]] inline std::array<T, Ranks> selectOrOtherwise(const T* column, int n,
+                                                                     const std::array<int, Ranks>& ranks,
+                                                                     SelectScratch<T, Ranks>& scratch,
+                                                                     Otherwise&& otherwise) {
+  using namespace order_detail;
+  constexpr T kInf = std::numeric_limits<T>::infinity();
+  const Extent<T> e = extentOf(column, n);
+  if (e.notANumber) return otherwise();
+  std::array<T, Ranks> out{};
+  // The finite values stand between the -inf and the +inf.
+  const int finiteFrom = e.belowAll, finiteTo = n - e.aboveAll;
+  std::array<bool, Ranks> found{};
+  bool allFound = true;
+  for (std::size_t r = 0; r < Ranks; ++r) {
+    found[r] = true;
+    if (ranks[r] < finiteFrom) {
+      out[r] = -kInf;
+    } else if (ranks[r] >= finiteTo) {
+      out[r] = kInf;
+    } else if (e.least == e.greatest) {
+      out[r] = e.least;
+    } else {
+      found[r] = false;
+      allFound = false;
+    }
+  }
+  const T scale = allFound ? T(0) : scaleOf(e, bucketsFor(n));
+  if (!allFound && (n <= kOrderedAsItIs || scale == 0)) {
+    // Few values, or finite values too close for buckets: ordered whole.
+    std::vector<T>& values = scratch.values[0];
+    values.assign(column, column + n);
+    for (std::size_t r = 0; r < Ranks; ++r) {
+      if (found[r]) continue;
+      std::nth_element(values.begin(), values.begin() + ranks[r], values.end());
+      out[r] = values[static_cast<std::size_t>(ranks[r])];
+    }
+  } else if (!allFound) {
+    const int buckets = bucketsFor(n);
+    std::vector<std::uint16_t>& bucketOf = scratch.bucketOf;
+    if (bucketOf.size() < static_cast<std::size_t>(n)) bucketOf.resize(static_cast<std::size_t>(n));
+    std::vector<std::uint32_t>& tallies = scratch.tallies;
+    tallies.resize(4 * (static_cast<std::size_t>(buckets) + 2));
+    bucketsOf(column, n, e, scale, buckets, bucketOf.data(), tallies.data());
+    // Each rank's bucket, its values gathered for it alone (ranks of one
+    // bucket each have a copy, split on their own).
+    constexpr std::uint16_t kNone = 0xffff;
+    std::array<std::uint16_t, Ranks> wanted;
+    std::array<int, Ranks> before{}, size{};
+    for (std::size_t r = 0; r < Ranks; ++r) {
+      wanted[r] = kNone;
+      if (found[r]) continue;
+      int bucket = 0;
+      bucketOfPlace(tallies.data(), buckets + 2, ranks[r], bucket, before[r]);
+      size[r] = static_cast<int>(tallies[static_cast<std::size_t>(bucket)]);
+      wanted[r] = static_cast<std::uint16_t>(bucket);
+      if (scratch.values[r].size() < static_cast<std::size_t>(size[r]))
+        scratch.values[r].resize(static_cast<std::size_t>(size[r]));
+    }
+    std::array<std::size_t, Ranks> count{};
+    // Most chunks hold no value of a wanted bucket: they are passed over
+    // after one test of the whole chunk, and the values of the others taken
+    // by the marks of where they are.
+    constexpr int kTested = 32;
+    int i = 0;
+    for (; i + kTested <= n; i += kTested) {
+      const std::uint16_t* chunk = bucketOf.data() + i;
+      std::uint16_t hit = 0;
+      for (int k = 0; k < kTested; ++k)
+        for (std::size_t r = 0; r < Ranks; ++r) hit |= static_cast<std::uint16_t>(chunk[k] == wanted[r]);
+      if (!hit) continue;
+      std::array<std::uint32_t, Ranks> marks{};
+      for (std::size_t r = 0; r < Ranks; ++r)
+        for (int k = 0; k < kTested; ++k) marks[r] |= static_cast<std::uint32_t>(chunk[k] == wanted[r]) << k;
+      for (std::size_t r = 0; r < Ranks; ++r)
+        for (std::uint32_t m = marks[r]; m != 0; m &= m - 1)
+          scratch.values[r][count[r]++] = column[i + __builtin_ctz(m)];
+    }
+    for (; i < n; ++i)
+      for (std::size_t r = 0; r < Ranks; ++r)
+        if (bucketOf[static_cast<std::size_t>(i)] == wanted[r]) scratch.values[r][count[r]++] = column[i];
+    for (std::size_t r = 0; r < Ranks; ++r) {
+      if (found[r]) continue;
+      out[r] = placeAmong(scratch.values[r], size[r], ranks[r] - before[r], scratch.spare, bucketOf, tallies);
+    }
+  }
+  for (std::size_t r = 0; r < Ranks; ++r)
+    if (out[r] == 0 && zerosOfBothSigns(column, n)) return otherwise();
+  return out;
+}
+
+// The values of `ranks` (0-based, any order, each below n) among the n
+// values of `column`, n at least 1: exactly the values a sort would put at
+// those places, and the same bits as orderStatisticsByBuckets gives always.
+template <std::size_t Ranks>
+[[gnu::always_inline]] inline std::array<float, Ranks> orderStatistics(const float* column, int n,
+                                                                       const std::array<int, Ranks>& ranks,
+                                                                       OrderScratch<Ranks>& scratch) {
+  return selectOrOtherwise<float, Ranks>(column, n, ranks, scratch,
+                                         [&] { return orderStatisticsByBuckets<Ranks>(column, n, ranks, scratch); });
 }
 
 // The same with scratch of its own.
