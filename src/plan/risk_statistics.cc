@@ -107,30 +107,38 @@ namespace {
                                                     PersonRisk& risk) {
   std::vector<float> ownShortfalls;
   OrderScratch<2> ownScratch;
-  const bool kept = paths <= kPathsOfKeptScratch;
-  std::vector<float>& shortfalls = kept ? keptShortfalls : ownShortfalls;
-  shortfalls.clear();
+  const bool keptScratch = paths <= kPathsOfKeptScratch;
+  std::vector<float>& shortfalls = keptScratch ? keptShortfalls : ownShortfalls;
+  shortfalls.resize(static_cast<std::size_t>(paths));
+  // Every path's shortfall written at the end of those kept so far, and kept
+  // where the path falls short, so that the paths' order of short and paid
+  // takes no turns to guess.
+  float* const written = shortfalls.data();
+  int n = 0;
   // The three worst so far, the worst first.
   std::array<PersonRisk::ShortPath, 3> worst{};
   std::size_t worse = 0;
   for (int i = 0; i < paths; ++i) {
-    if (firstShort[i] < 0) continue;
+    const bool isShort = firstShort[i] >= 0;
     const float shortfall = -lowest[i];
-    shortfalls.push_back(shortfall);
+    written[n] = shortfall;
+    n += isShort;
+    // Only a path worse than the third worst (or one of the first three)
+    // has a place among them.
+    if (!isShort || (worse == worst.size() && !(worst[worse - 1].shortfall < shortfall))) continue;
     std::size_t at = worse;
     while (at > 0 && worst[at - 1].shortfall < shortfall) --at;
-    if (at >= worst.size()) continue;
     for (std::size_t k = std::min(worse, worst.size() - 1); k > at; --k) worst[k] = worst[k - 1];
     worst[at] = {i, shortfall, firstShort[i]};
     worse = std::min(worse + 1, worst.size());
   }
-  risk.shortPaths = static_cast<int>(shortfalls.size());
+  shortfalls.resize(static_cast<std::size_t>(n));
+  risk.shortPaths = n;
   risk.worstPaths.assign(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(worse));
-  if (shortfalls.empty()) return;
-  const int n = static_cast<int>(shortfalls.size());
+  if (n == 0) return;
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, shortfalls.size())); };
   const std::array<float, 2> at =
-      orderStatistics<2>(shortfalls.data(), n, {rank(0.5), rank(0.9)}, kept ? shortfallScratch : ownScratch);
+      orderStatistics<2>(shortfalls.data(), n, {rank(0.5), rank(0.9)}, keptScratch ? shortfallScratch : ownScratch);
   risk.shortfallP50 = at[0];
   risk.shortfallP90 = at[1];
   for (int i = 0; i < paths; ++i)
