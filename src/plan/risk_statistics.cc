@@ -51,6 +51,7 @@ thread_local OrderScratch<3> bandScratch;
 thread_local SelectScratch<double, 2> amountScratch;
 thread_local OrderScratch<2> shortfallScratch;
 thread_local std::vector<float> keptShortfalls;
+thread_local std::vector<int> keptShortPaths;
 
 // The values at the two places, or `settled` false where only the copy
 // ordered in place says which (a value not a number, zeros of both signs).
@@ -106,44 +107,50 @@ namespace {
 [[gnu::always_inline]] inline void shortfallsOfBody(const float* lowest, const std::int8_t* firstShort, int paths,
                                                     PersonRisk& risk) {
   std::vector<float> ownShortfalls;
+  std::vector<int> ownPaths;
   OrderScratch<2> ownScratch;
   const bool keptScratch = paths <= kPathsOfKeptScratch;
   std::vector<float>& shortfalls = keptScratch ? keptShortfalls : ownShortfalls;
+  std::vector<int>& shortPaths = keptScratch ? keptShortPaths : ownPaths;
   shortfalls.resize(static_cast<std::size_t>(paths));
-  // Every path's shortfall written at the end of those kept so far, and kept
-  // where the path falls short, so that the paths' order of short and paid
-  // takes no turns to guess.
+  shortPaths.resize(static_cast<std::size_t>(paths));
+  // Every path's shortfall (and the path) written at the end of those kept
+  // so far, and kept where the path falls short, so that the order of the
+  // short and the paid paths takes no turns to guess.
   float* const written = shortfalls.data();
+  int* const writtenPath = shortPaths.data();
   int n = 0;
-  // The three worst so far, the worst first.
+  for (int i = 0; i < paths; ++i) {
+    written[n] = -lowest[i];
+    writtenPath[n] = i;
+    n += firstShort[i] >= 0;
+  }
+  // The three worst, the worst first (the earlier path first on a tie): only
+  // a path worse than the third worst so far, or one of the first three,
+  // has a place among them.
   std::array<PersonRisk::ShortPath, 3> worst{};
   std::size_t worse = 0;
-  for (int i = 0; i < paths; ++i) {
-    const bool isShort = firstShort[i] >= 0;
-    const float shortfall = -lowest[i];
-    written[n] = shortfall;
-    n += isShort;
-    // Only a path worse than the third worst (or one of the first three)
-    // has a place among them.
-    if (!isShort || (worse == worst.size() && !(worst[worse - 1].shortfall < shortfall))) continue;
+  for (int j = 0; j < n; ++j) {
+    const float shortfall = written[j];
+    if (worse == worst.size() && !(worst[worse - 1].shortfall < shortfall)) continue;
     std::size_t at = worse;
     while (at > 0 && worst[at - 1].shortfall < shortfall) --at;
     for (std::size_t k = std::min(worse, worst.size() - 1); k > at; --k) worst[k] = worst[k - 1];
-    worst[at] = {i, shortfall, firstShort[i]};
+    const int path = writtenPath[j];
+    worst[at] = {path, shortfall, firstShort[path]};
     worse = std::min(worse + 1, worst.size());
   }
-  shortfalls.resize(static_cast<std::size_t>(n));
   risk.shortPaths = n;
   risk.worstPaths.assign(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(worse));
   if (n == 0) return;
-  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, shortfalls.size())); };
+  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(n))); };
   const std::array<float, 2> at =
-      orderStatistics<2>(shortfalls.data(), n, {rank(0.5), rank(0.9)}, keptScratch ? shortfallScratch : ownScratch);
+      orderStatistics<2>(written, n, {rank(0.5), rank(0.9)}, keptScratch ? shortfallScratch : ownScratch);
   risk.shortfallP50 = at[0];
   risk.shortfallP90 = at[1];
-  for (int i = 0; i < paths; ++i)
-    if (firstShort[i] >= 0 && -lowest[i] == at[0]) {
-      risk.firstShortRow = firstShort[i];
+  for (int j = 0; j < n; ++j)
+    if (written[j] == at[0]) {
+      risk.firstShortRow = firstShort[writtenPath[j]];
       break;
     }
 }
