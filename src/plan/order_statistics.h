@@ -192,20 +192,20 @@ inline T scaleOf(const Extent<T>& e, int buckets) {
   return narrowed > 0 && narrowed <= std::numeric_limits<T>::max() ? narrowed : T(0);
 }
 
-// Each value's bucket of buckets + 2, in an order the buckets keep (a
-// greater value never falls in a lower one, rounding being monotonic): -inf
-// the first, the finite values in `buckets` of equal width from the least
-// to the greatest, +inf the last; and how many fall in each (tallies[b]),
+// Each value's bucket of buckets + 3, in an order the buckets keep (a
+// greater value never falls in a lower one, rounding being monotonic): the
+// values below the least the first, those from the least to the greatest in
+// `buckets` of equal width, those above the greatest the next, and a value
+// that is not a number the last; and how many fall in each (tallies[b]),
 // counted in four tallies in turn so that values of one bucket in a row do
 // not each wait on the last one's count. The buckets of a block of values
 // are tallied while they are at hand.
 template <typename T>
-[[gnu::always_inline]] inline void bucketsOf(const T* values, int n, const Extent<T>& e, T scale, int buckets,
+[[gnu::always_inline]] inline void bucketsOf(const T* values, int n, T least, T greatest, T scale, int buckets,
                                              std::uint16_t* bucketOf, std::uint32_t* tallies) {
-  const std::size_t stride = static_cast<std::size_t>(buckets) + 2;
+  const std::size_t stride = static_cast<std::size_t>(buckets) + 3;
   std::fill(tallies, tallies + 4 * stride, 0u);
   const T last = T(buckets - 1);
-  const T least = e.least, greatest = e.greatest;
   constexpr int kBlock = 256;
   for (int from = 0; from < n; from += kBlock) {
     const int to = std::min(n, from + kBlock);
@@ -217,6 +217,7 @@ template <typename T>
       int b = static_cast<int>(at) + 1;
       b = x < least ? 0 : b;
       b = x > greatest ? buckets + 1 : b;
+      b = x == x ? b : buckets + 2;
       bucketOf[j] = static_cast<std::uint16_t>(b);
     }
     int j = from;
@@ -237,21 +238,24 @@ inline void bucketOfPlace(const std::uint32_t* tallies, int count, int k, int& b
   before = below;
 }
 
-// The value at place k of the first m values of `values`, all finite, by
-// splitting its bucket again until few are left (`values` reordered,
-// `spare`, `bucketOf` and `tallies` worked in).
+// The value at place k of the first m values of `values`, none not a
+// number, by splitting its bucket again until few are left (`values`
+// reordered, `spare`, `bucketOf` and `tallies` worked in).
 template <typename T>
 [[gnu::always_inline]] inline T placeAmong(std::vector<T>& values, int m, int k, std::vector<T>& spare,
                                            std::vector<std::uint16_t>& bucketOf, std::vector<std::uint32_t>& tallies) {
+  constexpr T kInf = std::numeric_limits<T>::infinity();
   while (m > kOrderedAsItIs) {
     const Extent<T> e = extentOf(values.data(), m);
+    if (k < e.belowAll) return -kInf;
+    if (k >= m - e.aboveAll) return kInf;
     if (!(e.least < e.greatest)) return e.least;
     const int buckets = bucketsFor(m);
     const T scale = scaleOf(e, buckets);
     if (scale == 0) break;
     if (bucketOf.size() < static_cast<std::size_t>(m)) bucketOf.resize(static_cast<std::size_t>(m));
-    tallies.resize(4 * (static_cast<std::size_t>(buckets) + 2));
-    bucketsOf(values.data(), m, e, scale, buckets, bucketOf.data(), tallies.data());
+    tallies.resize(4 * (static_cast<std::size_t>(buckets) + 3));
+    bucketsOf(values.data(), m, e.least, e.greatest, scale, buckets, bucketOf.data(), tallies.data());
     int bucket = 0, before = 0;
     bucketOfPlace(tallies.data(), buckets + 2, k, bucket, before);
     const int kept = static_cast<int>(tallies[static_cast<std::size_t>(bucket)]);
@@ -292,12 +296,13 @@ template <typename T>
 // with zeros of both signs in the column), the answer is `otherwise()`'s.
 //
 // The values are counted into buckets of equal width between the least and
-// the greatest finite value first (the infinities each in a bucket of their
-// own), and only the bucket of each rank is looked into further: split
-// again while it holds many values, then ordered. The column is left as it
-// was. Always inlined, so that a caller built for a wider vector unit (see
-// cpu_levels.h) has its passes made for that unit; the buckets, and so the
-// values found, are the same on every unit.
+// the greatest of a sample of them first, in one pass over the column (the
+// values outside in a bucket at either end), and only the bucket of each
+// rank is looked into further: split again while it holds many values, then
+// ordered. The column is left as it was. Always inlined, so that a caller
+// built for a wider vector unit (see cpu_levels.h) has its passes made for
+// that unit; the buckets, and so the values found, are the same on every
+// unit.
 template <typename T, std::size_t Ranks, typename Otherwise>
 [[gnu::always_inline]] inline std::array<T, Ranks> selectOrOtherwise(const T* column, int n,
                                                                      const std::array<int, Ranks>& ranks,
@@ -305,83 +310,85 @@ template <typename T, std::size_t Ranks, typename Otherwise>
                                                                      Otherwise&& otherwise) {
   using namespace order_detail;
   constexpr T kInf = std::numeric_limits<T>::infinity();
-  const Extent<T> e = extentOf(column, n);
-  if (e.notANumber) return otherwise();
   std::array<T, Ranks> out{};
-  // The finite values stand between the -inf and the +inf.
-  const int finiteFrom = e.belowAll, finiteTo = n - e.aboveAll;
-  std::array<bool, Ranks> found{};
-  bool allFound = true;
-  for (std::size_t r = 0; r < Ranks; ++r) {
-    found[r] = true;
-    if (ranks[r] < finiteFrom) {
-      out[r] = -kInf;
-    } else if (ranks[r] >= finiteTo) {
-      out[r] = kInf;
-    } else if (e.least == e.greatest) {
-      out[r] = e.least;
-    } else {
-      found[r] = false;
-      allFound = false;
-    }
-  }
-  const T scale = allFound ? T(0) : scaleOf(e, bucketsFor(n));
-  if (!allFound && (n <= kOrderedAsItIs || scale == 0)) {
-    // Few values, or finite values too close for buckets: ordered whole.
+  const auto orderedWhole = [&] {
     std::vector<T>& values = scratch.values[0];
     values.assign(column, column + n);
     for (std::size_t r = 0; r < Ranks; ++r) {
-      if (found[r]) continue;
       std::nth_element(values.begin(), values.begin() + ranks[r], values.end());
       out[r] = values[static_cast<std::size_t>(ranks[r])];
     }
-  } else if (!allFound) {
-    const int buckets = bucketsFor(n);
-    std::vector<std::uint16_t>& bucketOf = scratch.bucketOf;
-    if (bucketOf.size() < static_cast<std::size_t>(n)) bucketOf.resize(static_cast<std::size_t>(n));
-    std::vector<std::uint32_t>& tallies = scratch.tallies;
-    tallies.resize(4 * (static_cast<std::size_t>(buckets) + 2));
-    bucketsOf(column, n, e, scale, buckets, bucketOf.data(), tallies.data());
-    // Each rank's bucket, its values gathered for it alone (ranks of one
-    // bucket each have a copy, split on their own).
-    constexpr std::uint16_t kNone = 0xffff;
-    std::array<std::uint16_t, Ranks> wanted;
-    std::array<int, Ranks> before{}, size{};
-    for (std::size_t r = 0; r < Ranks; ++r) {
-      wanted[r] = kNone;
-      if (found[r]) continue;
-      int bucket = 0;
-      bucketOfPlace(tallies.data(), buckets + 2, ranks[r], bucket, before[r]);
-      size[r] = static_cast<int>(tallies[static_cast<std::size_t>(bucket)]);
-      wanted[r] = static_cast<std::uint16_t>(bucket);
-      if (scratch.values[r].size() < static_cast<std::size_t>(size[r]))
-        scratch.values[r].resize(static_cast<std::size_t>(size[r]));
+  };
+  // The sample: values evenly spread over the column.
+  constexpr int kSample = 64;
+  std::array<T, kSample> sample;
+  for (int s = 0; s < kSample; ++s) sample[s] = column[static_cast<std::size_t>(s) * n / kSample];
+  Extent<T> e = extentOf(sample.data(), kSample);
+  const int buckets = bucketsFor(n);
+  T scale = e.least < e.greatest ? scaleOf(e, buckets) : T(0);
+  if (e.notANumber) return otherwise();
+  if (n <= kOrderedAsItIs) {
+    e = extentOf(column, n);
+    if (e.notANumber) return otherwise();
+    orderedWhole();
+  } else {
+    if (scale == 0) {
+      // The sample of one value (or too close together for buckets): the
+      // column's own least and greatest finite value, with its infinities.
+      e = extentOf(column, n);
+      if (e.notANumber) return otherwise();
+      scale = e.least < e.greatest ? scaleOf(e, buckets) : T(0);
     }
-    std::array<std::size_t, Ranks> count{};
-    // Most chunks hold no value of a wanted bucket: they are passed over
-    // after one test of the whole chunk, and the values of the others taken
-    // by the marks of where they are.
-    constexpr int kTested = 32;
-    int i = 0;
-    for (; i + kTested <= n; i += kTested) {
-      const std::uint16_t* chunk = bucketOf.data() + i;
-      std::uint16_t hit = 0;
-      for (int k = 0; k < kTested; ++k)
-        for (std::size_t r = 0; r < Ranks; ++r) hit |= static_cast<std::uint16_t>(chunk[k] == wanted[r]);
-      if (!hit) continue;
-      std::array<std::uint32_t, Ranks> marks{};
+    if (scale == 0 && !(e.least < e.greatest)) {
+      // At most one finite value, but for a zero's sign, between the
+      // infinities.
       for (std::size_t r = 0; r < Ranks; ++r)
-        for (int k = 0; k < kTested; ++k) marks[r] |= static_cast<std::uint32_t>(chunk[k] == wanted[r]) << k;
+        out[r] = ranks[r] < e.belowAll ? -kInf : ranks[r] >= n - e.aboveAll ? kInf : e.least;
+    } else if (scale == 0) {
+      orderedWhole();
+    } else {
+      std::vector<std::uint16_t>& bucketOf = scratch.bucketOf;
+      if (bucketOf.size() < static_cast<std::size_t>(n)) bucketOf.resize(static_cast<std::size_t>(n));
+      std::vector<std::uint32_t>& tallies = scratch.tallies;
+      tallies.resize(4 * (static_cast<std::size_t>(buckets) + 3));
+      bucketsOf(column, n, e.least, e.greatest, scale, buckets, bucketOf.data(), tallies.data());
+      if (tallies[static_cast<std::size_t>(buckets) + 2] > 0) return otherwise();
+      // Each rank's bucket, its values gathered for it alone (ranks of one
+      // bucket each have a copy, split on their own).
+      std::array<std::uint16_t, Ranks> wanted;
+      std::array<int, Ranks> before{}, size{};
+      for (std::size_t r = 0; r < Ranks; ++r) {
+        int bucket = 0;
+        bucketOfPlace(tallies.data(), buckets + 2, ranks[r], bucket, before[r]);
+        size[r] = static_cast<int>(tallies[static_cast<std::size_t>(bucket)]);
+        wanted[r] = static_cast<std::uint16_t>(bucket);
+        if (scratch.values[r].size() < static_cast<std::size_t>(size[r]))
+          scratch.values[r].resize(static_cast<std::size_t>(size[r]));
+      }
+      std::array<std::size_t, Ranks> count{};
+      // Most chunks hold no value of a wanted bucket: they are passed over
+      // after one test of the whole chunk, and the values of the others
+      // taken by the marks of where they are.
+      constexpr int kTested = 32;
+      int i = 0;
+      for (; i + kTested <= n; i += kTested) {
+        const std::uint16_t* chunk = bucketOf.data() + i;
+        std::uint16_t hit = 0;
+        for (int k = 0; k < kTested; ++k)
+          for (std::size_t r = 0; r < Ranks; ++r) hit |= static_cast<std::uint16_t>(chunk[k] == wanted[r]);
+        if (!hit) continue;
+        std::array<std::uint32_t, Ranks> marks{};
+        for (std::size_t r = 0; r < Ranks; ++r)
+          for (int k = 0; k < kTested; ++k) marks[r] |= static_cast<std::uint32_t>(chunk[k] == wanted[r]) << k;
+        for (std::size_t r = 0; r < Ranks; ++r)
+          for (std::uint32_t m = marks[r]; m != 0; m &= m - 1)
+            scratch.values[r][count[r]++] = column[i + __builtin_ctz(m)];
+      }
+      for (; i < n; ++i)
+        for (std::size_t r = 0; r < Ranks; ++r)
+          if (bucketOf[static_cast<std::size_t>(i)] == wanted[r]) scratch.values[r][count[r]++] = column[i];
       for (std::size_t r = 0; r < Ranks; ++r)
-        for (std::uint32_t m = marks[r]; m != 0; m &= m - 1)
-          scratch.values[r][count[r]++] = column[i + __builtin_ctz(m)];
-    }
-    for (; i < n; ++i)
-      for (std::size_t r = 0; r < Ranks; ++r)
-        if (bucketOf[static_cast<std::size_t>(i)] == wanted[r]) scratch.values[r][count[r]++] = column[i];
-    for (std::size_t r = 0; r < Ranks; ++r) {
-      if (found[r]) continue;
-      out[r] = placeAmong(scratch.values[r], size[r], ranks[r] - before[r], scratch.spare, bucketOf, tallies);
+        out[r] = placeAmong(scratch.values[r], size[r], ranks[r] - before[r], scratch.spare, bucketOf, tallies);
     }
   }
   for (std::size_t r = 0; r < Ranks; ++r)

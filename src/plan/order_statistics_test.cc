@@ -26,9 +26,9 @@ struct Column {
 };
 
 // Columns of every kind the order leaves its mark on: spread and far
-// values, ties, one value over and over, infinities (at the places too),
-// zeros of one sign and of both, values that are not numbers, and the
-// smallest and large counts.
+// values, samples that miss the column's spread, ties, one value over and
+// over, infinities (at the places too), zeros of one sign and of both,
+// values that are not numbers, and the smallest and large counts.
 std::vector<Column> columns() {
   std::mt19937_64 engine(5);
   std::lognormal_distribution<float> spread(9, 1.2f);
@@ -46,6 +46,12 @@ std::vector<Column> columns() {
   c.back().values[3] = 3e38f, c.back().values[4] = -3e38f;
   c.push_back({"one far above", c[0].values});
   c.back().values[7] = 1e30f;
+  // The values at a sample's places (every n / 64-th) all equal, or all
+  // within a narrow middle, the others spread wide.
+  c.push_back({"sample of one value", c[1].values});
+  for (int s = 0; s < 64; ++s) c.back().values[static_cast<std::size_t>(s) * 10000 / 64] = 7.0f;
+  c.push_back({"sample of the middle", c[1].values});
+  for (int s = 0; s < 64; ++s) c.back().values[static_cast<std::size_t>(s) * 10000 / 64] = 1000.0f + float(s);
   c.push_back({"ties", drawn(10000, [&] { return float(engine() % 7) - 3; })});
   c.push_back({"all equal", std::vector<float>(777, 12.5f)});
   c.push_back({"infinities", c[1].values});
