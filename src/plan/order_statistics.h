@@ -207,8 +207,12 @@ template <typename T>
   std::fill(tallies, tallies + 4 * stride, 0u);
   const T last = T(buckets - 1);
   constexpr int kBlock = 256;
+  // The blocks two ahead asked of memory while this one is worked (the
+  // column is most often not in the cache yet).
+  constexpr int kAhead = 2 * kBlock, kLine = 64 / static_cast<int>(sizeof(T));
   for (int from = 0; from < n; from += kBlock) {
     const int to = std::min(n, from + kBlock);
+    for (int j = from + kAhead; j < std::min(n, to + kAhead); j += kLine) __builtin_prefetch(values + j);
     for (int j = from; j < to; ++j) {
       const T x = values[j];
       T at = (x - least) * scale;
