@@ -134,6 +134,9 @@ namespace order_detail {
 constexpr int kChunk = 16;
 // A bucket of no more values than this is ordered as it is.
 constexpr int kOrderedAsItIs = 48;
+// The buckets are tallied in groups of this many too, so that a place's
+// bucket is found group by group first.
+constexpr std::size_t kGroup = 16;
 
 // The least and the greatest finite value of n values, how many are -inf and
 // how many +inf, and whether one is not a number.
@@ -176,10 +179,10 @@ template <typename T>
   return e;
 }
 
-// How many buckets for n values: about eight a bucket.
+// How many buckets for n values: four to eight a bucket.
 inline int bucketsFor(int n) {
   int buckets = 16;
-  while (buckets < 4096 && buckets * 16 <= n) buckets *= 2;
+  while (buckets < 4096 && buckets * 8 <= n) buckets *= 2;
   return buckets;
 }
 
@@ -231,12 +234,24 @@ template <typename T>
   }
   for (std::size_t b = 0; b < stride; ++b)
     tallies[b] += tallies[stride + b] + tallies[2 * stride + b] + tallies[3 * stride + b];
+  // The tallies of each group of buckets, where the second tally was.
+  std::uint32_t* groups = tallies + stride;
+  for (std::size_t g = 0; g * kGroup < stride; ++g) {
+    std::uint32_t sum = 0;
+    for (std::size_t b = g * kGroup; b < std::min(stride, (g + 1) * kGroup); ++b) sum += tallies[b];
+    groups[g] = sum;
+  }
 }
 
-// The bucket of place k (tallies of `count` buckets) and how many values
-// stand in the buckets before it.
+// The bucket of place k (among the first `count` buckets of bucketsOf's
+// tallies, group by group first) and how many values stand in the buckets
+// before it.
 inline void bucketOfPlace(const std::uint32_t* tallies, int count, int k, int& bucket, int& before) {
-  int b = 0, below = 0;
+  const std::uint32_t* groups = tallies + count + 1;
+  const int lastGroup = (count - 1) / static_cast<int>(kGroup);
+  int g = 0, below = 0;
+  while (g < lastGroup && below + static_cast<int>(groups[g]) <= k) below += static_cast<int>(groups[g++]);
+  int b = g * static_cast<int>(kGroup);
   while (b + 1 < count && below + static_cast<int>(tallies[b]) <= k) below += static_cast<int>(tallies[b++]);
   bucket = b;
   before = below;
