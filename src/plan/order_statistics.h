@@ -200,14 +200,14 @@ inline T scaleOf(const Extent<T>& e, int buckets) {
 // values below the least the first, those from the least to the greatest in
 // `buckets` of equal width, those above the greatest the next, and a value
 // that is not a number the last; and how many fall in each (tallies[b]),
-// counted in four tallies in turn so that values of one bucket in a row do
+// counted in two tallies in turn so that values of one bucket in a row do
 // not each wait on the last one's count. The buckets of a block of values
 // are tallied while they are at hand.
 template <typename T>
 [[gnu::always_inline]] inline void bucketsOf(const T* values, int n, T least, T greatest, T scale, int buckets,
                                              std::uint16_t* bucketOf, std::uint32_t* tallies) {
   const std::size_t stride = static_cast<std::size_t>(buckets) + 3;
-  std::fill(tallies, tallies + 4 * stride, 0u);
+  std::fill(tallies, tallies + 2 * stride, 0u);
   const T last = T(buckets - 1);
   constexpr int kBlock = 256;
   // The blocks two ahead asked of memory while this one is worked (the
@@ -228,12 +228,11 @@ template <typename T>
       bucketOf[j] = static_cast<std::uint16_t>(b);
     }
     int j = from;
-    for (; j + 4 <= to; j += 4)
-      for (int k = 0; k < 4; ++k) ++tallies[static_cast<std::size_t>(k) * stride + bucketOf[j + k]];
+    for (; j + 2 <= to; j += 2)
+      for (int k = 0; k < 2; ++k) ++tallies[static_cast<std::size_t>(k) * stride + bucketOf[j + k]];
     for (; j < to; ++j) ++tallies[bucketOf[j]];
   }
-  for (std::size_t b = 0; b < stride; ++b)
-    tallies[b] += tallies[stride + b] + tallies[2 * stride + b] + tallies[3 * stride + b];
+  for (std::size_t b = 0; b < stride; ++b) tallies[b] += tallies[stride + b];
   // The tallies of each group of buckets, where the second tally was.
   std::uint32_t* groups = tallies + stride;
   for (std::size_t g = 0; g * kGroup < stride; ++g) {
@@ -273,7 +272,7 @@ template <typename T>
     const T scale = scaleOf(e, buckets);
     if (scale == 0) break;
     if (bucketOf.size() < static_cast<std::size_t>(m)) bucketOf.resize(static_cast<std::size_t>(m));
-    tallies.resize(4 * (static_cast<std::size_t>(buckets) + 3));
+    tallies.resize(2 * (static_cast<std::size_t>(buckets) + 3));
     bucketsOf(values.data(), m, e.least, e.greatest, scale, buckets, bucketOf.data(), tallies.data());
     int bucket = 0, before = 0;
     bucketOfPlace(tallies.data(), buckets + 2, k, bucket, before);
@@ -369,7 +368,7 @@ template <typename T, std::size_t Ranks, typename Otherwise>
       std::vector<std::uint16_t>& bucketOf = scratch.bucketOf;
       if (bucketOf.size() < static_cast<std::size_t>(n)) bucketOf.resize(static_cast<std::size_t>(n));
       std::vector<std::uint32_t>& tallies = scratch.tallies;
-      tallies.resize(4 * (static_cast<std::size_t>(buckets) + 3));
+      tallies.resize(2 * (static_cast<std::size_t>(buckets) + 3));
       bucketsOf(column, n, e.least, e.greatest, scale, buckets, bucketOf.data(), tallies.data());
       if (tallies[static_cast<std::size_t>(buckets) + 2] > 0) return otherwise();
       // Each rank's bucket, its values gathered for it alone (ranks of one
