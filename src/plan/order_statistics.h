@@ -384,23 +384,24 @@ template <typename T, std::size_t Ranks, typename Otherwise>
           scratch.values[r].resize(static_cast<std::size_t>(size[r]));
       }
       std::array<std::size_t, Ranks> count{};
-      // Most chunks hold no value of a wanted bucket: they are passed over
-      // after one test of the whole chunk, and the values of the others
-      // taken by the marks of where they are.
+      // Most chunks hold no value of a wanted bucket: each chunk's marks of
+      // where its wanted values stand are made in one vector pass, and only
+      // the values marked are looked at again.
       constexpr int kTested = 32;
       int i = 0;
       for (; i + kTested <= n; i += kTested) {
         const std::uint16_t* chunk = bucketOf.data() + i;
-        std::uint16_t hit = 0;
-        for (int k = 0; k < kTested; ++k)
-          for (std::size_t r = 0; r < Ranks; ++r) hit |= static_cast<std::uint16_t>(chunk[k] == wanted[r]);
-        if (!hit) continue;
-        std::array<std::uint32_t, Ranks> marks{};
-        for (std::size_t r = 0; r < Ranks; ++r)
-          for (int k = 0; k < kTested; ++k) marks[r] |= static_cast<std::uint32_t>(chunk[k] == wanted[r]) << k;
-        for (std::size_t r = 0; r < Ranks; ++r)
-          for (std::uint32_t m = marks[r]; m != 0; m &= m - 1)
-            scratch.values[r][count[r]++] = column[i + __builtin_ctz(m)];
+        std::uint32_t marks = 0;
+        for (int k = 0; k < kTested; ++k) {
+          std::uint32_t wantedHere = 0;
+          for (std::size_t r = 0; r < Ranks; ++r) wantedHere |= chunk[k] == wanted[r];
+          marks |= wantedHere << k;
+        }
+        for (; marks != 0; marks &= marks - 1) {
+          const int j = i + __builtin_ctz(marks);
+          for (std::size_t r = 0; r < Ranks; ++r)
+            if (bucketOf[static_cast<std::size_t>(j)] == wanted[r]) scratch.values[r][count[r]++] = column[j];
+        }
       }
       for (; i < n; ++i)
         for (std::size_t r = 0; r < Ranks; ++r)
