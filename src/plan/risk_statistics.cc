@@ -24,8 +24,10 @@ double quantileAtLeast(std::vector<double> values, double q) {
   return values[k];
 }
 
-std::array<double, 2> quantilesAtLeast(std::vector<double> values, double higher, double lower) {
-  if (values.empty()) return {0, 0};
+namespace {
+
+// The two shares as the first way of finding them did: on a copy, in place.
+std::array<double, 2> quantilesAtLeastInPlace(std::vector<double> values, double higher, double lower) {
   // Not a number has no place in the order: each share on its own then.
   if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
     return {quantileAtLeast(values, higher), quantileAtLeast(values, lower)};
@@ -40,13 +42,50 @@ std::array<double, 2> quantilesAtLeast(std::vector<double> values, double higher
   return {values[high], values[low]};
 }
 
-namespace {
-
-// Each thread's scratch for the band, kept for the rows, persons and calls
-// that follow on it; a column of more paths than this has scratch of its
-// own, so that no thread keeps much memory after the band is done.
-thread_local OrderScratch<3> bandScratch;
+// Each thread's scratch for the band, the amounts and the shortfalls, kept
+// for the rows, persons and calls that follow on it; a column of more paths
+// than this has scratch of its own, so that no thread keeps much memory
+// after the figures are done.
 constexpr int kPathsOfKeptScratch = 1 << 16;
+thread_local OrderScratch<3> bandScratch;
+thread_local SelectScratch<double, 2> amountScratch;
+thread_local OrderScratch<2> shortfallScratch;
+thread_local std::vector<float> keptShortfalls;
+thread_local std::vector<int> keptShortPaths;
+
+// The values at the two places, or `settled` false where only the copy
+// ordered in place says which (a value not a number, zeros of both signs).
+[[gnu::always_inline]] inline void amountsAtBody(const double* values, int n, const std::array<int, 2>& places,
+                                                 std::array<double, 2>& at, bool& settled) {
+  SelectScratch<double, 2> own;
+  settled = true;
+  at = selectOrOtherwise<double, 2>(values, n, places, n <= kPathsOfKeptScratch ? amountScratch : own, [&] {
+    settled = false;
+    return std::array<double, 2>{};
+  });
+}
+
+MORVA_AT_EVERY_LEVEL(amountsAt,
+                     (const double* values, int n, const std::array<int, 2>& places, std::array<double, 2>& at,
+                      bool& settled),
+                     (values, n, places, at, settled))
+
+}  // namespace
+
+std::array<double, 2> quantilesAtLeast(const std::vector<double>& values, double higher, double lower) {
+  if (values.empty()) return {0, 0};
+  if (values.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return quantilesAtLeastInPlace(values, higher, lower);
+  const std::size_t high = placeAtLeast(higher, values.size());
+  const std::size_t low = std::min(placeAtLeast(lower, values.size()), high);
+  std::array<double, 2> at;
+  bool settled = false;
+  amountsAt(values.data(), static_cast<int>(values.size()), {static_cast<int>(high), static_cast<int>(low)}, at,
+            settled);
+  return settled ? at : quantilesAtLeastInPlace(values, higher, lower);
+}
+
+namespace {
 
 [[gnu::always_inline]] inline void bandPercentilesBody(const float* column, int paths, int t, PersonRisk& risk) {
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
@@ -63,36 +102,63 @@ constexpr int kPathsOfKeptScratch = 1 << 16;
 MORVA_AT_EVERY_LEVEL(bandPercentiles, (const float* column, int paths, int t, PersonRisk& risk),
                      (column, paths, t, risk))
 
-void shortfallsOf(const float* lowest, const std::int8_t* firstShort, int paths, PersonRisk& risk) {
-  std::vector<float> shortfalls;
-  // The three worst so far, the worst first.
-  std::array<PersonRisk::ShortPath, 3> worst{};
-  std::size_t kept = 0;
+namespace {
+
+[[gnu::always_inline]] inline void shortfallsOfBody(const float* lowest, const std::int8_t* firstShort, int paths,
+                                                    PersonRisk& risk) {
+  std::vector<float> ownShortfalls;
+  std::vector<int> ownPaths;
+  OrderScratch<2> ownScratch;
+  const bool keptScratch = paths <= kPathsOfKeptScratch;
+  std::vector<float>& shortfalls = keptScratch ? keptShortfalls : ownShortfalls;
+  std::vector<int>& shortPaths = keptScratch ? keptShortPaths : ownPaths;
+  shortfalls.resize(static_cast<std::size_t>(paths));
+  shortPaths.resize(static_cast<std::size_t>(paths));
+  // Every path's shortfall (and the path) written at the end of those kept
+  // so far, and kept where the path falls short, so that the order of the
+  // short and the paid paths takes no turns to guess.
+  float* const written = shortfalls.data();
+  int* const writtenPath = shortPaths.data();
+  int n = 0;
   for (int i = 0; i < paths; ++i) {
-    if (firstShort[i] < 0) continue;
-    const float shortfall = -lowest[i];
-    shortfalls.push_back(shortfall);
-    std::size_t at = kept;
-    while (at > 0 && worst[at - 1].shortfall < shortfall) --at;
-    if (at >= worst.size()) continue;
-    for (std::size_t k = std::min(kept, worst.size() - 1); k > at; --k) worst[k] = worst[k - 1];
-    worst[at] = {i, shortfall, firstShort[i]};
-    kept = std::min(kept + 1, worst.size());
+    written[n] = -lowest[i];
+    writtenPath[n] = i;
+    n += firstShort[i] >= 0;
   }
-  risk.shortPaths = static_cast<int>(shortfalls.size());
-  risk.worstPaths.assign(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(kept));
-  if (shortfalls.empty()) return;
-  const int n = static_cast<int>(shortfalls.size());
-  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, shortfalls.size())); };
-  const std::array<float, 2> at = orderStatistics<2>(shortfalls.data(), n, {rank(0.5), rank(0.9)});
+  // The three worst, the worst first (the earlier path first on a tie): only
+  // a path worse than the third worst so far, or one of the first three,
+  // has a place among them.
+  std::array<PersonRisk::ShortPath, 3> worst{};
+  std::size_t worse = 0;
+  for (int j = 0; j < n; ++j) {
+    const float shortfall = written[j];
+    if (worse == worst.size() && !(worst[worse - 1].shortfall < shortfall)) continue;
+    std::size_t at = worse;
+    while (at > 0 && worst[at - 1].shortfall < shortfall) --at;
+    for (std::size_t k = std::min(worse, worst.size() - 1); k > at; --k) worst[k] = worst[k - 1];
+    const int path = writtenPath[j];
+    worst[at] = {path, shortfall, firstShort[path]};
+    worse = std::min(worse + 1, worst.size());
+  }
+  risk.shortPaths = n;
+  risk.worstPaths.assign(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(worse));
+  if (n == 0) return;
+  const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(n))); };
+  const std::array<float, 2> at =
+      orderStatistics<2>(written, n, {rank(0.5), rank(0.9)}, keptScratch ? shortfallScratch : ownScratch);
   risk.shortfallP50 = at[0];
   risk.shortfallP90 = at[1];
-  for (int i = 0; i < paths; ++i)
-    if (firstShort[i] >= 0 && -lowest[i] == at[0]) {
-      risk.firstShortRow = firstShort[i];
+  for (int j = 0; j < n; ++j)
+    if (written[j] == at[0]) {
+      risk.firstShortRow = firstShort[writtenPath[j]];
       break;
     }
 }
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(shortfallsOf, (const float* lowest, const std::int8_t* firstShort, int paths, PersonRisk& risk),
+                     (lowest, firstShort, paths, risk))
 
 double PersonRisk::lumpSumFor(double q) const { return std::max(0.0, quantileAtLeast(lumpSumNeeded, q)); }
 double PersonRisk::monthlyFor(double q) const { return std::max(0.0, quantileAtLeast(monthlyNeeded, q)); }

@@ -101,7 +101,7 @@ double familyChanceWith(const std::vector<PersonRisk>& persons, const std::vecto
 double quantileAtLeast(std::vector<double> values, double q);
 // The same for two shares at once, the higher first: {quantileAtLeast(values,
 // higher), quantileAtLeast(values, lower)}, but for the sign of a zero.
-std::array<double, 2> quantilesAtLeast(std::vector<double> values, double higher, double lower);
+std::array<double, 2> quantilesAtLeast(const std::vector<double>& values, double higher, double lower);
 
 // The place (from 0) of the smallest of n sorted values that at least the
 // share q of them do not exceed; n at least 1.
