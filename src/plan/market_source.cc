@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "plan/normal_draws.h"
 #include "plan/philox.h"
 #include "plan/worker_pool.h"
 
@@ -30,6 +33,76 @@ void inRuns(int paths, int threads, const Fill& fill) {
   constexpr int kPathsARun = 256;
   const int runs = (paths + kPathsARun - 1) / kPathsARun;
   inParallel(runs, threads, [&](int run) { fill(run * kPathsARun, std::min(paths, (run + 1) * kPathsARun)); });
+}
+
+// The two points inside the unit circle that the polar method takes for
+// row t of path i, as lognormalRow finds them; false where it finds fewer.
+bool polarPoints(std::uint64_t seed, int path, int row, double (&u)[2], double (&v)[2], double (&square)[2]) {
+  int found = 0;
+  for (std::uint64_t block = 0; found < 2 && block < kMostBlocksARow; ++block) {
+    const PhiloxWords bits = philox4x64({static_cast<std::uint64_t>(path), static_cast<std::uint64_t>(row), block, 0},
+                                        {seed, kLognormalStream});
+    for (int pair = 0; pair < 2 && found < 2; ++pair) {
+      const double x = signedUnit(bits[2 * pair]), y = signedUnit(bits[2 * pair + 1]);
+      const double r2 = x * x + y * y;
+      if (r2 >= 1) continue;
+      u[found] = x, v[found] = y, square[found] = r2;
+      ++found;
+    }
+  }
+  return found == 2;
+}
+
+// The lognormal rows of paths [first, end), a batch at a time: the points
+// of each row found here, their figures made on the vector units, and the
+// rows those leave unsettled (and any row short of points) made whole by
+// lognormalRow.
+template <class Put>
+void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& put) {
+  constexpr std::size_t kBatch = 512;
+  const MarketHistory& h = marketHistory();
+  const LognormalShape shape{h.logMean, h.logDeviation, h.cholesky};
+  std::vector<double> points(6 * kBatch);
+  std::vector<float> figures(kMarketSeries * kBatch);
+  std::vector<std::uint32_t> unsettled(kBatch);
+  std::vector<std::pair<int, int>> batch, alone;
+  batch.reserve(kBatch);
+  double* const at = points.data();
+  const PolarPoints polar{{at, at + kBatch}, {at + 2 * kBatch, at + 3 * kBatch}, {at + 4 * kBatch, at + 5 * kBatch}};
+  const std::array<float*, kMarketSeries> out{figures.data(), figures.data() + kBatch, figures.data() + 2 * kBatch,
+                                              figures.data() + 3 * kBatch};
+  const auto flush = [&] {
+    std::size_t unsettledCount = 0;
+    lognormalFigures(polar, batch.size(), shape, out, unsettled.data(), unsettledCount);
+    for (std::size_t n = 0; n < unsettledCount; ++n) alone.push_back(batch[unsettled[n]]);
+    for (std::size_t n = 0, next = 0; n < batch.size(); ++n) {
+      if (next < unsettledCount && unsettled[next] == n) {
+        ++next;
+        continue;
+      }
+      put(batch[n].first, batch[n].second,
+          std::array<float, kMarketSeries>{out[0][n], out[1][n], out[2][n], out[3][n]});
+    }
+    batch.clear();
+  };
+  for (int i = first; i < end; ++i)
+    for (int t = 0; t < rows; ++t) {
+      const std::size_t n = batch.size();
+      double u[2], v[2], square[2];
+      if (!polarPoints(seed, i, t, u, v, square)) {
+        alone.emplace_back(i, t);
+        continue;
+      }
+      for (int pair = 0; pair < 2; ++pair) {
+        at[pair * kBatch + n] = u[pair];
+        at[(2 + pair) * kBatch + n] = v[pair];
+        at[(4 + pair) * kBatch + n] = square[pair];
+      }
+      batch.emplace_back(i, t);
+      if (batch.size() == kBatch) flush();
+    }
+  if (!batch.empty()) flush();
+  for (const auto& [i, t] : alone) put(i, t, lognormalRow(seed, i, t));
 }
 
 }  // namespace
@@ -113,11 +186,9 @@ MarketPaths::MarketPaths(const MarketSpec& spec) : kind_(spec.kind), rows_(std::
   switch (kind_) {
     case MarketKind::Lognormal:
       inRuns(paths_, spec.threads, [&](int first, int end) {
-        for (int i = first; i < end; ++i)
-          for (int t = 0; t < rows_; ++t) {
-            const std::array<float, kMarketSeries> row = lognormalRow(spec.seed, i, t);
-            for (int s = 0; s < kMarketSeries; ++s) series_[s][place(i, t)] = row[s];
-          }
+        lognormalRows(spec.seed, first, end, rows_, [&](int i, int t, const std::array<float, kMarketSeries>& row) {
+          for (int s = 0; s < kMarketSeries; ++s) series_[s][place(i, t)] = row[s];
+        });
       });
       break;
     case MarketKind::History:

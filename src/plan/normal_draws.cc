@@ -1,0 +1,152 @@
+#include "plan/normal_draws.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "plan/cpu_levels.h"
+#include "plan/wide_math.h"
+
+// The helpers take and give parts by value; all are inlined (see
+// wide_math.h).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace morva {
+
+namespace {
+
+using wide::MaskPart;
+using wide::Part;
+using wide::SinglePart;
+constexpr int kWidth = 4;
+
+// Four doubles from p, or from the first `have` of them and `pad` after.
+[[gnu::always_inline]] inline Part load(const double* p, std::size_t have, double pad) {
+  double values[kWidth] = {pad, pad, pad, pad};
+  std::memcpy(values, p, (have < kWidth ? have : kWidth) * sizeof(double));
+  Part part;
+  std::memcpy(&part, values, sizeof part);
+  return part;
+}
+
+// Square roots, exactly rounded (this file is built without errno for the
+// math functions, so that they are the vector units' own).
+[[gnu::always_inline]] inline Part squareRoot(Part x) {
+  Part root;
+  for (int j = 0; j < kWidth; ++j) root[j] = __builtin_sqrt(x[j]);
+  return root;
+}
+
+// The bounds below are each a few times what the steps can reach: the
+// scalar code's value and ours differ by the error of our function plus
+// the C library's (kLibraryError), and through each exactly rounded step
+// that both take alike by what the inputs' difference moves its exact
+// result, plus a rounding on either side.
+
+// Box-Muller. ln u1 is off by kWideLogError + kLibraryError relatively;
+// half of it passes through the square root, and a rounding of each side;
+// the cosine and sine are off by kWideSinCosError + kLibraryError relatively
+// and kWideSinCosAbsolute more; the product adds a rounding of each side.
+constexpr double kShockRelative = 0x1p-42;
+constexpr double kShockAbsolute = 0x1p-98;  // of the radius
+
+[[gnu::always_inline]] inline void boxMullerShocksBody(const double* u1, const double* u2, std::size_t pairs,
+                                                       float* out, std::uint32_t* unsettled,
+                                                       std::size_t& unsettledCount) {
+  constexpr double kTwoPi = 2.0 * std::numbers::pi;
+  std::size_t count = 0;
+  for (std::size_t first = 0; first < pairs; first += kWidth) {
+    const std::size_t have = pairs - first;
+    const Part radius = squareRoot(-2.0 * wide::wideLog(load(u1 + first, have, 1.0)));
+    const Part angle = kTwoPi * load(u2 + first, have, 0.0);
+    Part cosine, sine;
+    wide::wideSinCos(angle, sine, cosine);
+    const Part x = radius * cosine, y = radius * sine;
+    const Part absolute = radius * kShockAbsolute;
+    SinglePart xSingle, ySingle;
+    const MaskPart settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
+                             wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
+    for (std::size_t j = 0; j < kWidth && j < have; ++j) {
+      out[2 * (first + j)] = xSingle[j];
+      out[2 * (first + j) + 1] = ySingle[j];
+      if (!settled[j]) unsettled[count++] = static_cast<std::uint32_t>(first + j);
+    }
+  }
+  unsettledCount = count;
+}
+
+// The polar method. ln square is off as above, the quotient adds a
+// rounding of each side, the square root halves it and adds one, and so
+// does the product with u or v: each normal draw n is off by less than
+// kNormalRelative |n|.
+constexpr double kNormalRelative = 0x1p-44;
+// The Cholesky sum of up to four products, each side within 4 roundings of
+// the sum A of the terms' magnitudes, and the draws' error: within
+// kSumRelative A.
+constexpr double kSumRelative = 0x1p-43;
+// logMean + logDeviation c: the sum's error times the deviation, and two
+// roundings of each side, within kGrowthRounding (|logMean| + |deviation c|).
+constexpr double kGrowthRounding = 0x1p-50;
+// e^g - 1: ours and the library's off by kWideExpm1Error + kLibraryError
+// relatively, and the difference d of the two g moves it by e^g d at most
+// (d below 2^-20, so e^d below 1.000001); times 100, a rounding of each side.
+constexpr double kFigureRelative = 0x1p-42;
+constexpr double kFigureOfGrowth = 102;  // times |1 + e^g - 1| d
+constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
+
+[[gnu::always_inline]] inline void lognormalFiguresBody(const PolarPoints& points, std::size_t rows,
+                                                        const LognormalShape& shape,
+                                                        const std::array<float*, kMarketSeries>& figures,
+                                                        std::uint32_t* unsettled, std::size_t& unsettledCount) {
+  std::size_t count = 0;
+  for (std::size_t first = 0; first < rows; first += kWidth) {
+    const std::size_t have = rows - first;
+    Part normal[kMarketSeries];
+    for (int pair = 0; pair < 2; ++pair) {
+      const Part square = load(points.square[pair] + first, have, 0.5);
+      const Part scale = squareRoot(-2.0 * wide::wideLog(square) / square);
+      normal[2 * pair] = load(points.u[pair] + first, have, 0.5) * scale;
+      normal[2 * pair + 1] = load(points.v[pair] + first, have, 0.5) * scale;
+    }
+    MaskPart settled = MaskPart{} - 1;
+    SinglePart singles[kMarketSeries];
+    for (int s = 0; s < kMarketSeries; ++s) {
+      Part correlated{}, magnitudes{};
+      for (int k = 0; k <= s; ++k) {
+        const Part term = shape.cholesky[s][k] * normal[k];
+        correlated = correlated + term;
+        magnitudes = magnitudes + wide::magnitudeOf(term);
+      }
+      const Part deviated = shape.logDeviation[s] * correlated;
+      const Part logGrowth = shape.logMean[s] + deviated;
+      const Part growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
+                               (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
+      const Part growth = wide::wideExpm1(logGrowth);
+      const Part figure = 100.0 * growth;
+      const Part figureError =
+          wide::magnitudeOf(figure) * kFigureRelative + kFigureOfGrowth * wide::magnitudeOf(1.0 + growth) * growthError;
+      settled &= wide::floatIsSettled(figure, figureError, singles[s]) & (wide::magnitudeOf(logGrowth) <= kMostGrowth) &
+                 (growthError <= kMostGrowthError);
+    }
+    for (std::size_t j = 0; j < kWidth && j < have; ++j) {
+      for (int s = 0; s < kMarketSeries; ++s) figures[s][first + j] = singles[s][j];
+      if (!settled[j]) unsettled[count++] = static_cast<std::uint32_t>(first + j);
+    }
+  }
+  unsettledCount = count;
+}
+
+}  // namespace
+
+MORVA_AT_EVERY_LEVEL(boxMullerShocks,
+                     (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
+                      std::size_t& unsettledCount),
+                     (u1, u2, pairs, out, unsettled, unsettledCount))
+
+MORVA_AT_EVERY_LEVEL(lognormalFigures,
+                     (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
+                      const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
+                      std::size_t& unsettledCount),
+                     (points, rows, shape, figures, unsettled, unsettledCount))
+
+}  // namespace morva
