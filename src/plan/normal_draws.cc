@@ -15,25 +15,32 @@ namespace morva {
 
 namespace {
 
-using wide::MaskPart;
-using wide::Part;
-using wide::SinglePart;
-constexpr int kWidth = 4;
+// Sixteen draws at a time, in four independent parts.
+constexpr int kParts = 4;
+constexpr std::size_t kWidth = 4 * kParts;
+using Doubles = wide::Doubles<kParts>;
+using Masks = wide::Masks<kParts>;
+using Singles = wide::Singles<kParts>;
 
-// Four doubles from p, or from the first `have` of them and `pad` after.
-[[gnu::always_inline]] inline Part load(const double* p, std::size_t have, double pad) {
-  double values[kWidth] = {pad, pad, pad, pad};
-  std::memcpy(values, p, (have < kWidth ? have : kWidth) * sizeof(double));
-  Part part;
-  std::memcpy(&part, values, sizeof part);
-  return part;
+// kWidth doubles from p, or the first `have` of them and `pad` after.
+[[gnu::always_inline]] inline Doubles load(const double* p, std::size_t have, double pad) {
+  Doubles values;
+  if (have >= kWidth) {
+    std::memcpy(&values, p, sizeof values);
+    return values;
+  }
+  double padded[kWidth];
+  for (std::size_t j = 0; j < kWidth; ++j) padded[j] = j < have ? p[j] : pad;
+  std::memcpy(&values, padded, sizeof values);
+  return values;
 }
 
 // Square roots, exactly rounded (this file is built without errno for the
 // math functions, so that they are the vector units' own).
-[[gnu::always_inline]] inline Part squareRoot(Part x) {
-  Part root;
-  for (int j = 0; j < kWidth; ++j) root[j] = __builtin_sqrt(x[j]);
+[[gnu::always_inline]] inline Doubles squareRoot(const Doubles& x) {
+  Doubles root;
+  for (int i = 0; i < kParts; ++i)
+    for (int j = 0; j < 4; ++j) root.part[i][j] = __builtin_sqrt(x.part[i][j]);
   return root;
 }
 
@@ -57,19 +64,19 @@ constexpr double kShockAbsolute = 0x1p-98;  // of the radius
   std::size_t count = 0;
   for (std::size_t first = 0; first < pairs; first += kWidth) {
     const std::size_t have = pairs - first;
-    const Part radius = squareRoot(-2.0 * wide::wideLog(load(u1 + first, have, 1.0)));
-    const Part angle = kTwoPi * load(u2 + first, have, 0.0);
-    Part cosine, sine;
+    const Doubles radius = squareRoot(-2.0 * wide::wideLog(load(u1 + first, have, 1.0)));
+    const Doubles angle = kTwoPi * load(u2 + first, have, 0.0);
+    Doubles cosine, sine;
     wide::wideSinCos(angle, sine, cosine);
-    const Part x = radius * cosine, y = radius * sine;
-    const Part absolute = radius * kShockAbsolute;
-    SinglePart xSingle, ySingle;
-    const MaskPart settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
-                             wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
+    const Doubles x = radius * cosine, y = radius * sine;
+    const Doubles absolute = radius * kShockAbsolute;
+    Singles xSingle, ySingle;
+    const Masks settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
+                          wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
     for (std::size_t j = 0; j < kWidth && j < have; ++j) {
-      out[2 * (first + j)] = xSingle[j];
-      out[2 * (first + j) + 1] = ySingle[j];
-      if (!settled[j]) unsettled[count++] = static_cast<std::uint32_t>(first + j);
+      out[2 * (first + j)] = xSingle.lane(static_cast<int>(j));
+      out[2 * (first + j) + 1] = ySingle.lane(static_cast<int>(j));
+      if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
     }
   }
   unsettledCount = count;
@@ -78,11 +85,9 @@ constexpr double kShockAbsolute = 0x1p-98;  // of the radius
 // The polar method. ln square is off as above, the quotient adds a
 // rounding of each side, the square root halves it and adds one, and so
 // does the product with u or v: each normal draw n is off by less than
-// kNormalRelative |n|.
-constexpr double kNormalRelative = 0x1p-44;
-// The Cholesky sum of up to four products, each side within 4 roundings of
-// the sum A of the terms' magnitudes, and the draws' error: within
-// kSumRelative A.
+// 2^-44 |n|. The Cholesky sum of up to four products is then off by the
+// draws' error and four roundings of each side of the sum A of the terms'
+// magnitudes: within kSumRelative A.
 constexpr double kSumRelative = 0x1p-43;
 // logMean + logDeviation c: the sum's error times the deviation, and two
 // roundings of each side, within kGrowthRounding (|logMean| + |deviation c|).
@@ -101,36 +106,36 @@ constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
   std::size_t count = 0;
   for (std::size_t first = 0; first < rows; first += kWidth) {
     const std::size_t have = rows - first;
-    Part normal[kMarketSeries];
+    Doubles normal[kMarketSeries];
     for (int pair = 0; pair < 2; ++pair) {
-      const Part square = load(points.square[pair] + first, have, 0.5);
-      const Part scale = squareRoot(-2.0 * wide::wideLog(square) / square);
+      const Doubles square = load(points.square[pair] + first, have, 0.5);
+      const Doubles scale = squareRoot(-2.0 * wide::wideLog(square) / square);
       normal[2 * pair] = load(points.u[pair] + first, have, 0.5) * scale;
       normal[2 * pair + 1] = load(points.v[pair] + first, have, 0.5) * scale;
     }
-    MaskPart settled = MaskPart{} - 1;
-    SinglePart singles[kMarketSeries];
+    Masks settled = Masks::all(-1);
+    Singles singles[kMarketSeries];
     for (int s = 0; s < kMarketSeries; ++s) {
-      Part correlated{}, magnitudes{};
+      Doubles correlated = Doubles::all(0), magnitudes = Doubles::all(0);
       for (int k = 0; k <= s; ++k) {
-        const Part term = shape.cholesky[s][k] * normal[k];
+        const Doubles term = shape.cholesky[s][k] * normal[k];
         correlated = correlated + term;
         magnitudes = magnitudes + wide::magnitudeOf(term);
       }
-      const Part deviated = shape.logDeviation[s] * correlated;
-      const Part logGrowth = shape.logMean[s] + deviated;
-      const Part growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
-                               (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
-      const Part growth = wide::wideExpm1(logGrowth);
-      const Part figure = 100.0 * growth;
-      const Part figureError =
+      const Doubles deviated = shape.logDeviation[s] * correlated;
+      const Doubles logGrowth = shape.logMean[s] + deviated;
+      const Doubles growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
+                                  (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
+      const Doubles growth = wide::wideExpm1(logGrowth);
+      const Doubles figure = 100.0 * growth;
+      const Doubles figureError =
           wide::magnitudeOf(figure) * kFigureRelative + kFigureOfGrowth * wide::magnitudeOf(1.0 + growth) * growthError;
-      settled &= wide::floatIsSettled(figure, figureError, singles[s]) & (wide::magnitudeOf(logGrowth) <= kMostGrowth) &
-                 (growthError <= kMostGrowthError);
+      settled = settled & wide::floatIsSettled(figure, figureError, singles[s]) &
+                (wide::magnitudeOf(logGrowth) <= kMostGrowth) & (growthError <= kMostGrowthError);
     }
     for (std::size_t j = 0; j < kWidth && j < have; ++j) {
-      for (int s = 0; s < kMarketSeries; ++s) figures[s][first + j] = singles[s][j];
-      if (!settled[j]) unsettled[count++] = static_cast<std::uint32_t>(first + j);
+      for (int s = 0; s < kMarketSeries; ++s) figures[s][first + j] = singles[s].lane(static_cast<int>(j));
+      if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
     }
   }
   unsettledCount = count;

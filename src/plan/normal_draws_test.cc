@@ -111,36 +111,36 @@ TEST(WideMath, FunctionsAreWithinTheirBounds) {
   const auto check = [](const std::vector<double>& inputs, auto wideOf, auto libraryOf, double relative,
                         double absolute, const char* name) {
     for (std::size_t first = 0; first < inputs.size(); first += 4) {
-      wide::Part x{1, 1, 1, 1};
+      wide::Doubles<1> x = wide::Doubles<1>::all(1);
       std::memcpy(&x, &inputs[first], std::min<std::size_t>(4, inputs.size() - first) * sizeof(double));
-      wide::Part ours;
+      wide::Doubles<1> ours;
       wideOf(x, ours);
       for (int j = 0; j < 4 && first + j < inputs.size(); ++j) {
-        const double library = libraryOf(x[j]);
-        const double allowed = (relative + wide::kLibraryError) * std::abs(ours[j]) + absolute;
-        ASSERT_LE(std::abs(ours[j] - library), allowed) << name << " of " << std::hexfloat << x[j];
+        const double library = libraryOf(x.lane(j));
+        const double allowed = (relative + wide::kLibraryError) * std::abs(ours.lane(j)) + absolute;
+        ASSERT_LE(std::abs(ours.lane(j) - library), allowed) << name << " of " << std::hexfloat << x.lane(j);
       }
     }
   };
   check(
-      logs, [](const wide::Part& x, wide::Part& y) { y = wide::wideLog(x); }, [](double x) { return std::log(x); },
-      wide::kWideLogError, 0, "log");
+      logs, [](const wide::Doubles<1>& x, wide::Doubles<1>& y) { y = wide::wideLog(x); },
+      [](double x) { return std::log(x); }, wide::kWideLogError, 0, "log");
   check(
       angles,
-      [](const wide::Part& x, wide::Part& y) {
-        wide::Part c;
+      [](const wide::Doubles<1>& x, wide::Doubles<1>& y) {
+        wide::Doubles<1> c;
         wide::wideSinCos(x, y, c);
       },
       [](double x) { return std::sin(x); }, wide::kWideSinCosError, wide::kWideSinCosAbsolute, "sin");
   check(
       angles,
-      [](const wide::Part& x, wide::Part& y) {
-        wide::Part s;
+      [](const wide::Doubles<1>& x, wide::Doubles<1>& y) {
+        wide::Doubles<1> s;
         wide::wideSinCos(x, s, y);
       },
       [](double x) { return std::cos(x); }, wide::kWideSinCosError, wide::kWideSinCosAbsolute, "cos");
   check(
-      growths, [](const wide::Part& x, wide::Part& y) { y = wide::wideExpm1(x); },
+      growths, [](const wide::Doubles<1>& x, wide::Doubles<1>& y) { y = wide::wideExpm1(x); },
       [](double x) { return std::expm1(x); }, wide::kWideExpm1Error, 0, "expm1");
 }
 
@@ -168,12 +168,12 @@ TEST(WideMath, GuardSettlesOnlyWhereTheRoundingIsSure) {
       {0.1, 0x1p-60, true, 0.1f},
   };
   for (const Case& c : cases) {
-    wide::SinglePart single;
-    const wide::MaskPart settled =
-        wide::floatIsSettled(wide::Part{c.y, c.y, c.y, c.y}, wide::Part{c.bound, c.bound, c.bound, c.bound}, single);
-    EXPECT_EQ(settled[0] != 0, c.settled) << std::hexfloat << c.y << " " << c.bound;
+    wide::Singles<1> single;
+    const wide::Masks<1> settled =
+        wide::floatIsSettled(wide::Doubles<1>::all(c.y), wide::Doubles<1>::all(c.bound), single);
+    EXPECT_EQ(settled.lane(0) != 0, c.settled) << std::hexfloat << c.y << " " << c.bound;
     if (c.settled) {
-      EXPECT_EQ(bitsOf(single[0]), bitsOf(c.single)) << std::hexfloat << c.y;
+      EXPECT_EQ(bitsOf(single.lane(0)), bitsOf(c.single)) << std::hexfloat << c.y;
     }
   }
 }
