@@ -1,4 +1,4 @@
-// The natural log, sine and cosine, and e^x - 1 of four doubles at once,
+// The natural log, sine and cosine, and e^x - 1 of groups of four doubles,
 // for the market's normal draws on the vector units, with a guard that
 // tells where such a value, rounded to a single, is sure to be the single
 // that the C library's own function would have given.
@@ -7,8 +7,9 @@
 // of additions, multiplications and divisions alone (no fused steps: the
 // project builds with -ffp-contract=off), so it gives the same bits at
 // every processor level. Each one's error is bounded, relative to the value
-// it returns (the kWide...Error constants, each some forty times the worst
-// case that the reduction, the series' tail and the roundings can reach);
+// it returns (the kWide...Error constants, each thirty times or more the
+// worst case that the reduction, the series' tail and the roundings can
+// reach, and some hundred times what a test of millions of inputs finds);
 // the C library's log, sin, cos and expm1 are within one unit in the last
 // place (kLibraryError). A caller carries both through the steps that
 // follow, exactly rounded alike in the vector code and in the scalar one,
