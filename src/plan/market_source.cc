@@ -7,6 +7,7 @@
 
 #include "plan/normal_draws.h"
 #include "plan/philox.h"
+#include "plan/philox_blocks.h"
 #include "plan/worker_pool.h"
 
 namespace morva {
@@ -35,43 +36,67 @@ void inRuns(int paths, int threads, const Fill& fill) {
   inParallel(runs, threads, [&](int run) { fill(run * kPathsARun, std::min(paths, (run + 1) * kPathsARun)); });
 }
 
-// The two points inside the unit circle that the polar method takes for
-// row t of path i, as lognormalRow finds them; false where it finds fewer.
-bool polarPoints(std::uint64_t seed, int path, int row, double (&u)[2], double (&v)[2], double (&square)[2]) {
-  int found = 0;
-  for (std::uint64_t block = 0; found < 2 && block < kMostBlocksARow; ++block) {
-    const PhiloxWords bits = philox4x64({static_cast<std::uint64_t>(path), static_cast<std::uint64_t>(row), block, 0},
-                                        {seed, kLognormalStream});
-    for (int pair = 0; pair < 2 && found < 2; ++pair) {
-      const double x = signedUnit(bits[2 * pair]), y = signedUnit(bits[2 * pair + 1]);
-      const double r2 = x * x + y * y;
-      if (r2 >= 1) continue;
-      u[found] = x, v[found] = y, square[found] = r2;
-      ++found;
-    }
+// The polar method's points of one block of Philox words (x, y in turn
+// from each pair of words, taken where they fall inside the unit circle)
+// until there are two, as lognormalRow takes them.
+void takePoints(const PhiloxWords& bits, int& found, double (&u)[2], double (&v)[2], double (&square)[2]) {
+  for (int pair = 0; pair < 2 && found < 2; ++pair) {
+    const double x = signedUnit(bits[2 * pair]), y = signedUnit(bits[2 * pair + 1]);
+    const double r2 = x * x + y * y;
+    if (r2 >= 1) continue;
+    u[found] = x, v[found] = y, square[found] = r2;
+    ++found;
   }
-  return found == 2;
 }
 
-// The lognormal rows of paths [first, end), a batch at a time: the points
-// of each row found here, their figures made on the vector units, and the
-// rows those leave unsettled (and any row short of points) made whole by
-// lognormalRow.
+// The lognormal rows of paths [first, end), a batch at a time: each row's
+// first block of Philox words made for the whole batch, further blocks
+// where a row needs them, the points of each row found here, their figures
+// made on the vector units, and the rows those leave unsettled (and any row
+// short of points) made whole by lognormalRow.
 template <class Put>
 void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& put) {
   constexpr std::size_t kBatch = 512;
   const MarketHistory& h = marketHistory();
   const LognormalShape shape{h.logMean, h.logDeviation, h.cholesky};
+  const PhiloxKey key{seed, kLognormalStream};
+  std::vector<std::uint64_t> counters(2 * kBatch), words(4 * kBatch);
   std::vector<double> points(6 * kBatch);
   std::vector<float> figures(kMarketSeries * kBatch);
   std::vector<std::uint32_t> unsettled(kBatch);
   std::vector<std::pair<int, int>> batch, alone;
   batch.reserve(kBatch);
+  std::uint64_t* const pathOf = counters.data();
+  std::uint64_t* const rowOf = counters.data() + kBatch;
+  const std::array<std::uint64_t*, 4> blockWords{words.data(), words.data() + kBatch, words.data() + 2 * kBatch,
+                                                 words.data() + 3 * kBatch};
   double* const at = points.data();
   const PolarPoints polar{{at, at + kBatch}, {at + 2 * kBatch, at + 3 * kBatch}, {at + 4 * kBatch, at + 5 * kBatch}};
   const std::array<float*, kMarketSeries> out{figures.data(), figures.data() + kBatch, figures.data() + 2 * kBatch,
                                               figures.data() + 3 * kBatch};
+  std::size_t pending = 0;
   const auto flush = [&] {
+    philoxBlocks(pathOf, rowOf, 0, pending, key, blockWords);
+    for (std::size_t n = 0; n < pending; ++n) {
+      const int i = static_cast<int>(pathOf[n]), t = static_cast<int>(rowOf[n]);
+      double u[2], v[2], square[2];
+      int found = 0;
+      takePoints({blockWords[0][n], blockWords[1][n], blockWords[2][n], blockWords[3][n]}, found, u, v, square);
+      for (std::uint64_t block = 1; found < 2 && block < kMostBlocksARow; ++block)
+        takePoints(philox4x64({pathOf[n], rowOf[n], block, 0}, key), found, u, v, square);
+      if (found < 2) {
+        alone.emplace_back(i, t);
+        continue;
+      }
+      const std::size_t b = batch.size();
+      for (int pair = 0; pair < 2; ++pair) {
+        at[pair * kBatch + b] = u[pair];
+        at[(2 + pair) * kBatch + b] = v[pair];
+        at[(4 + pair) * kBatch + b] = square[pair];
+      }
+      batch.emplace_back(i, t);
+    }
+    pending = 0;
     std::size_t unsettledCount = 0;
     lognormalFigures(polar, batch.size(), shape, out, unsettled.data(), unsettledCount);
     for (std::size_t n = 0; n < unsettledCount; ++n) alone.push_back(batch[unsettled[n]]);
@@ -87,21 +112,11 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
   };
   for (int i = first; i < end; ++i)
     for (int t = 0; t < rows; ++t) {
-      const std::size_t n = batch.size();
-      double u[2], v[2], square[2];
-      if (!polarPoints(seed, i, t, u, v, square)) {
-        alone.emplace_back(i, t);
-        continue;
-      }
-      for (int pair = 0; pair < 2; ++pair) {
-        at[pair * kBatch + n] = u[pair];
-        at[(2 + pair) * kBatch + n] = v[pair];
-        at[(4 + pair) * kBatch + n] = square[pair];
-      }
-      batch.emplace_back(i, t);
-      if (batch.size() == kBatch) flush();
+      pathOf[pending] = static_cast<std::uint64_t>(i);
+      rowOf[pending] = static_cast<std::uint64_t>(t);
+      if (++pending == kBatch) flush();
     }
-  if (!batch.empty()) flush();
+  if (pending > 0) flush();
   for (const auto& [i, t] : alone) put(i, t, lognormalRow(seed, i, t));
 }
 
