@@ -61,7 +61,14 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
   const LognormalShape shape{h.logMean, h.logDeviation, h.cholesky};
   const PhiloxKey key{seed, kLognormalStream};
   std::vector<std::uint64_t> counters(2 * kBatch), words(4 * kBatch);
-  std::vector<double> points(6 * kBatch);
+  std::vector<double> polarAt(6 * kBatch);
+  struct Points {
+    int found;
+    double u[2], v[2], square[2];
+  };
+  std::vector<Points> points(kBatch);
+  std::vector<std::uint64_t> againPath(kBatch), againRow(kBatch);
+  std::vector<std::size_t> againIndex(kBatch);
   std::vector<float> figures(kMarketSeries * kBatch);
   std::vector<std::uint32_t> unsettled(kBatch);
   std::vector<std::pair<int, int>> batch, alone;
@@ -70,29 +77,41 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
   std::uint64_t* const rowOf = counters.data() + kBatch;
   const std::array<std::uint64_t*, 4> blockWords{words.data(), words.data() + kBatch, words.data() + 2 * kBatch,
                                                  words.data() + 3 * kBatch};
-  double* const at = points.data();
+  double* const at = polarAt.data();
   const PolarPoints polar{{at, at + kBatch}, {at + 2 * kBatch, at + 3 * kBatch}, {at + 4 * kBatch, at + 5 * kBatch}};
   const std::array<float*, kMarketSeries> out{figures.data(), figures.data() + kBatch, figures.data() + 2 * kBatch,
                                               figures.data() + 3 * kBatch};
   std::size_t pending = 0;
   const auto flush = [&] {
+    // Block 0 of every row, block 1 of the rows it leaves short (about four
+    // in ten), the rest one by one.
     philoxBlocks(pathOf, rowOf, 0, pending, key, blockWords);
+    std::size_t again = 0;
+    for (std::size_t n = 0; n < pending; ++n) {
+      Points& p = points[n];
+      p.found = 0;
+      takePoints({blockWords[0][n], blockWords[1][n], blockWords[2][n], blockWords[3][n]}, p.found, p.u, p.v, p.square);
+      if (p.found < 2) againPath[again] = pathOf[n], againRow[again] = rowOf[n], againIndex[again++] = n;
+    }
+    philoxBlocks(againPath.data(), againRow.data(), 1, again, key, blockWords);
+    for (std::size_t a = 0; a < again; ++a) {
+      Points& p = points[againIndex[a]];
+      takePoints({blockWords[0][a], blockWords[1][a], blockWords[2][a], blockWords[3][a]}, p.found, p.u, p.v, p.square);
+      for (std::uint64_t block = 2; p.found < 2 && block < kMostBlocksARow; ++block)
+        takePoints(philox4x64({againPath[a], againRow[a], block, 0}, key), p.found, p.u, p.v, p.square);
+    }
     for (std::size_t n = 0; n < pending; ++n) {
       const int i = static_cast<int>(pathOf[n]), t = static_cast<int>(rowOf[n]);
-      double u[2], v[2], square[2];
-      int found = 0;
-      takePoints({blockWords[0][n], blockWords[1][n], blockWords[2][n], blockWords[3][n]}, found, u, v, square);
-      for (std::uint64_t block = 1; found < 2 && block < kMostBlocksARow; ++block)
-        takePoints(philox4x64({pathOf[n], rowOf[n], block, 0}, key), found, u, v, square);
-      if (found < 2) {
+      const Points& p = points[n];
+      if (p.found < 2) {
         alone.emplace_back(i, t);
         continue;
       }
       const std::size_t b = batch.size();
       for (int pair = 0; pair < 2; ++pair) {
-        at[pair * kBatch + b] = u[pair];
-        at[(2 + pair) * kBatch + b] = v[pair];
-        at[(4 + pair) * kBatch + b] = square[pair];
+        at[pair * kBatch + b] = p.u[pair];
+        at[(2 + pair) * kBatch + b] = p.v[pair];
+        at[(4 + pair) * kBatch + b] = p.square[pair];
       }
       batch.emplace_back(i, t);
     }
