@@ -49,85 +49,88 @@ void takePoints(const PhiloxWords& bits, int& found, double (&u)[2], double (&v)
   }
 }
 
-// The lognormal rows of paths [first, end), a batch at a time: each row's
-// first block of Philox words made for the whole batch, further blocks
-// where a row needs them, the points of each row found here, their figures
-// made on the vector units, and the rows those leave unsettled (and any row
-// short of points) made whole by lognormalRow.
+// The lognormal rows of paths [first, end), a batch at a time. Block 0 of
+// Philox words of every row is made for the whole batch, and gives most
+// rows both points (as (pi/4)^2 of them); those are taken without a branch
+// on the test, each written to the next place and counted only where both
+// fall inside. The others take their points as lognormalRow does, block 1
+// made for all of them at once and any further block one by one. The
+// points' figures are made on the vector units, and the rows they leave
+// unsettled (and any row short of points) by lognormalRow.
 template <class Put>
 void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& put) {
   constexpr std::size_t kBatch = 512;
   const MarketHistory& h = marketHistory();
   const LognormalShape shape{h.logMean, h.logDeviation, h.cholesky};
   const PhiloxKey key{seed, kLognormalStream};
-  std::vector<std::uint64_t> counters(2 * kBatch), words(4 * kBatch);
+  std::vector<std::uint64_t> counters(4 * kBatch), words(4 * kBatch);
   std::vector<double> polarAt(6 * kBatch);
-  struct Points {
-    int found;
-    double u[2], v[2], square[2];
-  };
-  std::vector<Points> points(kBatch);
-  std::vector<std::uint64_t> againPath(kBatch), againRow(kBatch);
-  std::vector<std::size_t> againIndex(kBatch);
   std::vector<float> figures(kMarketSeries * kBatch);
-  std::vector<std::uint32_t> unsettled(kBatch);
-  std::vector<std::pair<int, int>> batch, alone;
-  batch.reserve(kBatch);
+  std::vector<std::uint32_t> taken(kBatch), again(kBatch), unsettled(kBatch);
+  std::vector<std::pair<int, int>> alone;
+  std::vector<PhiloxWords> firstBlocks(kBatch);
   std::uint64_t* const pathOf = counters.data();
   std::uint64_t* const rowOf = counters.data() + kBatch;
+  std::uint64_t* const againPath = counters.data() + 2 * kBatch;
+  std::uint64_t* const againRow = counters.data() + 3 * kBatch;
   const std::array<std::uint64_t*, 4> blockWords{words.data(), words.data() + kBatch, words.data() + 2 * kBatch,
                                                  words.data() + 3 * kBatch};
   double* const at = polarAt.data();
   const PolarPoints polar{{at, at + kBatch}, {at + 2 * kBatch, at + 3 * kBatch}, {at + 4 * kBatch, at + 5 * kBatch}};
   const std::array<float*, kMarketSeries> out{figures.data(), figures.data() + kBatch, figures.data() + 2 * kBatch,
                                               figures.data() + 3 * kBatch};
+  const auto place = [&](std::size_t b, const double(&u)[2], const double(&v)[2], const double(&square)[2]) {
+    for (int pair = 0; pair < 2; ++pair) {
+      at[pair * kBatch + b] = u[pair];
+      at[(2 + pair) * kBatch + b] = v[pair];
+      at[(4 + pair) * kBatch + b] = square[pair];
+    }
+  };
   std::size_t pending = 0;
   const auto flush = [&] {
-    // Block 0 of every row, block 1 of the rows it leaves short (about four
-    // in ten), the rest one by one.
     philoxBlocks(pathOf, rowOf, 0, pending, key, blockWords);
-    std::size_t again = 0;
+    std::size_t count = 0, short_ = 0;
     for (std::size_t n = 0; n < pending; ++n) {
-      Points& p = points[n];
-      p.found = 0;
-      takePoints({blockWords[0][n], blockWords[1][n], blockWords[2][n], blockWords[3][n]}, p.found, p.u, p.v, p.square);
-      if (p.found < 2) againPath[again] = pathOf[n], againRow[again] = rowOf[n], againIndex[again++] = n;
+      const double u[2] = {signedUnit(blockWords[0][n]), signedUnit(blockWords[2][n])};
+      const double v[2] = {signedUnit(blockWords[1][n]), signedUnit(blockWords[3][n])};
+      const double square[2] = {u[0] * u[0] + v[0] * v[0], u[1] * u[1] + v[1] * v[1]};
+      const bool both = (square[0] < 1) & (square[1] < 1);
+      place(count, u, v, square);
+      taken[count] = static_cast<std::uint32_t>(n);
+      count += both;
+      again[short_] = static_cast<std::uint32_t>(n);
+      short_ += !both;
     }
-    philoxBlocks(againPath.data(), againRow.data(), 1, again, key, blockWords);
-    for (std::size_t a = 0; a < again; ++a) {
-      Points& p = points[againIndex[a]];
-      takePoints({blockWords[0][a], blockWords[1][a], blockWords[2][a], blockWords[3][a]}, p.found, p.u, p.v, p.square);
-      for (std::uint64_t block = 2; p.found < 2 && block < kMostBlocksARow; ++block)
-        takePoints(philox4x64({againPath[a], againRow[a], block, 0}, key), p.found, p.u, p.v, p.square);
+    for (std::size_t k = 0; k < short_; ++k) againPath[k] = pathOf[again[k]], againRow[k] = rowOf[again[k]];
+    for (std::size_t k = 0; k < short_; ++k)
+      for (int w = 0; w < 4; ++w) firstBlocks[k][static_cast<std::size_t>(w)] = blockWords[w][again[k]];
+    philoxBlocks(againPath, againRow, 1, short_, key, blockWords);
+    for (std::size_t k = 0; k < short_; ++k) {
+      double u[2], v[2], square[2];
+      int found = 0;
+      takePoints(firstBlocks[k], found, u, v, square);
+      takePoints({blockWords[0][k], blockWords[1][k], blockWords[2][k], blockWords[3][k]}, found, u, v, square);
+      for (std::uint64_t block = 2; found < 2 && block < kMostBlocksARow; ++block)
+        takePoints(philox4x64({againPath[k], againRow[k], block, 0}, key), found, u, v, square);
+      if (found < 2) {
+        alone.emplace_back(static_cast<int>(againPath[k]), static_cast<int>(againRow[k]));
+        continue;
+      }
+      place(count, u, v, square);
+      taken[count++] = again[k];
     }
-    for (std::size_t n = 0; n < pending; ++n) {
-      const int i = static_cast<int>(pathOf[n]), t = static_cast<int>(rowOf[n]);
-      const Points& p = points[n];
-      if (p.found < 2) {
+    std::size_t unsettledCount = 0;
+    lognormalFigures(polar, count, shape, out, unsettled.data(), unsettledCount);
+    for (std::size_t b = 0, next = 0; b < count; ++b) {
+      const int i = static_cast<int>(pathOf[taken[b]]), t = static_cast<int>(rowOf[taken[b]]);
+      if (next < unsettledCount && unsettled[next] == b) {
+        ++next;
         alone.emplace_back(i, t);
         continue;
       }
-      const std::size_t b = batch.size();
-      for (int pair = 0; pair < 2; ++pair) {
-        at[pair * kBatch + b] = p.u[pair];
-        at[(2 + pair) * kBatch + b] = p.v[pair];
-        at[(4 + pair) * kBatch + b] = p.square[pair];
-      }
-      batch.emplace_back(i, t);
+      put(i, t, std::array<float, kMarketSeries>{out[0][b], out[1][b], out[2][b], out[3][b]});
     }
     pending = 0;
-    std::size_t unsettledCount = 0;
-    lognormalFigures(polar, batch.size(), shape, out, unsettled.data(), unsettledCount);
-    for (std::size_t n = 0; n < unsettledCount; ++n) alone.push_back(batch[unsettled[n]]);
-    for (std::size_t n = 0, next = 0; n < batch.size(); ++n) {
-      if (next < unsettledCount && unsettled[next] == n) {
-        ++next;
-        continue;
-      }
-      put(batch[n].first, batch[n].second,
-          std::array<float, kMarketSeries>{out[0][n], out[1][n], out[2][n], out[3][n]});
-    }
-    batch.clear();
   };
   for (int i = first; i < end; ++i)
     for (int t = 0; t < rows; ++t) {
