@@ -21,6 +21,7 @@ constexpr std::size_t kWidth = 4 * kParts;
 using Doubles = wide::Doubles<kParts>;
 using Masks = wide::Masks<kParts>;
 using Singles = wide::Singles<kParts>;
+using wide::SinglePart;
 
 // kWidth doubles from p, or the first `have` of them and `pad` after.
 [[gnu::always_inline]] inline Doubles load(const double* p, std::size_t have, double pad) {
@@ -42,6 +43,17 @@ using Singles = wide::Singles<kParts>;
   for (int i = 0; i < kParts; ++i)
     for (int j = 0; j < 4; ++j) root.part[i][j] = __builtin_sqrt(x.part[i][j]);
   return root;
+}
+
+// Lists the lanes of the first `have` that are not settled, as first +
+// their lane (nearly always none: one test of all of them).
+[[gnu::always_inline]] inline void listUnsettled(const Masks& settled, std::size_t first, std::size_t have,
+                                                 std::uint32_t* unsettled, std::size_t& count) {
+  wide::MaskPart all = settled.part[0];
+  for (int i = 1; i < kParts; ++i) all &= settled.part[i];
+  if (have >= kWidth && (all[0] & all[1] & all[2] & all[3]) != 0) return;
+  for (std::size_t j = 0; j < kWidth && j < have; ++j)
+    if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
 }
 
 // The bounds below are each a few times what the steps can reach: the
@@ -73,11 +85,20 @@ constexpr double kShockAbsolute = 0x1p-98;  // of the radius
     Singles xSingle, ySingle;
     const Masks settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
                           wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
-    for (std::size_t j = 0; j < kWidth && j < have; ++j) {
-      out[2 * (first + j)] = xSingle.lane(static_cast<int>(j));
-      out[2 * (first + j) + 1] = ySingle.lane(static_cast<int>(j));
-      if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
+    if (have >= kWidth) {
+      for (int i = 0; i < kParts; ++i) {
+        const SinglePart low = __builtin_shufflevector(xSingle.part[i], ySingle.part[i], 0, 4, 1, 5);
+        const SinglePart high = __builtin_shufflevector(xSingle.part[i], ySingle.part[i], 2, 6, 3, 7);
+        std::memcpy(out + 2 * (first + 4 * i), &low, sizeof low);
+        std::memcpy(out + 2 * (first + 4 * i) + 4, &high, sizeof high);
+      }
+    } else {
+      for (std::size_t j = 0; j < have; ++j) {
+        out[2 * (first + j)] = xSingle.lane(static_cast<int>(j));
+        out[2 * (first + j) + 1] = ySingle.lane(static_cast<int>(j));
+      }
     }
+    listUnsettled(settled, first, have, unsettled, count);
   }
   unsettledCount = count;
 }
@@ -133,10 +154,14 @@ constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
       settled = settled & wide::floatIsSettled(figure, figureError, singles[s]) &
                 (wide::magnitudeOf(logGrowth) <= kMostGrowth) & (growthError <= kMostGrowthError);
     }
-    for (std::size_t j = 0; j < kWidth && j < have; ++j) {
-      for (int s = 0; s < kMarketSeries; ++s) figures[s][first + j] = singles[s].lane(static_cast<int>(j));
-      if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
+    for (int s = 0; s < kMarketSeries; ++s) {
+      if (have >= kWidth) {
+        std::memcpy(figures[s] + first, &singles[s], sizeof singles[s]);
+      } else {
+        for (std::size_t j = 0; j < have; ++j) figures[s][first + j] = singles[s].lane(static_cast<int>(j));
+      }
     }
+    listUnsettled(settled, first, have, unsettled, count);
   }
   unsettledCount = count;
 }
