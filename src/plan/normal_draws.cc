@@ -15,44 +15,48 @@ namespace morva {
 
 namespace {
 
-// Sixteen draws at a time, in four independent parts.
-constexpr int kParts = 4;
-constexpr std::size_t kWidth = 4 * kParts;
-using Doubles = wide::Doubles<kParts>;
-using Masks = wide::Masks<kParts>;
-using Singles = wide::Singles<kParts>;
+// The draws are taken P parts of four at a time (eight or four: see the
+// end of this file).
+template <int P>
+constexpr std::size_t kWidth = 4 * P;
+using wide::Doubles;
+using wide::Masks;
 using wide::SinglePart;
+using wide::Singles;
 
 // kWidth doubles from p, or the first `have` of them and `pad` after.
-[[gnu::always_inline]] inline Doubles load(const double* p, std::size_t have, double pad) {
-  Doubles values;
-  if (have >= kWidth) {
+template <int P>
+[[gnu::always_inline]] inline Doubles<P> load(const double* p, std::size_t have, double pad) {
+  Doubles<P> values;
+  if (have >= kWidth<P>) {
     std::memcpy(&values, p, sizeof values);
     return values;
   }
-  double padded[kWidth];
-  for (std::size_t j = 0; j < kWidth; ++j) padded[j] = j < have ? p[j] : pad;
+  double padded[kWidth<P>];
+  for (std::size_t j = 0; j < kWidth<P>; ++j) padded[j] = j < have ? p[j] : pad;
   std::memcpy(&values, padded, sizeof values);
   return values;
 }
 
 // Square roots, exactly rounded (this file is built without errno for the
 // math functions, so that they are the vector units' own).
-[[gnu::always_inline]] inline Doubles squareRoot(const Doubles& x) {
-  Doubles root;
-  for (int i = 0; i < kParts; ++i)
+template <int P>
+[[gnu::always_inline]] inline Doubles<P> squareRoot(const Doubles<P>& x) {
+  Doubles<P> root;
+  for (int i = 0; i < P; ++i)
     for (int j = 0; j < 4; ++j) root.part[i][j] = __builtin_sqrt(x.part[i][j]);
   return root;
 }
 
 // Lists the lanes of the first `have` that are not settled, as first +
 // their lane (nearly always none: one test of all of them).
-[[gnu::always_inline]] inline void listUnsettled(const Masks& settled, std::size_t first, std::size_t have,
+template <int P>
+[[gnu::always_inline]] inline void listUnsettled(const Masks<P>& settled, std::size_t first, std::size_t have,
                                                  std::uint32_t* unsettled, std::size_t& count) {
   wide::MaskPart all = settled.part[0];
-  for (int i = 1; i < kParts; ++i) all &= settled.part[i];
-  if (have >= kWidth && (all[0] & all[1] & all[2] & all[3]) != 0) return;
-  for (std::size_t j = 0; j < kWidth && j < have; ++j)
+  for (int i = 1; i < P; ++i) all &= settled.part[i];
+  if (have >= kWidth<P> && (all[0] & all[1] & all[2] & all[3]) != 0) return;
+  for (std::size_t j = 0; j < kWidth<P> && j < have; ++j)
     if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
 }
 
@@ -69,24 +73,25 @@ using wide::SinglePart;
 constexpr double kShockRelative = 0x1p-42;
 constexpr double kShockAbsolute = 0x1p-98;  // of the radius
 
+template <int P>
 [[gnu::always_inline]] inline void boxMullerShocksBody(const double* u1, const double* u2, std::size_t pairs,
                                                        float* out, std::uint32_t* unsettled,
                                                        std::size_t& unsettledCount) {
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   std::size_t count = 0;
-  for (std::size_t first = 0; first < pairs; first += kWidth) {
+  for (std::size_t first = 0; first < pairs; first += kWidth<P>) {
     const std::size_t have = pairs - first;
-    const Doubles radius = squareRoot(-2.0 * wide::wideLog(load(u1 + first, have, 1.0)));
-    const Doubles angle = kTwoPi * load(u2 + first, have, 0.0);
-    Doubles cosine, sine;
+    const Doubles<P> radius = squareRoot(-2.0 * wide::wideLog(load<P>(u1 + first, have, 1.0)));
+    const Doubles<P> angle = kTwoPi * load<P>(u2 + first, have, 0.0);
+    Doubles<P> cosine, sine;
     wide::wideSinCos(angle, sine, cosine);
-    const Doubles x = radius * cosine, y = radius * sine;
-    const Doubles absolute = radius * kShockAbsolute;
-    Singles xSingle, ySingle;
-    const Masks settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
-                          wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
-    if (have >= kWidth) {
-      for (int i = 0; i < kParts; ++i) {
+    const Doubles<P> x = radius * cosine, y = radius * sine;
+    const Doubles<P> absolute = radius * kShockAbsolute;
+    Singles<P> xSingle, ySingle;
+    const Masks<P> settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
+                             wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
+    if (have >= kWidth<P>) {
+      for (int i = 0; i < P; ++i) {
         const SinglePart low = __builtin_shufflevector(xSingle.part[i], ySingle.part[i], 0, 4, 1, 5);
         const SinglePart high = __builtin_shufflevector(xSingle.part[i], ySingle.part[i], 2, 6, 3, 7);
         std::memcpy(out + 2 * (first + 4 * i), &low, sizeof low);
@@ -120,42 +125,43 @@ constexpr double kFigureRelative = 0x1p-42;
 constexpr double kFigureOfGrowth = 102;  // times |1 + e^g - 1| d
 constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
 
+template <int P>
 [[gnu::always_inline]] inline void lognormalFiguresBody(const PolarPoints& points, std::size_t rows,
                                                         const LognormalShape& shape,
                                                         const std::array<float*, kMarketSeries>& figures,
                                                         std::uint32_t* unsettled, std::size_t& unsettledCount) {
   std::size_t count = 0;
-  for (std::size_t first = 0; first < rows; first += kWidth) {
+  for (std::size_t first = 0; first < rows; first += kWidth<P>) {
     const std::size_t have = rows - first;
-    Doubles normal[kMarketSeries];
+    Doubles<P> normal[kMarketSeries];
     for (int pair = 0; pair < 2; ++pair) {
-      const Doubles square = load(points.square[pair] + first, have, 0.5);
-      const Doubles scale = squareRoot(-2.0 * wide::wideLog(square) / square);
-      normal[2 * pair] = load(points.u[pair] + first, have, 0.5) * scale;
-      normal[2 * pair + 1] = load(points.v[pair] + first, have, 0.5) * scale;
+      const Doubles<P> square = load<P>(points.square[pair] + first, have, 0.5);
+      const Doubles<P> scale = squareRoot(-2.0 * wide::wideLog(square) / square);
+      normal[2 * pair] = load<P>(points.u[pair] + first, have, 0.5) * scale;
+      normal[2 * pair + 1] = load<P>(points.v[pair] + first, have, 0.5) * scale;
     }
-    Masks settled = Masks::all(-1);
-    Singles singles[kMarketSeries];
+    Masks<P> settled = Masks<P>::all(-1);
+    Singles<P> singles[kMarketSeries];
     for (int s = 0; s < kMarketSeries; ++s) {
-      Doubles correlated = Doubles::all(0), magnitudes = Doubles::all(0);
+      Doubles<P> correlated = Doubles<P>::all(0), magnitudes = Doubles<P>::all(0);
       for (int k = 0; k <= s; ++k) {
-        const Doubles term = shape.cholesky[s][k] * normal[k];
+        const Doubles<P> term = shape.cholesky[s][k] * normal[k];
         correlated = correlated + term;
         magnitudes = magnitudes + wide::magnitudeOf(term);
       }
-      const Doubles deviated = shape.logDeviation[s] * correlated;
-      const Doubles logGrowth = shape.logMean[s] + deviated;
-      const Doubles growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
-                                  (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
-      const Doubles growth = wide::wideExpm1(logGrowth);
-      const Doubles figure = 100.0 * growth;
-      const Doubles figureError =
+      const Doubles<P> deviated = shape.logDeviation[s] * correlated;
+      const Doubles<P> logGrowth = shape.logMean[s] + deviated;
+      const Doubles<P> growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
+                                     (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
+      const Doubles<P> growth = wide::wideExpm1(logGrowth);
+      const Doubles<P> figure = 100.0 * growth;
+      const Doubles<P> figureError =
           wide::magnitudeOf(figure) * kFigureRelative + kFigureOfGrowth * wide::magnitudeOf(1.0 + growth) * growthError;
       settled = settled & wide::floatIsSettled(figure, figureError, singles[s]) &
                 (wide::magnitudeOf(logGrowth) <= kMostGrowth) & (growthError <= kMostGrowthError);
     }
     for (int s = 0; s < kMarketSeries; ++s) {
-      if (have >= kWidth) {
+      if (have >= kWidth<P>) {
         std::memcpy(figures[s] + first, &singles[s], sizeof singles[s]);
       } else {
         for (std::size_t j = 0; j < have; ++j) figures[s][first + j] = singles[s].lane(static_cast<int>(j));
@@ -168,15 +174,38 @@ constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
 
 }  // namespace
 
-MORVA_AT_EVERY_LEVEL(boxMullerShocks,
-                     (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
-                      std::size_t& unsettledCount),
-                     (u1, u2, pairs, out, unsettled, unsettledCount))
+// Eight parts at a time where there are sixteen or thirty-two vector
+// registers of 256 bits (x86-64-v3, v4), four in the plain build's sixteen
+// of 128 bits, where eight would not stay in them.
+#if MORVA_CPU_LEVELS
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args)                               \
+  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<8> args; } \
+  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<8> args; }   \
+  void name##Plain params { name##Body<4> args; }                                    \
+  void name params {                                                                 \
+    switch (laneLevel()) {                                                           \
+      case CpuLevel::Avx512: return name##Avx512 args;                               \
+      case CpuLevel::Avx2: return name##Avx2 args;                                   \
+      case CpuLevel::Plain: break;                                                   \
+    }                                                                                \
+    name##Plain args;                                                                \
+  }
+#else
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args) \
+  void name params { name##Body<4> args; }
+#endif
 
-MORVA_AT_EVERY_LEVEL(lognormalFigures,
-                     (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
-                      const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
-                      std::size_t& unsettledCount),
-                     (points, rows, shape, figures, unsettled, unsettledCount))
+MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks,
+                           (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
+                            std::size_t& unsettledCount),
+                           (u1, u2, pairs, out, unsettled, unsettledCount))
+
+MORVA_DRAWS_AT_EVERY_LEVEL(lognormalFigures,
+                           (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
+                            const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
+                            std::size_t& unsettledCount),
+                           (points, rows, shape, figures, unsettled, unsettledCount))
+
+#undef MORVA_DRAWS_AT_EVERY_LEVEL
 
 }  // namespace morva
