@@ -3,7 +3,7 @@
 // lognormal market's rows (Marsaglia's polar method, the Cholesky factor,
 // e^x - 1).
 //
-// Each function does on four draws at once the very steps the scalar code
+// Each function does on many draws at once the very steps the scalar code
 // does (the same exactly rounded square roots, products, quotients and
 // sums), with wide_math.h's log, sine, cosine and e^x - 1 in place of the C
 // library's, and carries beside each double a bound of how far it can lie
