@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "plan/lanes.h"
+#include "plan/normal_draws.h"
 #include "plan/path_runs.h"
 #include "plan/twister.h"
 #include "plan/worker_pool.h"
@@ -59,14 +60,27 @@ MarketShocks::MarketShocks(const MarketModel& model, int rows) : model_(model) {
     Twister64 engine = shared;
     shared.skip(2 * kPairsARun);
     turn.unlock();
-    // Box-Muller: two uniform draws give two independent normal ones.
-    for (std::size_t pair = first; pair < std::min(pairs, first + kPairsARun); ++pair) {
-      const double radius = std::sqrt(-2.0 * std::log(openBelow(engine())));
-      const double angle = 2.0 * std::numbers::pi * closedBelow(engine());
-      const std::size_t k = 2 * pair;
-      shocks_[k] = static_cast<float>(radius * std::cos(angle));
-      if (k + 1 < count) shocks_[k + 1] = static_cast<float>(radius * std::sin(angle));
+    // Box-Muller: two uniform draws give two independent normal ones, made
+    // on the vector units; the few pairs they leave unsettled are made here
+    // with the C library's functions, which every pair's singles match.
+    const std::size_t runPairs = std::min(pairs, first + kPairsARun) - first;
+    std::vector<double> u1(runPairs), u2(runPairs);
+    for (std::size_t pair = 0; pair < runPairs; ++pair) {
+      u1[pair] = openBelow(engine());
+      u2[pair] = closedBelow(engine());
     }
+    std::vector<float> normal(2 * runPairs);
+    std::vector<std::uint32_t> unsettled(runPairs);
+    std::size_t unsettledCount = 0;
+    boxMullerShocks(u1.data(), u2.data(), runPairs, normal.data(), unsettled.data(), unsettledCount);
+    for (std::size_t n = 0; n < unsettledCount; ++n) {
+      const std::size_t pair = unsettled[n];
+      const double radius = std::sqrt(-2.0 * std::log(u1[pair]));
+      const double angle = 2.0 * std::numbers::pi * u2[pair];
+      normal[2 * pair] = static_cast<float>(radius * std::cos(angle));
+      normal[2 * pair + 1] = static_cast<float>(radius * std::sin(angle));
+    }
+    std::copy_n(normal.begin(), std::min(2 * runPairs, count - 2 * first), shocks_.begin() + 2 * first);
   });
 }
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "plan/normal_draws.h"
 #include "plan/philox.h"
+#include "plan/philox_blocks.h"
 #include "plan/worker_pool.h"
 
 namespace morva {
@@ -30,6 +34,112 @@ void inRuns(int paths, int threads, const Fill& fill) {
   constexpr int kPathsARun = 256;
   const int runs = (paths + kPathsARun - 1) / kPathsARun;
   inParallel(runs, threads, [&](int run) { fill(run * kPathsARun, std::min(paths, (run + 1) * kPathsARun)); });
+}
+
+// The polar method's points of one block of Philox words (x, y in turn
+// from each pair of words, taken where they fall inside the unit circle)
+// until there are two, as lognormalRow takes them.
+void takePoints(const PhiloxWords& bits, int& found, double (&u)[2], double (&v)[2], double (&square)[2]) {
+  for (int pair = 0; pair < 2 && found < 2; ++pair) {
+    const double x = signedUnit(bits[2 * pair]), y = signedUnit(bits[2 * pair + 1]);
+    const double r2 = x * x + y * y;
+    if (r2 >= 1) continue;
+    u[found] = x, v[found] = y, square[found] = r2;
+    ++found;
+  }
+}
+
+// The lognormal rows of paths [first, end), a batch at a time. Block 0 of
+// Philox words of every row is made for the whole batch, and gives most
+// rows both points (as (pi/4)^2 of them); those are taken without a branch
+// on the test, each written to the next place and counted only where both
+// fall inside. The others take their points as lognormalRow does, block 1
+// made for all of them at once and any further block one by one. The
+// points' figures are made on the vector units, and the rows they leave
+// unsettled (and any row short of points) by lognormalRow.
+template <class Put>
+void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& put) {
+  constexpr std::size_t kBatch = 512;
+  const MarketHistory& h = marketHistory();
+  const LognormalShape shape{h.logMean, h.logDeviation, h.cholesky};
+  const PhiloxKey key{seed, kLognormalStream};
+  std::vector<std::uint64_t> counters(4 * kBatch), words(4 * kBatch);
+  std::vector<double> polarAt(6 * kBatch);
+  std::vector<float> figures(kMarketSeries * kBatch);
+  std::vector<std::uint32_t> taken(kBatch), again(kBatch), unsettled(kBatch);
+  std::vector<std::pair<int, int>> alone;
+  std::vector<PhiloxWords> firstBlocks(kBatch);
+  std::uint64_t* const pathOf = counters.data();
+  std::uint64_t* const rowOf = counters.data() + kBatch;
+  std::uint64_t* const againPath = counters.data() + 2 * kBatch;
+  std::uint64_t* const againRow = counters.data() + 3 * kBatch;
+  const std::array<std::uint64_t*, 4> blockWords{words.data(), words.data() + kBatch, words.data() + 2 * kBatch,
+                                                 words.data() + 3 * kBatch};
+  double* const at = polarAt.data();
+  const PolarPoints polar{{at, at + kBatch}, {at + 2 * kBatch, at + 3 * kBatch}, {at + 4 * kBatch, at + 5 * kBatch}};
+  const std::array<float*, kMarketSeries> out{figures.data(), figures.data() + kBatch, figures.data() + 2 * kBatch,
+                                              figures.data() + 3 * kBatch};
+  const auto place = [&](std::size_t b, const double(&u)[2], const double(&v)[2], const double(&square)[2]) {
+    for (int pair = 0; pair < 2; ++pair) {
+      at[pair * kBatch + b] = u[pair];
+      at[(2 + pair) * kBatch + b] = v[pair];
+      at[(4 + pair) * kBatch + b] = square[pair];
+    }
+  };
+  std::size_t pending = 0;
+  const auto flush = [&] {
+    philoxBlocks(pathOf, rowOf, 0, pending, key, blockWords);
+    std::size_t count = 0, short_ = 0;
+    for (std::size_t n = 0; n < pending; ++n) {
+      const double u[2] = {signedUnit(blockWords[0][n]), signedUnit(blockWords[2][n])};
+      const double v[2] = {signedUnit(blockWords[1][n]), signedUnit(blockWords[3][n])};
+      const double square[2] = {u[0] * u[0] + v[0] * v[0], u[1] * u[1] + v[1] * v[1]};
+      const bool both = (square[0] < 1) & (square[1] < 1);
+      place(count, u, v, square);
+      taken[count] = static_cast<std::uint32_t>(n);
+      count += both;
+      again[short_] = static_cast<std::uint32_t>(n);
+      short_ += !both;
+    }
+    for (std::size_t k = 0; k < short_; ++k) againPath[k] = pathOf[again[k]], againRow[k] = rowOf[again[k]];
+    for (std::size_t k = 0; k < short_; ++k)
+      for (int w = 0; w < 4; ++w) firstBlocks[k][static_cast<std::size_t>(w)] = blockWords[w][again[k]];
+    philoxBlocks(againPath, againRow, 1, short_, key, blockWords);
+    for (std::size_t k = 0; k < short_; ++k) {
+      double u[2], v[2], square[2];
+      int found = 0;
+      takePoints(firstBlocks[k], found, u, v, square);
+      takePoints({blockWords[0][k], blockWords[1][k], blockWords[2][k], blockWords[3][k]}, found, u, v, square);
+      for (std::uint64_t block = 2; found < 2 && block < kMostBlocksARow; ++block)
+        takePoints(philox4x64({againPath[k], againRow[k], block, 0}, key), found, u, v, square);
+      if (found < 2) {
+        alone.emplace_back(static_cast<int>(againPath[k]), static_cast<int>(againRow[k]));
+        continue;
+      }
+      place(count, u, v, square);
+      taken[count++] = again[k];
+    }
+    std::size_t unsettledCount = 0;
+    lognormalFigures(polar, count, shape, out, unsettled.data(), unsettledCount);
+    for (std::size_t b = 0, next = 0; b < count; ++b) {
+      const int i = static_cast<int>(pathOf[taken[b]]), t = static_cast<int>(rowOf[taken[b]]);
+      if (next < unsettledCount && unsettled[next] == b) {
+        ++next;
+        alone.emplace_back(i, t);
+        continue;
+      }
+      put(i, t, std::array<float, kMarketSeries>{out[0][b], out[1][b], out[2][b], out[3][b]});
+    }
+    pending = 0;
+  };
+  for (int i = first; i < end; ++i)
+    for (int t = 0; t < rows; ++t) {
+      pathOf[pending] = static_cast<std::uint64_t>(i);
+      rowOf[pending] = static_cast<std::uint64_t>(t);
+      if (++pending == kBatch) flush();
+    }
+  if (pending > 0) flush();
+  for (const auto& [i, t] : alone) put(i, t, lognormalRow(seed, i, t));
 }
 
 }  // namespace
@@ -113,11 +223,9 @@ MarketPaths::MarketPaths(const MarketSpec& spec) : kind_(spec.kind), rows_(std::
   switch (kind_) {
     case MarketKind::Lognormal:
       inRuns(paths_, spec.threads, [&](int first, int end) {
-        for (int i = first; i < end; ++i)
-          for (int t = 0; t < rows_; ++t) {
-            const std::array<float, kMarketSeries> row = lognormalRow(spec.seed, i, t);
-            for (int s = 0; s < kMarketSeries; ++s) series_[s][place(i, t)] = row[s];
-          }
+        lognormalRows(spec.seed, first, end, rows_, [&](int i, int t, const std::array<float, kMarketSeries>& row) {
+          for (int s = 0; s < kMarketSeries; ++s) series_[s][place(i, t)] = row[s];
+        });
       });
       break;
     case MarketKind::History:
