@@ -628,16 +628,18 @@ class GrowthOfMixes {
     if (growth.empty()) {
       const int count = last_ - first_;
       growth.resize(static_cast<std::size_t>(count));
+      const MixShares shares = sharesOf(mix);
       for (int from = 0; from < count; from += kLanes) {
         const int lanes = std::min(kLanes, count - from);
-        Singles rates{};
+        Singles stocks{}, bonds{}, bills{};
         for (int l = 0; l < lanes; ++l) {
           const int i = first_ + from + l;
-          rates.setLane(l,
-                        mixRate(mix, years_.at(kStocks, i, t), years_.at(kBonds, i, t), years_.at(kBills, i, t), fee_));
+          stocks.setLane(l, years_.at(kStocks, i, t));
+          bonds.setLane(l, years_.at(kBonds, i, t));
+          bills.setLane(l, years_.at(kBills, i, t));
         }
         Doubles lanesOf;
-        monthlyGrowthOfYears(rates, lanesOf);
+        monthlyGrowthOfYears(rateOfShares(shares, stocks, bonds, bills, fee_), lanesOf);
         for (int l = 0; l < lanes; ++l) growth[static_cast<std::size_t>(from + l)] = lanesOf.lane(l);
       }
     }

@@ -54,26 +54,21 @@ Mix mixOf(PortfolioKind kind, int firstCollegeRow, int row) {
 
 namespace {
 
-// A mix's shares as fractions: 1 and 0 exactly for a whole series or none.
-struct Shares {
-  float stocks, bonds, bills;
-};
-Shares sharesOf(const Mix& mix) {
-  return {static_cast<float>(mix.stocks) / 100, static_cast<float>(mix.bonds) / 100,
-          static_cast<float>(mix.bills) / 100};
-}
-
 // The one rule for a row's rate, for one path and for many.
 [[gnu::always_inline]] inline float rateOf(float ws, float wb, float wc, float stocks, float bonds, float bills,
                                            float fee) {
-  const float mixed = ws * stocks + wb * bonds + wc * bills;
-  return mixed - fee;
+  return rateOfShares(MixShares{ws, wb, wc}, stocks, bonds, bills, fee);
 }
 
 }  // namespace
 
+MixShares sharesOf(const Mix& mix) {
+  return {static_cast<float>(mix.stocks) / 100, static_cast<float>(mix.bonds) / 100,
+          static_cast<float>(mix.bills) / 100};
+}
+
 float mixRate(const Mix& mix, float stocks, float bonds, float bills, float fee) {
-  const Shares w = sharesOf(mix);
+  const MixShares w = sharesOf(mix);
   return rateOf(w.stocks, w.bonds, w.bills, stocks, bonds, bills, fee);
 }
 
@@ -97,7 +92,7 @@ void portfolioRates(const PersonPortfolio& p, const MarketPaths& market, int fir
   // arithmetic on runs of singles, which the compiler makes vector code of.
   float ws[kMaxYearRows], wb[kMaxYearRows], wc[kMaxYearRows];
   for (int t = 0; t < rows; ++t) {
-    const Shares w = sharesOf(p.mix[static_cast<std::size_t>(t)]);
+    const MixShares w = sharesOf(p.mix[static_cast<std::size_t>(t)]);
     ws[t] = w.stocks, wb[t] = w.bonds, wc[t] = w.bills;
   }
   const float fee = p.fee;

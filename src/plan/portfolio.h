@@ -51,6 +51,20 @@ struct Mix {
   friend bool operator==(const Mix&, const Mix&) = default;
 };
 
+// A mix's shares as fractions: 1 and 0 exactly for a whole series or none.
+struct MixShares {
+  float stocks = 0, bonds = 0, bills = 0;
+};
+MixShares sharesOf(const Mix& mix);
+// A row's rate in percent from the shares, as mixRate works it out: for
+// singles, or lanes of them.
+template <class Single>
+[[gnu::always_inline]] inline Single rateOfShares(const MixShares& w, const Single& stocks, const Single& bonds,
+                                                  const Single& bills, float fee) {
+  const Single mixed = w.stocks * stocks + w.bonds * bonds + w.bills * bills;
+  return mixed - fee;
+}
+
 // The age-based mix y years before the first college year (y <= 0: in
 // college).
 Mix glidePathMix(int y);
