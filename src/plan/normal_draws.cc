@@ -15,48 +15,48 @@ namespace morva {
 
 namespace {
 
-// The draws are taken P parts of four at a time (eight or four: see the
-// end of this file).
-template <int P>
-constexpr std::size_t kWidth = 4 * P;
-using wide::Doubles;
-using wide::Masks;
-using wide::SinglePart;
-using wide::Singles;
+// The draws are taken a group D of parts at a time (see the end of this
+// file): D::kLanes of them.
+using wide::MasksOf;
+using wide::SinglesOf;
 
-// kWidth doubles from p, or the first `have` of them and `pad` after.
-template <int P>
-[[gnu::always_inline]] inline Doubles<P> load(const double* p, std::size_t have, double pad) {
-  Doubles<P> values;
-  if (have >= kWidth<P>) {
+// D::kLanes doubles from p, or the first `have` of them and `pad` after.
+template <class D>
+[[gnu::always_inline]] inline D load(const double* p, std::size_t have, double pad) {
+  constexpr std::size_t kWidth = D::kLanes;
+  D values;
+  if (have >= kWidth) {
     std::memcpy(&values, p, sizeof values);
     return values;
   }
-  double padded[kWidth<P>];
-  for (std::size_t j = 0; j < kWidth<P>; ++j) padded[j] = j < have ? p[j] : pad;
+  double padded[kWidth];
+  for (std::size_t j = 0; j < kWidth; ++j) padded[j] = j < have ? p[j] : pad;
   std::memcpy(&values, padded, sizeof values);
   return values;
 }
 
 // Square roots, exactly rounded (this file is built without errno for the
 // math functions, so that they are the vector units' own).
-template <int P>
-[[gnu::always_inline]] inline Doubles<P> squareRoot(const Doubles<P>& x) {
-  Doubles<P> root;
-  for (int i = 0; i < P; ++i)
-    for (int j = 0; j < 4; ++j) root.part[i][j] = __builtin_sqrt(x.part[i][j]);
+template <class D>
+[[gnu::always_inline]] inline D squareRoot(const D& x) {
+  D root;
+  for (int i = 0; i < D::kParts; ++i)
+    for (int j = 0; j < D::kPartLanes; ++j) root.part[i][j] = __builtin_sqrt(x.part[i][j]);
   return root;
 }
 
 // Lists the lanes of the first `have` that are not settled, as first +
 // their lane (nearly always none: one test of all of them).
-template <int P>
-[[gnu::always_inline]] inline void listUnsettled(const Masks<P>& settled, std::size_t first, std::size_t have,
+template <class M>
+[[gnu::always_inline]] inline void listUnsettled(const M& settled, std::size_t first, std::size_t have,
                                                  std::uint32_t* unsettled, std::size_t& count) {
-  wide::MaskPart all = settled.part[0];
-  for (int i = 1; i < P; ++i) all &= settled.part[i];
-  if (have >= kWidth<P> && (all[0] & all[1] & all[2] & all[3]) != 0) return;
-  for (std::size_t j = 0; j < kWidth<P> && j < have; ++j)
+  constexpr std::size_t kWidth = M::kLanes;
+  auto all = settled.part[0];
+  for (int i = 1; i < M::kParts; ++i) all &= settled.part[i];
+  std::int64_t every = all[0];
+  for (int j = 1; j < M::kPartLanes; ++j) every &= all[j];
+  if (have >= kWidth && every != 0) return;
+  for (std::size_t j = 0; j < kWidth && j < have; ++j)
     if (!settled.lane(static_cast<int>(j))) unsettled[count++] = static_cast<std::uint32_t>(first + j);
 }
 
@@ -66,6 +66,20 @@ template <int P>
 // that both take alike by what the inputs' difference moves its exact
 // result, plus a rounding on either side.
 
+// x[0], y[0], x[1], y[1], ... of two parts of singles, to out.
+[[gnu::always_inline]] inline void interleave(wide::SinglePart x, wide::SinglePart y, float* out) {
+  const wide::SinglePart low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+  const wide::SinglePart high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+  std::memcpy(out, &low, sizeof low);
+  std::memcpy(out + 4, &high, sizeof high);
+}
+[[gnu::always_inline]] inline void interleave(wide::WideSinglePart x, wide::WideSinglePart y, float* out) {
+  const wide::WideSinglePart low = __builtin_shufflevector(x, y, 0, 8, 1, 9, 2, 10, 3, 11);
+  const wide::WideSinglePart high = __builtin_shufflevector(x, y, 4, 12, 5, 13, 6, 14, 7, 15);
+  std::memcpy(out, &low, sizeof low);
+  std::memcpy(out + 8, &high, sizeof high);
+}
+
 // Box-Muller. ln u1 is off by kWideLogError + kLibraryError relatively;
 // half of it passes through the square root, and a rounding of each side;
 // the cosine and sine are off by kWideSinCosError + kLibraryError relatively
@@ -73,30 +87,26 @@ template <int P>
 constexpr double kShockRelative = 0x1p-42;
 constexpr double kShockAbsolute = 0x1p-98;  // of the radius
 
-template <int P>
+template <class D>
 [[gnu::always_inline]] inline void boxMullerShocksBody(const double* u1, const double* u2, std::size_t pairs,
                                                        float* out, std::uint32_t* unsettled,
                                                        std::size_t& unsettledCount) {
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   std::size_t count = 0;
-  for (std::size_t first = 0; first < pairs; first += kWidth<P>) {
+  for (std::size_t first = 0; first < pairs; first += D::kLanes) {
     const std::size_t have = pairs - first;
-    const Doubles<P> radius = squareRoot(-2.0 * wide::wideLog(load<P>(u1 + first, have, 1.0)));
-    const Doubles<P> angle = kTwoPi * load<P>(u2 + first, have, 0.0);
-    Doubles<P> cosine, sine;
+    const D radius = squareRoot(-2.0 * wide::wideLog(load<D>(u1 + first, have, 1.0)));
+    const D angle = kTwoPi * load<D>(u2 + first, have, 0.0);
+    D cosine, sine;
     wide::wideSinCos(angle, sine, cosine);
-    const Doubles<P> x = radius * cosine, y = radius * sine;
-    const Doubles<P> absolute = radius * kShockAbsolute;
-    Singles<P> xSingle, ySingle;
-    const Masks<P> settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
-                             wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
-    if (have >= kWidth<P>) {
-      for (int i = 0; i < P; ++i) {
-        const SinglePart low = __builtin_shufflevector(xSingle.part[i], ySingle.part[i], 0, 4, 1, 5);
-        const SinglePart high = __builtin_shufflevector(xSingle.part[i], ySingle.part[i], 2, 6, 3, 7);
-        std::memcpy(out + 2 * (first + 4 * i), &low, sizeof low);
-        std::memcpy(out + 2 * (first + 4 * i) + 4, &high, sizeof high);
-      }
+    const D x = radius * cosine, y = radius * sine;
+    const D absolute = radius * kShockAbsolute;
+    SinglesOf<D> xSingle, ySingle;
+    const MasksOf<D> settled = wide::floatIsSettled(x, wide::magnitudeOf(x) * kShockRelative + absolute, xSingle) &
+                               wide::floatIsSettled(y, wide::magnitudeOf(y) * kShockRelative + absolute, ySingle);
+    if (have >= D::kLanes) {
+      for (int i = 0; i < D::kParts; ++i)
+        interleave(xSingle.part[i], ySingle.part[i], out + 2 * (first + D::kPartLanes * i));
     } else {
       for (std::size_t j = 0; j < have; ++j) {
         out[2 * (first + j)] = xSingle.lane(static_cast<int>(j));
@@ -125,43 +135,43 @@ constexpr double kFigureRelative = 0x1p-42;
 constexpr double kFigureOfGrowth = 102;  // times |1 + e^g - 1| d
 constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
 
-template <int P>
+template <class D>
 [[gnu::always_inline]] inline void lognormalFiguresBody(const PolarPoints& points, std::size_t rows,
                                                         const LognormalShape& shape,
                                                         const std::array<float*, kMarketSeries>& figures,
                                                         std::uint32_t* unsettled, std::size_t& unsettledCount) {
   std::size_t count = 0;
-  for (std::size_t first = 0; first < rows; first += kWidth<P>) {
+  for (std::size_t first = 0; first < rows; first += D::kLanes) {
     const std::size_t have = rows - first;
-    Doubles<P> normal[kMarketSeries];
+    D normal[kMarketSeries];
     for (int pair = 0; pair < 2; ++pair) {
-      const Doubles<P> square = load<P>(points.square[pair] + first, have, 0.5);
-      const Doubles<P> scale = squareRoot(-2.0 * wide::wideLog(square) / square);
-      normal[2 * pair] = load<P>(points.u[pair] + first, have, 0.5) * scale;
-      normal[2 * pair + 1] = load<P>(points.v[pair] + first, have, 0.5) * scale;
+      const D square = load<D>(points.square[pair] + first, have, 0.5);
+      const D scale = squareRoot(-2.0 * wide::wideLog(square) / square);
+      normal[2 * pair] = load<D>(points.u[pair] + first, have, 0.5) * scale;
+      normal[2 * pair + 1] = load<D>(points.v[pair] + first, have, 0.5) * scale;
     }
-    Masks<P> settled = Masks<P>::all(-1);
-    Singles<P> singles[kMarketSeries];
+    MasksOf<D> settled = MasksOf<D>::all(-1);
+    SinglesOf<D> singles[kMarketSeries];
     for (int s = 0; s < kMarketSeries; ++s) {
-      Doubles<P> correlated = Doubles<P>::all(0), magnitudes = Doubles<P>::all(0);
+      D correlated = D::all(0), magnitudes = D::all(0);
       for (int k = 0; k <= s; ++k) {
-        const Doubles<P> term = shape.cholesky[s][k] * normal[k];
+        const D term = shape.cholesky[s][k] * normal[k];
         correlated = correlated + term;
         magnitudes = magnitudes + wide::magnitudeOf(term);
       }
-      const Doubles<P> deviated = shape.logDeviation[s] * correlated;
-      const Doubles<P> logGrowth = shape.logMean[s] + deviated;
-      const Doubles<P> growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
-                                     (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
-      const Doubles<P> growth = wide::wideExpm1(logGrowth);
-      const Doubles<P> figure = 100.0 * growth;
-      const Doubles<P> figureError =
+      const D deviated = shape.logDeviation[s] * correlated;
+      const D logGrowth = shape.logMean[s] + deviated;
+      const D growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
+                            (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
+      const D growth = wide::wideExpm1(logGrowth);
+      const D figure = 100.0 * growth;
+      const D figureError =
           wide::magnitudeOf(figure) * kFigureRelative + kFigureOfGrowth * wide::magnitudeOf(1.0 + growth) * growthError;
       settled = settled & wide::floatIsSettled(figure, figureError, singles[s]) &
                 (wide::magnitudeOf(logGrowth) <= kMostGrowth) & (growthError <= kMostGrowthError);
     }
     for (int s = 0; s < kMarketSeries; ++s) {
-      if (have >= kWidth<P>) {
+      if (have >= D::kLanes) {
         std::memcpy(figures[s] + first, &singles[s], sizeof singles[s]);
       } else {
         for (std::size_t j = 0; j < have; ++j) figures[s][first + j] = singles[s].lane(static_cast<int>(j));
@@ -174,25 +184,26 @@ template <int P>
 
 }  // namespace
 
-// Eight parts at a time where there are sixteen or thirty-two vector
-// registers of 256 bits (x86-64-v3, v4), four in the plain build's sixteen
-// of 128 bits, where eight would not stay in them.
+// Eight parts of four at a time where there are sixteen vector registers
+// of 256 bits (x86-64-v3), four in the plain build's sixteen of 128 bits,
+// where eight would not stay in them; at x86-64-v4, parts of eight, one
+// register each of its thirty-two.
 #if MORVA_CPU_LEVELS
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args)                               \
-  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<8> args; } \
-  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<8> args; }   \
-  void name##Plain params { name##Body<4> args; }                                    \
-  void name params {                                                                 \
-    switch (laneLevel()) {                                                           \
-      case CpuLevel::Avx512: return name##Avx512 args;                               \
-      case CpuLevel::Avx2: return name##Avx2 args;                                   \
-      case CpuLevel::Plain: break;                                                   \
-    }                                                                                \
-    name##Plain args;                                                                \
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args)                                                  \
+  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<wide::WideDoubles<4>> args; } \
+  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<wide::Doubles<8>> args; }       \
+  void name##Plain params { name##Body<wide::Doubles<4>> args; }                                        \
+  void name params {                                                                                    \
+    switch (laneLevel()) {                                                                              \
+      case CpuLevel::Avx512: return name##Avx512 args;                                                  \
+      case CpuLevel::Avx2: return name##Avx2 args;                                                      \
+      case CpuLevel::Plain: break;                                                                      \
+    }                                                                                                   \
+    name##Plain args;                                                                                   \
   }
 #else
 #define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args) \
-  void name params { name##Body<4> args; }
+  void name params { name##Body<wide::Doubles<4>> args; }
 #endif
 
 MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks,

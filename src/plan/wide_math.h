@@ -23,8 +23,6 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "plan/lanes.h"
-
 // Parts pass by value here: every function is inlined into its caller, so
 // no call's ABI for vectors wider than the plain build's registers arises.
 #pragma GCC diagnostic push
@@ -32,25 +30,53 @@
 
 namespace morva::wide {
 
-using Part = lanes::DoublePart;
-using MaskPart = lanes::DoubleMaskPart;
-using SinglePart = lanes::SinglePart;
-using SingleMaskPart = lanes::SingleMaskPart;
+// Parts of four doubles (two registers of the plain build, one of
+// x86-64-v3), and of eight (one register of x86-64-v4, for code built for
+// it alone).
+using Part = double __attribute__((vector_size(4 * sizeof(double))));
+using MaskPart = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+using SinglePart = float __attribute__((vector_size(4 * sizeof(float))));
+using SingleMaskPart = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+using WidePart = double __attribute__((vector_size(8 * sizeof(double))));
+using WideMaskPart = std::int64_t __attribute__((vector_size(8 * sizeof(std::int64_t))));
+using WideSinglePart = float __attribute__((vector_size(8 * sizeof(float))));
+using WideSingleMaskPart = std::int32_t __attribute__((vector_size(8 * sizeof(std::int32_t))));
+
+// The part of masks, and of singles and their masks, beside a part of
+// doubles.
+template <class P>
+struct PartsOf;
+template <>
+struct PartsOf<Part> {
+  using Mask = MaskPart;
+  using Single = SinglePart;
+  using SingleMask = SingleMaskPart;
+};
+template <>
+struct PartsOf<WidePart> {
+  using Mask = WideMaskPart;
+  using Single = WideSinglePart;
+  using SingleMask = WideSingleMaskPart;
+};
 
 // N parts at once, each step done part by part, so that N independent
 // chains of steps keep the vector units busy while each waits on its last.
 template <class P, int N>
 struct Group {
   P part[N];
+  using PartType = P;
+  static constexpr int kParts = N;
   using Element = std::remove_reference_t<decltype(P{}[0])>;
+  static constexpr int kPartLanes = static_cast<int>(sizeof(P) / sizeof(Element));
+  static constexpr int kLanes = kPartLanes * N;
   [[gnu::always_inline]] static Group all(Element value) {
     // Lane by lane: P{} + value would turn -0 into +0.
     Group r;
     for (int i = 0; i < N; ++i)
-      for (int j = 0; j < 4; ++j) r.part[i][j] = value;
+      for (int j = 0; j < kPartLanes; ++j) r.part[i][j] = value;
     return r;
   }
-  [[gnu::always_inline]] Element lane(int l) const { return part[l / 4][l % 4]; }
+  [[gnu::always_inline]] Element lane(int l) const { return part[l / kPartLanes][l % kPartLanes]; }
 };
 template <int N>
 using Doubles = Group<Part, N>;
@@ -58,9 +84,19 @@ template <int N>
 using Masks = Group<MaskPart, N>;  // all bits set where true
 template <int N>
 using Singles = Group<SinglePart, N>;
+template <int N>
+using WideDoubles = Group<WidePart, N>;
 
+// The masks (all bits set where true) and the singles beside a group of
+// doubles.
+template <class D>
+using MasksOf = Group<typename PartsOf<typename D::PartType>::Mask, D::kParts>;
+template <class D>
+using SinglesOf = Group<typename PartsOf<typename D::PartType>::Single, D::kParts>;
+
+// The part a comparison of two parts gives.
 template <class P>
-using MaskOf = std::conditional_t<sizeof(P{}[0]) == 4, SingleMaskPart, MaskPart>;
+using MaskOf = decltype(P{} < P{});
 
 #define MORVA_WIDE_BINARY(op)                                                                         \
   template <class P, int N>                                                                           \
@@ -86,12 +122,12 @@ MORVA_WIDE_BINARY(|)
 MORVA_WIDE_BINARY(^)
 #undef MORVA_WIDE_BINARY
 
-#define MORVA_WIDE_SHIFT(op)                                                         \
-  template <int N>                                                                   \
-  [[gnu::always_inline]] inline Masks<N> operator op(const Masks<N>& a, int count) { \
-    Masks<N> r;                                                                      \
-    for (int i = 0; i < N; ++i) r.part[i] = a.part[i] op count;                      \
-    return r;                                                                        \
+#define MORVA_WIDE_SHIFT(op)                                                                             \
+  template <class P, int N, class = std::enable_if_t<std::is_integral_v<typename Group<P, N>::Element>>> \
+  [[gnu::always_inline]] inline Group<P, N> operator op(const Group<P, N>& a, int count) {               \
+    Group<P, N> r;                                                                                       \
+    for (int i = 0; i < N; ++i) r.part[i] = a.part[i] op count;                                          \
+    return r;                                                                                            \
   }
 MORVA_WIDE_SHIFT(<<)
 MORVA_WIDE_SHIFT(>>)
@@ -116,30 +152,30 @@ MORVA_WIDE_COMPARE(!=)
 #undef MORVA_WIDE_COMPARE
 
 // Lane by lane, ifTrue where the mask is set and ifFalse where it is not.
-template <int N>
-[[gnu::always_inline]] inline Doubles<N> pick(const Masks<N>& mask, const Doubles<N>& ifTrue,
-                                              const Doubles<N>& ifFalse) {
-  Doubles<N> r;
-  for (int i = 0; i < N; ++i) r.part[i] = mask.part[i] ? ifTrue.part[i] : ifFalse.part[i];
+template <class D>
+[[gnu::always_inline]] inline D pick(const MasksOf<D>& mask, const D& ifTrue, const D& ifFalse) {
+  D r;
+  for (int i = 0; i < D::kParts; ++i) r.part[i] = mask.part[i] ? ifTrue.part[i] : ifFalse.part[i];
   return r;
 }
 
-template <int N>
-[[gnu::always_inline]] inline Masks<N> bitsOf(const Doubles<N>& x) {
-  Masks<N> r;
-  for (int i = 0; i < N; ++i) r.part[i] = __builtin_bit_cast(MaskPart, x.part[i]);
+template <class D>
+[[gnu::always_inline]] inline MasksOf<D> bitsOf(const D& x) {
+  MasksOf<D> r;
+  for (int i = 0; i < D::kParts; ++i) r.part[i] = __builtin_bit_cast(typename MasksOf<D>::PartType, x.part[i]);
   return r;
 }
-template <int N>
-[[gnu::always_inline]] inline Doubles<N> doubleOf(const Masks<N>& bits) {
-  Doubles<N> r;
-  for (int i = 0; i < N; ++i) r.part[i] = __builtin_bit_cast(Part, bits.part[i]);
+// The doubles D of the bits of a group of masks.
+template <class D>
+[[gnu::always_inline]] inline D doubleOf(const MasksOf<D>& bits) {
+  D r;
+  for (int i = 0; i < D::kParts; ++i) r.part[i] = __builtin_bit_cast(typename D::PartType, bits.part[i]);
   return r;
 }
 // |x|, lane by lane.
-template <int N>
-[[gnu::always_inline]] inline Doubles<N> magnitudeOf(const Doubles<N>& x) {
-  return doubleOf(bitsOf(x) & 0x7fffffffffffffff);
+template <class D>
+[[gnu::always_inline]] inline D magnitudeOf(const D& x) {
+  return doubleOf<D>(bitsOf(x) & 0x7fffffffffffffff);
 }
 
 // |wideLog(x) - ln x| <= kWideLogError |wideLog(x)|.
@@ -176,26 +212,26 @@ constexpr double sinCosCoefficient(int n) { return (n / 2) % 2 ? -inverseFactori
 // ln(1 + f) = 2 atanh(s), s = f / (2 + f), |s| <= 0.1716, summed to s^23
 // (the rest below 10^-18 of it). With e ln 2 added the sum cancels at most
 // to a third of its larger term: about a dozen roundings' worth in all.
-template <int N>
-[[gnu::always_inline]] inline Doubles<N> wideLog(const Doubles<N>& x) {
+template <class D>
+[[gnu::always_inline]] inline D wideLog(const D& x) {
   constexpr double kLn2High = 0x1.62e42fee00000p-1;  // 32 bits: e kLn2High is exact
   constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
   constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
-  const Masks<N> bits = bitsOf(x);
+  const MasksOf<D> bits = bitsOf(x);
   // The biased exponent, as a double by way of 2^52 + it.
-  const Doubles<N> biased = doubleOf((bits >> 52) | 0x4330000000000000) - 0x1p52;
-  const Doubles<N> mantissa = doubleOf((bits & 0x000fffffffffffff) | 0x3ff0000000000000);  // [1, 2)
-  const Masks<N> high = mantissa > kSqrt2;
-  const Doubles<N> m = pick(high, mantissa * 0.5, mantissa);
-  const Doubles<N> e = biased - 1023.0 + pick(high, Doubles<N>::all(1.0), Doubles<N>::all(0.0));
-  const Doubles<N> f = m - 1.0;
-  const Doubles<N> s = f / (2.0 + f);
-  const Doubles<N> z = s * s;
-  Doubles<N> series = Doubles<N>::all(1.0 / 23);
+  const D biased = doubleOf<D>((bits >> 52) | 0x4330000000000000) - 0x1p52;
+  const D mantissa = doubleOf<D>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);  // [1, 2)
+  const MasksOf<D> high = mantissa > kSqrt2;
+  const D m = pick(high, mantissa * 0.5, mantissa);
+  const D e = biased - 1023.0 + pick(high, D::all(1.0), D::all(0.0));
+  const D f = m - 1.0;
+  const D s = f / (2.0 + f);
+  const D z = s * s;
+  D series = D::all(1.0 / 23);
 #pragma GCC unroll 16
   for (int n = 21; n >= 3; n -= 2) series = series * z + 1.0 / n;
-  const Doubles<N> twoS = s + s;
-  const Doubles<N> logOnePlusF = twoS + twoS * z * series;
+  const D twoS = s + s;
+  const D logOnePlusF = twoS + twoS * z * series;
   return e * kLn2High + (logOnePlusF + e * kLn2Low);
 }
 
@@ -204,53 +240,53 @@ template <int N>
 // reduced r (|r| <= pi/4 and a little) and 10^-33 more; sine and cosine of
 // r summed to r^17 and r^18 (the rest below 10^-19 of each); k mod 4 picks
 // and signs them.
-template <int N>
-[[gnu::always_inline]] inline void wideSinCos(const Doubles<N>& x, Doubles<N>& sine, Doubles<N>& cosine) {
+template <class D>
+[[gnu::always_inline]] inline void wideSinCos(const D& x, D& sine, D& cosine) {
   using namespace detail;
   constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
   constexpr double kHalfPi1 = 0x1.921fb54000000p+0;  // 30 bits each: k kHalfPi1, k kHalfPi2 exact
   constexpr double kHalfPi2 = 0x1.10b4611800000p-30;
   constexpr double kHalfPi3 = 0x1.313198a2e0370p-61;
-  const Doubles<N> shifted = x * kTwoOverPi + kRoundingShift;
-  const Doubles<N> k = shifted - kRoundingShift;
-  const Masks<N> quadrant = bitsOf(shifted) - kRoundingShiftBits;
-  const Doubles<N> r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-  const Doubles<N> z = r * r;
+  const D shifted = x * kTwoOverPi + kRoundingShift;
+  const D k = shifted - kRoundingShift;
+  const MasksOf<D> quadrant = bitsOf(shifted) - kRoundingShiftBits;
+  const D r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+  const D z = r * r;
   // sin r = r + r z S(z); cos r = 1 + z C(z).
-  Doubles<N> sinSeries = Doubles<N>::all(sinCosCoefficient(17));
+  D sinSeries = D::all(sinCosCoefficient(17));
 #pragma GCC unroll 16
   for (int n = 15; n >= 3; n -= 2) sinSeries = sinSeries * z + sinCosCoefficient(n);
-  Doubles<N> cosSeries = Doubles<N>::all(sinCosCoefficient(18));
+  D cosSeries = D::all(sinCosCoefficient(18));
 #pragma GCC unroll 16
   for (int n = 16; n >= 2; n -= 2) cosSeries = cosSeries * z + sinCosCoefficient(n);
-  const Doubles<N> sinR = r + r * z * sinSeries;
-  const Doubles<N> cosR = 1.0 + z * cosSeries;
-  const Masks<N> swap = (quadrant & 1) != 0;
-  const Masks<N> sign = Masks<N>::all(std::int64_t{1} << 63);
-  sine = doubleOf(bitsOf(pick(swap, cosR, sinR)) ^ (((quadrant & 2) != 0) & sign));
-  cosine = doubleOf(bitsOf(pick(swap, sinR, cosR)) ^ ((((quadrant + 1) & 2) != 0) & sign));
+  const D sinR = r + r * z * sinSeries;
+  const D cosR = 1.0 + z * cosSeries;
+  const MasksOf<D> swap = (quadrant & 1) != 0;
+  const MasksOf<D> sign = MasksOf<D>::all(std::int64_t{1} << 63);
+  sine = doubleOf<D>(bitsOf(pick(swap, cosR, sinR)) ^ (((quadrant & 2) != 0) & sign));
+  cosine = doubleOf<D>(bitsOf(pick(swap, sinR, cosR)) ^ ((((quadrant + 1) & 2) != 0) & sign));
 }
 
 // e^x - 1. x = k ln 2 + r, k the integer nearest x / ln 2, r exact to a
 // rounding; e^r - 1 summed to r^14 (the rest below 10^-18 of it); then
 // 2^k (e^r - 1) + (2^k - 1), both terms exact, in one rounding (k = 0:
 // e^r - 1 itself, so that it keeps its digits near 0).
-template <int N>
-[[gnu::always_inline]] inline Doubles<N> wideExpm1(const Doubles<N>& x) {
+template <class D>
+[[gnu::always_inline]] inline D wideExpm1(const D& x) {
   using namespace detail;
   constexpr double kInverseLn2 = 0x1.71547652b82fep+0;
   constexpr double kLn2High = 0x1.62e42fee00000p-1;
   constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
-  const Doubles<N> shifted = x * kInverseLn2 + kRoundingShift;
-  const Doubles<N> k = shifted - kRoundingShift;
-  const Masks<N> ks = bitsOf(shifted) - kRoundingShiftBits;
-  const Doubles<N> r = (x - k * kLn2High) - k * kLn2Low;
-  Doubles<N> series = Doubles<N>::all(inverseFactorial(14));
+  const D shifted = x * kInverseLn2 + kRoundingShift;
+  const D k = shifted - kRoundingShift;
+  const MasksOf<D> ks = bitsOf(shifted) - kRoundingShiftBits;
+  const D r = (x - k * kLn2High) - k * kLn2Low;
+  D series = D::all(inverseFactorial(14));
 #pragma GCC unroll 16
   for (int n = 13; n >= 2; --n) series = series * r + inverseFactorial(n);
-  const Doubles<N> expm1R = r + r * r * series;
-  const Doubles<N> power = doubleOf((ks + 1023) << 52);
-  const Doubles<N> scaled = power * expm1R + (power - 1.0);
+  const D expm1R = r + r * r * series;
+  const D power = doubleOf<D>((ks + 1023) << 52);
+  const D scaled = power * expm1R + (power - 1.0);
   return pick(ks == 0, expm1R, scaled);
 }
 
@@ -260,20 +296,21 @@ template <int N>
 // Rounding to the nearest single never decreases, so the two ends decide
 // (their own rounding is covered by widening the bound by a few of y's
 // last places). A NaN never settles.
-template <int N>
-[[gnu::always_inline]] inline Masks<N> floatIsSettled(const Doubles<N>& y, const Doubles<N>& bound,
-                                                      Singles<N>& single) {
-  const Doubles<N> widened = bound * (1.0 + 0x1p-50) + (magnitudeOf(y) + bound) * 0x1p-50;
-  const Doubles<N> low = y - widened, high = y + widened;
-  Masks<N> settled;
-  for (int i = 0; i < N; ++i) {
-    const SingleMaskPart lowBits = __builtin_bit_cast(SingleMaskPart, __builtin_convertvector(low.part[i], SinglePart));
-    const SingleMaskPart highBits =
-        __builtin_bit_cast(SingleMaskPart, __builtin_convertvector(high.part[i], SinglePart));
-    single.part[i] = __builtin_convertvector(y.part[i], SinglePart);
+template <class D>
+[[gnu::always_inline]] inline MasksOf<D> floatIsSettled(const D& y, const D& bound, SinglesOf<D>& single) {
+  const D widened = bound * (1.0 + 0x1p-50) + (magnitudeOf(y) + bound) * 0x1p-50;
+  const D low = y - widened, high = y + widened;
+  using Single = typename PartsOf<typename D::PartType>::Single;
+  using SingleMask = typename PartsOf<typename D::PartType>::SingleMask;
+  using Mask = typename PartsOf<typename D::PartType>::Mask;
+  MasksOf<D> settled;
+  for (int i = 0; i < D::kParts; ++i) {
+    const SingleMask lowBits = __builtin_bit_cast(SingleMask, __builtin_convertvector(low.part[i], Single));
+    const SingleMask highBits = __builtin_bit_cast(SingleMask, __builtin_convertvector(high.part[i], Single));
+    single.part[i] = __builtin_convertvector(y.part[i], Single);
     // Finite: the exponent's bits not all set.
-    const SingleMaskPart same = (lowBits == highBits) & ((highBits & 0x7f800000) != 0x7f800000);
-    settled.part[i] = __builtin_convertvector(same, MaskPart);
+    const SingleMask same = (lowBits == highBits) & ((highBits & 0x7f800000) != 0x7f800000);
+    settled.part[i] = __builtin_convertvector(same, Mask);
   }
   return settled;
 }
