@@ -45,6 +45,11 @@ MarketShocks::MarketShocks(const MarketModel& model, int rows) : model_(model) {
   }
   const std::size_t count = static_cast<std::size_t>(std::max(model.paths, 0)) * kMaxYearRows;
   shocks_.resize(count);
+  // Only rows below `made` are read; the engine still draws every pair of
+  // every row, so that those rows keep their place in its sequence, but a
+  // pair whose two shocks both lie at or past `made` is not made normal,
+  // and those rows keep 0.
+  const std::size_t made = static_cast<std::size_t>(std::clamp(rows, 1, kMaxYearRows));
   // The engine's draws in order, two a pair. Each run of pairs takes the
   // next run in turn with a copy of the engine at its first draw, and moves
   // the engine past it (a quick skip), then makes its pairs normal while
@@ -60,19 +65,31 @@ MarketShocks::MarketShocks(const MarketModel& model, int rows) : model_(model) {
     Twister64 engine = shared;
     shared.skip(2 * kPairsARun);
     turn.unlock();
+    // The pairs of the run that hold a row below `made`, in order (`made`
+    // rows of all: every one), and their draws; the others' draws skipped.
+    const std::size_t runPairs = std::min(pairs, first + kPairsARun) - first;
+    std::vector<double> u1(runPairs), u2(runPairs);
+    std::vector<std::uint32_t> kept(runPairs);
+    std::size_t keptPairs = 0;
+    std::size_t row = (2 * first) % kMaxYearRows;  // of the pair's first shock
+    for (std::size_t pair = 0; pair < runPairs; ++pair) {
+      const std::size_t nextRow = row + 1 == kMaxYearRows ? 0 : row + 1;
+      if (row < made || nextRow < made) {
+        u1[keptPairs] = openBelow(engine());
+        u2[keptPairs] = closedBelow(engine());
+        kept[keptPairs++] = static_cast<std::uint32_t>(pair);
+      } else {
+        engine.skip(2);
+      }
+      row = nextRow + 1 == kMaxYearRows ? 0 : nextRow + 1;
+    }
     // Box-Muller: two uniform draws give two independent normal ones, made
     // on the vector units; the few pairs they leave unsettled are made here
     // with the C library's functions, which every pair's singles match.
-    const std::size_t runPairs = std::min(pairs, first + kPairsARun) - first;
-    std::vector<double> u1(runPairs), u2(runPairs);
-    for (std::size_t pair = 0; pair < runPairs; ++pair) {
-      u1[pair] = openBelow(engine());
-      u2[pair] = closedBelow(engine());
-    }
-    std::vector<float> normal(2 * runPairs);
-    std::vector<std::uint32_t> unsettled(runPairs);
+    std::vector<float> normal(2 * keptPairs);
+    std::vector<std::uint32_t> unsettled(keptPairs);
     std::size_t unsettledCount = 0;
-    boxMullerShocks(u1.data(), u2.data(), runPairs, normal.data(), unsettled.data(), unsettledCount);
+    boxMullerShocks(u1.data(), u2.data(), keptPairs, normal.data(), unsettled.data(), unsettledCount);
     for (std::size_t n = 0; n < unsettledCount; ++n) {
       const std::size_t pair = unsettled[n];
       const double radius = std::sqrt(-2.0 * std::log(u1[pair]));
@@ -80,7 +97,15 @@ MarketShocks::MarketShocks(const MarketModel& model, int rows) : model_(model) {
       normal[2 * pair] = static_cast<float>(radius * std::cos(angle));
       normal[2 * pair + 1] = static_cast<float>(radius * std::sin(angle));
     }
-    std::copy_n(normal.begin(), std::min(2 * runPairs, count - 2 * first), shocks_.begin() + 2 * first);
+    if (made == kMaxYearRows) {
+      std::copy_n(normal.begin(), std::min(2 * runPairs, count - 2 * first), shocks_.begin() + 2 * first);
+      return;
+    }
+    for (std::size_t k = 0; k < keptPairs; ++k) {
+      const std::size_t at = 2 * (first + kept[k]);
+      if (at % kMaxYearRows < made) shocks_[at] = normal[2 * k];
+      if (at + 1 < count && (at + 1) % kMaxYearRows < made) shocks_[at + 1] = normal[2 * k + 1];
+    }
   });
 }
 

@@ -75,8 +75,10 @@ struct MarketModel {
   float fee = kDefaultFee;
 };
 
-// The family's market: Z[i, t] for every path i and row t on the plan
-// portfolio; the years of the model's market for the paths' first `rows`
+// The family's market: Z[i, t] for every path i and row t below `rows` on
+// the plan portfolio (the rows past them hold 0: their draws are skipped in
+// the same sequence, so that Z[i, t] is the same for every `rows` above t);
+// the years of the model's market for the paths' first `rows`
 // rows with an asset portfolio (on history, a path a start year that has
 // `rows` years in the table).
 class MarketShocks {
@@ -84,7 +86,7 @@ class MarketShocks {
   explicit MarketShocks(const MarketModel& model, int rows = kMaxYearRows);
   const MarketModel& model() const { return model_; }
   int paths() const { return years_ ? years_->paths() : model_.paths; }
-  // The shocks of path i, rows 0 to 30 (plan portfolio).
+  // The shocks of path i, rows 0 to 30 (plan portfolio; 0 from `rows` on).
   const float* path(int i) const { return shocks_.data() + static_cast<std::size_t>(i) * kMaxYearRows; }
   // The market's years (asset portfolios), else null.
   const MarketPaths* years() const { return years_ ? &*years_ : nullptr; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -377,6 +378,28 @@ TEST(MarketPaths, ShocksAreStandardNormalAndRepeat) {
   EXPECT_NEAR(squares / n, 1, 4 * std::sqrt(2 / n));
   EXPECT_TRUE(same);
   EXPECT_TRUE(differ);
+}
+
+// Made for the first `rows` rows only, a path's shocks of those rows are
+// the very ones made for all 31, on any number of threads and across the
+// runs of pairs, and the rows past them hold 0; an odd number of paths ends
+// on half a pair.
+TEST(MarketPaths, ShocksOfTheFirstRowsAreThoseOfAllRows) {
+  for (int threads : {1, 3}) {
+    MarketModel m = model(12, 1001, 9);
+    m.threads = threads;
+    const MarketShocks all(m);
+    for (int rows : {1, 2, 15, 16, 29, 30}) {
+      const MarketShocks first(m, rows);
+      int wrong = 0;
+      for (int i = 0; i < m.paths; ++i)
+        for (int t = 0; t < kMaxYearRows; ++t) {
+          const float expected = t < rows ? all.path(i)[t] : 0.0f;
+          wrong += std::bit_cast<std::uint32_t>(first.path(i)[t]) != std::bit_cast<std::uint32_t>(expected);
+        }
+      EXPECT_EQ(wrong, 0) << rows << " rows on " << threads << " threads";
+    }
+  }
 }
 
 }  // namespace
