@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "plan/cpu_levels.h"
@@ -134,12 +135,28 @@ constexpr double kGrowthRounding = 0x1p-50;
 constexpr double kFigureRelative = 0x1p-42;
 constexpr double kFigureOfGrowth = 102;  // times |1 + e^g - 1| d
 constexpr double kMostGrowth = 40, kMostGrowthError = 0x1p-20;
+// kMostGrowth / kMostGrowthError and more, a power of two: an error e with
+// e kMostGrowthErrorScale <= kMostGrowth is below kMostGrowthError.
+constexpr double kMostGrowthErrorScale = 0x1p26;
+static_assert(kMostGrowthErrorScale * kMostGrowthError >= kMostGrowth);
 
 template <class D>
 [[gnu::always_inline]] inline void lognormalFiguresBody(const PolarPoints& points, std::size_t rows,
                                                         const LognormalShape& shape,
                                                         const std::array<float*, kMarketSeries>& figures,
                                                         std::uint32_t* unsettled, std::size_t& unsettledCount) {
+  // The shape's figures in every lane, once: made lane by lane inside the
+  // loop, they would be made again for every row.
+  D cholesky[kMarketSeries][kMarketSeries], deviation[kMarketSeries], mean[kMarketSeries];
+  D deviationError[kMarketSeries], meanMagnitude[kMarketSeries];
+  for (int s = 0; s < kMarketSeries; ++s) {
+    for (int k = 0; k <= s; ++k) cholesky[s][k] = D::all(shape.cholesky[s][k]);
+    deviation[s] = D::all(shape.logDeviation[s]);
+    mean[s] = D::all(shape.logMean[s]);
+    deviationError[s] = D::all(std::abs(shape.logDeviation[s]) * kSumRelative);
+    meanMagnitude[s] = D::all(std::abs(shape.logMean[s]));
+  }
+  const D mostGrowth = D::all(kMostGrowth);
   std::size_t count = 0;
   for (std::size_t first = 0; first < rows; first += D::kLanes) {
     const std::size_t have = rows - first;
@@ -155,20 +172,24 @@ template <class D>
     for (int s = 0; s < kMarketSeries; ++s) {
       D correlated = D::all(0), magnitudes = D::all(0);
       for (int k = 0; k <= s; ++k) {
-        const D term = shape.cholesky[s][k] * normal[k];
+        const D term = cholesky[s][k] * normal[k];
         correlated = correlated + term;
         magnitudes = magnitudes + wide::magnitudeOf(term);
       }
-      const D deviated = shape.logDeviation[s] * correlated;
-      const D logGrowth = shape.logMean[s] + deviated;
-      const D growthError = std::abs(shape.logDeviation[s]) * kSumRelative * magnitudes +
-                            (std::abs(shape.logMean[s]) + wide::magnitudeOf(deviated)) * kGrowthRounding;
+      const D deviated = deviation[s] * correlated;
+      const D logGrowth = mean[s] + deviated;
+      const D growthError =
+          deviationError[s] * magnitudes + (meanMagnitude[s] + wide::magnitudeOf(deviated)) * kGrowthRounding;
       const D growth = wide::wideExpm1(logGrowth);
       const D figure = 100.0 * growth;
+      // Past the range where the bounds hold (|g| above kMostGrowth, or the
+      // error of g above kMostGrowthError), a bound of infinity: never
+      // settled. One test of both: the rounded sum is at least each of its
+      // two terms, and the second is the error times a power of two.
+      const D inRange = wide::magnitudeOf(logGrowth) + growthError * kMostGrowthErrorScale;
       const D figureError =
           wide::magnitudeOf(figure) * kFigureRelative + kFigureOfGrowth * wide::magnitudeOf(1.0 + growth) * growthError;
-      settled = settled & wide::floatIsSettled(figure, figureError, singles[s]) &
-                (wide::magnitudeOf(logGrowth) <= kMostGrowth) & (growthError <= kMostGrowthError);
+      settled = settled & wide::floatIsSettled(figure, figureError, singles[s]) & (inRange <= mostGrowth);
     }
     for (int s = 0; s < kMarketSeries; ++s) {
       if (have >= D::kLanes) {
@@ -188,30 +209,33 @@ template <class D>
 // of 256 bits (x86-64-v3), four in the plain build's sixteen of 128 bits,
 // where eight would not stay in them; at x86-64-v4, parts of eight, one
 // register each of its thirty-two.
+#ifndef MORVA_LN_PARTS
+#define MORVA_LN_PARTS 2
+#endif
 #if MORVA_CPU_LEVELS
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args)                                                  \
-  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<wide::WideDoubles<4>> args; } \
-  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<wide::Doubles<8>> args; }       \
-  void name##Plain params { name##Body<wide::Doubles<4>> args; }                                        \
-  void name params {                                                                                    \
-    switch (laneLevel()) {                                                                              \
-      case CpuLevel::Avx512: return name##Avx512 args;                                                  \
-      case CpuLevel::Avx2: return name##Avx2 args;                                                      \
-      case CpuLevel::Plain: break;                                                                      \
-    }                                                                                                   \
-    name##Plain args;                                                                                   \
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, wideParts, params, args)                                               \
+  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<wide::WideDoubles<wideParts>> args; } \
+  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<wide::Doubles<8>> args; }               \
+  void name##Plain params { name##Body<wide::Doubles<4>> args; }                                                \
+  void name params {                                                                                            \
+    switch (laneLevel()) {                                                                                      \
+      case CpuLevel::Avx512: return name##Avx512 args;                                                          \
+      case CpuLevel::Avx2: return name##Avx2 args;                                                              \
+      case CpuLevel::Plain: break;                                                                              \
+    }                                                                                                           \
+    name##Plain args;                                                                                           \
   }
 #else
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args) \
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, wideParts, params, args) \
   void name params { name##Body<wide::Doubles<4>> args; }
 #endif
 
-MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks,
+MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks, 4,
                            (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
                             std::size_t& unsettledCount),
                            (u1, u2, pairs, out, unsettled, unsettledCount))
 
-MORVA_DRAWS_AT_EVERY_LEVEL(lognormalFigures,
+MORVA_DRAWS_AT_EVERY_LEVEL(lognormalFigures, MORVA_LN_PARTS,
                            (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
                             const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
                             std::size_t& unsettledCount),

@@ -70,10 +70,11 @@ struct Group {
   static constexpr int kPartLanes = static_cast<int>(sizeof(P) / sizeof(Element));
   static constexpr int kLanes = kPartLanes * N;
   [[gnu::always_inline]] static Group all(Element value) {
-    // Lane by lane: P{} + value would turn -0 into +0.
+    // value - 0 in every lane is value, -0 too (where P{} + value would
+    // turn -0 into +0): one broadcast, not a lane at a time.
     Group r;
-    for (int i = 0; i < N; ++i)
-      for (int j = 0; j < kPartLanes; ++j) r.part[i][j] = value;
+    const P broadcast = value - P{};
+    for (int i = 0; i < N; ++i) r.part[i] = broadcast;
     return r;
   }
   [[gnu::always_inline]] Element lane(int l) const { return part[l / kPartLanes][l % kPartLanes]; }
