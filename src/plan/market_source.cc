@@ -66,7 +66,7 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
   std::vector<std::uint64_t> counters(4 * kBatch), words(4 * kBatch);
   std::vector<double> polarAt(6 * kBatch);
   std::vector<float> figures(kMarketSeries * kBatch);
-  std::vector<std::uint32_t> taken(kBatch), again(kBatch), unsettled(kBatch);
+  std::vector<std::uint32_t> taken(kBatch), again(kBatch), stillShort(kBatch), unsettled(kBatch);
   std::vector<std::pair<int, int>> alone;
   std::vector<PhiloxWords> firstBlocks(kBatch);
   std::uint64_t* const pathOf = counters.data();
@@ -105,7 +105,32 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
     for (std::size_t k = 0; k < short_; ++k)
       for (int w = 0; w < 4; ++w) firstBlocks[k][static_cast<std::size_t>(w)] = blockWords[w][again[k]];
     philoxBlocks(againPath, againRow, 1, short_, key, blockWords);
+    // Of the four points of blocks 0 and 1 in turn, the first two inside,
+    // picked without a branch on the tests; the rows that those leave short
+    // (about one in six of these) go on as lognormalRow does.
+    std::size_t further = 0;
     for (std::size_t k = 0; k < short_; ++k) {
+      const PhiloxWords& block0 = firstBlocks[k];
+      const double x[4] = {signedUnit(block0[0]), signedUnit(block0[2]), signedUnit(blockWords[0][k]),
+                           signedUnit(blockWords[2][k])};
+      const double y[4] = {signedUnit(block0[1]), signedUnit(block0[3]), signedUnit(blockWords[1][k]),
+                           signedUnit(blockWords[3][k])};
+      double r2[4];
+      bool inside[4];
+      for (int j = 0; j < 4; ++j) r2[j] = x[j] * x[j] + y[j] * y[j], inside[j] = r2[j] < 1;
+      // Block 0 has at most one point inside here.
+      const bool fromFirst = inside[0] | inside[1];
+      const int a = inside[0] ? 0 : inside[1] ? 1 : inside[2] ? 2 : 3;
+      const int b = fromFirst && inside[2] ? 2 : 3;
+      const bool both = fromFirst ? inside[2] | inside[3] : inside[2] & inside[3];
+      place(count, {x[a], x[b]}, {y[a], y[b]}, {r2[a], r2[b]});
+      taken[count] = again[k];
+      count += both;
+      stillShort[further] = static_cast<std::uint32_t>(k);
+      further += !both;
+    }
+    for (std::size_t f = 0; f < further; ++f) {
+      const std::size_t k = stillShort[f];
       double u[2], v[2], square[2];
       int found = 0;
       takePoints(firstBlocks[k], found, u, v, square);
