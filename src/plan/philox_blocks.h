@@ -1,6 +1,7 @@
 // Many Philox4x64-10 blocks at once (philox.h): at the processor level
-// x86-64-v4 eight at a time on the vector units (the 64-bit products made of
-// 32-bit ones), else one by one; the same words either way.
+// x86-64-v4 on the vector units, eight to a register and up to four
+// registers side by side (the 64-bit products made of 32-bit ones), else
+// one by one; the same words either way.
 #pragma once
 
 #include <array>

@@ -12,10 +12,11 @@ namespace {
 
 // The blocks made many at a time are philox4x64's, on every level, for
 // counters and keys of all sizes, in runs that end between the vector
-// units' groups of eight.
+// units' groups of eight, and that take their groups of thirty-two, sixteen
+// and eight in every mix.
 TEST(PhiloxBlocks, AreTheBlocksMadeOneByOne) {
   std::mt19937_64 engine(17);
-  for (std::size_t n : {0, 1, 7, 8, 9, 100, 4099}) {
+  for (std::size_t n : {0, 1, 7, 8, 9, 24, 31, 57, 100, 4099}) {
     std::vector<std::uint64_t> first(n), second(n);
     for (std::size_t i = 0; i < n; ++i) {
       first[i] = i % 3 ? engine() : i;
