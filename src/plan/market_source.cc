@@ -5,10 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "plan/cpu_levels.h"
 #include "plan/normal_draws.h"
 #include "plan/philox.h"
 #include "plan/philox_blocks.h"
 #include "plan/worker_pool.h"
+
+#if MORVA_CPU_LEVELS
+#include <immintrin.h>
+// GCC 12 takes the undefined vector that its intrinsics pass through
+// for a value used before it is set.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace morva {
 
@@ -49,6 +57,96 @@ void takePoints(const PhiloxWords& bits, int& found, double (&u)[2], double (&v)
   }
 }
 
+// Where a batch's points go: u, v and u^2 + v^2 of the two points of
+// each row, six rows of doubles `stride` apart.
+struct PointRows {
+  double* at;
+  std::size_t stride;
+};
+
+// The two points of block 0 of rows [from, n) (words[w][row]), taken
+// without a branch on the tests: each written to the next place of
+// `points` and of `taken` (its row), counted only where both fall inside;
+// the other rows listed in `again`. count and shortCount go on from where
+// they are.
+void takeFirstPointsFrom(const std::array<std::uint64_t*, 4>& words, std::size_t from, std::size_t n,
+                         const PointRows& points, std::uint32_t* taken, std::uint32_t* again, std::size_t& count,
+                         std::size_t& shortCount) {
+  double* const at = points.at;
+  const std::size_t stride = points.stride;
+  for (std::size_t row = from; row < n; ++row) {
+    const double u[2] = {signedUnit(words[0][row]), signedUnit(words[2][row])};
+    const double v[2] = {signedUnit(words[1][row]), signedUnit(words[3][row])};
+    const double square[2] = {u[0] * u[0] + v[0] * v[0], u[1] * u[1] + v[1] * v[1]};
+    const bool both = (square[0] < 1) & (square[1] < 1);
+    for (int pair = 0; pair < 2; ++pair) {
+      at[pair * stride + count] = u[pair];
+      at[(2 + pair) * stride + count] = v[pair];
+      at[(4 + pair) * stride + count] = square[pair];
+    }
+    taken[count] = static_cast<std::uint32_t>(row);
+    count += both;
+    again[shortCount] = static_cast<std::uint32_t>(row);
+    shortCount += !both;
+  }
+}
+
+#if MORVA_CPU_LEVELS
+// signedUnit of eight words.
+[[gnu::target("arch=x86-64-v4"), gnu::always_inline]] inline __m512d signedUnits(const std::uint64_t* words) {
+  const __m512d whole = _mm512_cvtepu64_pd(_mm512_srli_epi64(_mm512_loadu_si512(words), 11));  // exact: below 2^53
+  return _mm512_sub_pd(_mm512_mul_pd(_mm512_add_pd(whole, _mm512_set1_pd(0.5)), _mm512_set1_pd(0x1.0p-52)),
+                       _mm512_set1_pd(1.0));
+}
+
+// The same, eight rows at a time on the vector units: the same exactly
+// rounded steps, and the rows' points packed to the next places by the
+// mask of the test. Each store writes eight places from the next one, so
+// that every row of `points` and `taken`, `again` has room for 7 more.
+[[gnu::target("arch=x86-64-v4")]] void takeFirstPointsAvx512(const std::array<std::uint64_t*, 4>& words, std::size_t n,
+                                                             const PointRows& points, std::uint32_t* taken,
+                                                             std::uint32_t* again, std::size_t& count,
+                                                             std::size_t& shortCount) {
+  const __m512d one = _mm512_set1_pd(1.0);
+  double* const at = points.at;
+  const std::size_t stride = points.stride;
+  const __m256i step = _mm256_set1_epi32(8);
+  __m256i rowNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  std::size_t row = 0;
+  for (; row + 8 <= n; row += 8, rowNumbers = _mm256_add_epi32(rowNumbers, step)) {
+    const __m512d u0 = signedUnits(words[0] + row), v0 = signedUnits(words[1] + row);
+    const __m512d u1 = signedUnits(words[2] + row), v1 = signedUnits(words[3] + row);
+    const __m512d square0 = _mm512_add_pd(_mm512_mul_pd(u0, u0), _mm512_mul_pd(v0, v0));
+    const __m512d square1 = _mm512_add_pd(_mm512_mul_pd(u1, u1), _mm512_mul_pd(v1, v1));
+    const __mmask8 both = _mm512_cmp_pd_mask(square0, one, _CMP_LT_OQ) & _mm512_cmp_pd_mask(square1, one, _CMP_LT_OQ);
+    const __mmask8 notBoth = static_cast<__mmask8>(~both);
+    _mm512_storeu_pd(at + count, _mm512_maskz_compress_pd(both, u0));
+    _mm512_storeu_pd(at + stride + count, _mm512_maskz_compress_pd(both, u1));
+    _mm512_storeu_pd(at + 2 * stride + count, _mm512_maskz_compress_pd(both, v0));
+    _mm512_storeu_pd(at + 3 * stride + count, _mm512_maskz_compress_pd(both, v1));
+    _mm512_storeu_pd(at + 4 * stride + count, _mm512_maskz_compress_pd(both, square0));
+    _mm512_storeu_pd(at + 5 * stride + count, _mm512_maskz_compress_pd(both, square1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(taken + count), _mm256_maskz_compress_epi32(both, rowNumbers));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(again + shortCount),
+                        _mm256_maskz_compress_epi32(notBoth, rowNumbers));
+    const int taking = __builtin_popcount(both);
+    count += static_cast<std::size_t>(taking);
+    shortCount += static_cast<std::size_t>(8 - taking);
+  }
+  takeFirstPointsFrom(words, row, n, points, taken, again, count, shortCount);
+}
+#endif
+
+// The points of block 0 of rows [0, n), as takeFirstPointsFrom takes them.
+void takeFirstPoints(const std::array<std::uint64_t*, 4>& words, std::size_t n, const PointRows& points,
+                     std::uint32_t* taken, std::uint32_t* again, std::size_t& count, std::size_t& shortCount) {
+  count = 0, shortCount = 0;
+#if MORVA_CPU_LEVELS
+  if (laneLevel() == CpuLevel::Avx512) return takeFirstPointsAvx512(words, n, points, taken, again, count, shortCount);
+#endif
+  takeFirstPointsFrom(words, 0, n, points, taken, again, count, shortCount);
+}
+
 // The lognormal rows of paths [first, end), a batch at a time. Block 0 of
 // Philox words of every row is made for the whole batch, and gives most
 // rows both points (as (pi/4)^2 of them); those are taken without a branch
@@ -60,13 +158,14 @@ void takePoints(const PhiloxWords& bits, int& found, double (&u)[2], double (&v)
 template <class Put>
 void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& put) {
   constexpr std::size_t kBatch = 512;
+  constexpr std::size_t kStride = kBatch + 8;  // room for takeFirstPoints' stores
   const MarketHistory& h = marketHistory();
   const LognormalShape shape{h.logMean, h.logDeviation, h.cholesky};
   const PhiloxKey key{seed, kLognormalStream};
   std::vector<std::uint64_t> counters(4 * kBatch), words(4 * kBatch);
-  std::vector<double> polarAt(6 * kBatch);
+  std::vector<double> polarAt(6 * kStride);
   std::vector<float> figures(kMarketSeries * kBatch);
-  std::vector<std::uint32_t> taken(kBatch), again(kBatch), stillShort(kBatch), unsettled(kBatch);
+  std::vector<std::uint32_t> taken(kStride), again(kStride), stillShort(kBatch), unsettled(kBatch);
   std::vector<std::pair<int, int>> alone;
   std::vector<PhiloxWords> firstBlocks(kBatch);
   std::uint64_t* const pathOf = counters.data();
@@ -76,31 +175,22 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
   const std::array<std::uint64_t*, 4> blockWords{words.data(), words.data() + kBatch, words.data() + 2 * kBatch,
                                                  words.data() + 3 * kBatch};
   double* const at = polarAt.data();
-  const PolarPoints polar{{at, at + kBatch}, {at + 2 * kBatch, at + 3 * kBatch}, {at + 4 * kBatch, at + 5 * kBatch}};
+  const PolarPoints polar{
+      {at, at + kStride}, {at + 2 * kStride, at + 3 * kStride}, {at + 4 * kStride, at + 5 * kStride}};
   const std::array<float*, kMarketSeries> out{figures.data(), figures.data() + kBatch, figures.data() + 2 * kBatch,
                                               figures.data() + 3 * kBatch};
   const auto place = [&](std::size_t b, const double(&u)[2], const double(&v)[2], const double(&square)[2]) {
     for (int pair = 0; pair < 2; ++pair) {
-      at[pair * kBatch + b] = u[pair];
-      at[(2 + pair) * kBatch + b] = v[pair];
-      at[(4 + pair) * kBatch + b] = square[pair];
+      at[pair * kStride + b] = u[pair];
+      at[(2 + pair) * kStride + b] = v[pair];
+      at[(4 + pair) * kStride + b] = square[pair];
     }
   };
   std::size_t pending = 0;
   const auto flush = [&] {
     philoxBlocks(pathOf, rowOf, 0, pending, key, blockWords);
     std::size_t count = 0, short_ = 0;
-    for (std::size_t n = 0; n < pending; ++n) {
-      const double u[2] = {signedUnit(blockWords[0][n]), signedUnit(blockWords[2][n])};
-      const double v[2] = {signedUnit(blockWords[1][n]), signedUnit(blockWords[3][n])};
-      const double square[2] = {u[0] * u[0] + v[0] * v[0], u[1] * u[1] + v[1] * v[1]};
-      const bool both = (square[0] < 1) & (square[1] < 1);
-      place(count, u, v, square);
-      taken[count] = static_cast<std::uint32_t>(n);
-      count += both;
-      again[short_] = static_cast<std::uint32_t>(n);
-      short_ += !both;
-    }
+    takeFirstPoints(blockWords, pending, {at, kStride}, taken.data(), again.data(), count, short_);
     for (std::size_t k = 0; k < short_; ++k) againPath[k] = pathOf[again[k]], againRow[k] = rowOf[again[k]];
     for (std::size_t k = 0; k < short_; ++k)
       for (int w = 0; w < 4; ++w) firstBlocks[k][static_cast<std::size_t>(w)] = blockWords[w][again[k]];
