@@ -207,35 +207,32 @@ template <class D>
 
 // Eight parts of four at a time where there are sixteen vector registers
 // of 256 bits (x86-64-v3), four in the plain build's sixteen of 128 bits,
-// where eight would not stay in them; at x86-64-v4, parts of eight, one
-// register each of its thirty-two.
-#ifndef MORVA_LN_PARTS
-#define MORVA_LN_PARTS 2
-#endif
+// where eight would not stay in them; at x86-64-v4, four parts of eight,
+// one register each of its thirty-two.
 #if MORVA_CPU_LEVELS
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, wideParts, params, args)                                               \
-  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<wide::WideDoubles<wideParts>> args; } \
-  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<wide::Doubles<8>> args; }               \
-  void name##Plain params { name##Body<wide::Doubles<4>> args; }                                                \
-  void name params {                                                                                            \
-    switch (laneLevel()) {                                                                                      \
-      case CpuLevel::Avx512: return name##Avx512 args;                                                          \
-      case CpuLevel::Avx2: return name##Avx2 args;                                                              \
-      case CpuLevel::Plain: break;                                                                              \
-    }                                                                                                           \
-    name##Plain args;                                                                                           \
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args)                                                  \
+  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<wide::WideDoubles<4>> args; } \
+  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<wide::Doubles<8>> args; }       \
+  void name##Plain params { name##Body<wide::Doubles<4>> args; }                                        \
+  void name params {                                                                                    \
+    switch (laneLevel()) {                                                                              \
+      case CpuLevel::Avx512: return name##Avx512 args;                                                  \
+      case CpuLevel::Avx2: return name##Avx2 args;                                                      \
+      case CpuLevel::Plain: break;                                                                      \
+    }                                                                                                   \
+    name##Plain args;                                                                                   \
   }
 #else
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, wideParts, params, args) \
+#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args) \
   void name params { name##Body<wide::Doubles<4>> args; }
 #endif
 
-MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks, 4,
+MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks,
                            (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
                             std::size_t& unsettledCount),
                            (u1, u2, pairs, out, unsettled, unsettledCount))
 
-MORVA_DRAWS_AT_EVERY_LEVEL(lognormalFigures, MORVA_LN_PARTS,
+MORVA_DRAWS_AT_EVERY_LEVEL(lognormalFigures,
                            (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
                             const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
                             std::size_t& unsettledCount),
