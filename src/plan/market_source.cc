@@ -147,12 +147,112 @@ void takeFirstPoints(const std::array<std::uint64_t*, 4>& words, std::size_t n, 
   takeFirstPointsFrom(words, 0, n, points, taken, again, count, shortCount);
 }
 
+// The rows short of points in block 0 (block 0's words first[w][k], block
+// 1's later[w][k] for k < n, the row again[k]): of the four points of
+// blocks 0 and 1 in turn, the first two inside, picked without a branch on
+// the tests and placed as takeFirstPointsFrom places them; the k of the
+// rows that those leave short (about one in six) listed in `stillShort`.
+void takeLaterPointsFrom(const std::array<std::uint64_t*, 4>& first, const std::array<std::uint64_t*, 4>& later,
+                         std::size_t from, std::size_t n, const PointRows& points, const std::uint32_t* again,
+                         std::uint32_t* taken, std::size_t& count, std::uint32_t* stillShort,
+                         std::size_t& stillShortCount) {
+  double* const at = points.at;
+  const std::size_t stride = points.stride;
+  for (std::size_t k = from; k < n; ++k) {
+    const double x[4] = {signedUnit(first[0][k]), signedUnit(first[2][k]), signedUnit(later[0][k]),
+                         signedUnit(later[2][k])};
+    const double y[4] = {signedUnit(first[1][k]), signedUnit(first[3][k]), signedUnit(later[1][k]),
+                         signedUnit(later[3][k])};
+    double r2[4];
+    bool inside[4];
+    for (int j = 0; j < 4; ++j) r2[j] = x[j] * x[j] + y[j] * y[j], inside[j] = r2[j] < 1;
+    // Block 0 has at most one point inside here.
+    const bool fromFirst = inside[0] | inside[1];
+    const int a = inside[0] ? 0 : inside[1] ? 1 : inside[2] ? 2 : 3;
+    const int b = fromFirst && inside[2] ? 2 : 3;
+    const bool both = fromFirst ? inside[2] | inside[3] : inside[2] & inside[3];
+    at[count] = x[a], at[stride + count] = x[b];
+    at[2 * stride + count] = y[a], at[3 * stride + count] = y[b];
+    at[4 * stride + count] = r2[a], at[5 * stride + count] = r2[b];
+    taken[count] = again[k];
+    count += both;
+    stillShort[stillShortCount] = static_cast<std::uint32_t>(k);
+    stillShortCount += !both;
+  }
+}
+
+#if MORVA_CPU_LEVELS
+// The same, eight rows at a time on the vector units (room as for
+// takeFirstPointsAvx512, in `stillShort` too).
+[[gnu::target("arch=x86-64-v4")]] void takeLaterPointsAvx512(const std::array<std::uint64_t*, 4>& first,
+                                                             const std::array<std::uint64_t*, 4>& later, std::size_t n,
+                                                             const PointRows& points, const std::uint32_t* again,
+                                                             std::uint32_t* taken, std::size_t& count,
+                                                             std::uint32_t* stillShort, std::size_t& stillShortCount) {
+  const __m512d one = _mm512_set1_pd(1.0);
+  double* const at = points.at;
+  const std::size_t stride = points.stride;
+  const __m256i step = _mm256_set1_epi32(8);
+  __m256i ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8, ks = _mm256_add_epi32(ks, step)) {
+    __m512d x[4], y[4], r2[4];
+    __mmask8 inside[4];
+    for (int j = 0; j < 4; ++j) {
+      const std::array<std::uint64_t*, 4>& words = j < 2 ? first : later;
+      x[j] = signedUnits(words[2 * (j % 2)] + k);
+      y[j] = signedUnits(words[2 * (j % 2) + 1] + k);
+      r2[j] = _mm512_add_pd(_mm512_mul_pd(x[j], x[j]), _mm512_mul_pd(y[j], y[j]));
+      inside[j] = _mm512_cmp_pd_mask(r2[j], one, _CMP_LT_OQ);
+    }
+    const __mmask8 fromFirst = inside[0] | inside[1];
+    // a: the first of 0, 1, 2, 3 inside (else 3); b: 2 where a is of block
+    // 0 and 2 is inside, else 3.
+    const __mmask8 secondFromTwo = fromFirst & inside[2];
+    const __mmask8 both =
+        static_cast<__mmask8>((fromFirst & (inside[2] | inside[3])) | (~fromFirst & inside[2] & inside[3]));
+    __m512d a[3], b[3];
+    const __m512d* const of[3] = {x, y, r2};
+    for (int q = 0; q < 3; ++q) {
+      const __m512d* v = of[q];
+      a[q] = _mm512_mask_blend_pd(
+          inside[0], _mm512_mask_blend_pd(inside[1], _mm512_mask_blend_pd(inside[2], v[3], v[2]), v[1]), v[0]);
+      b[q] = _mm512_mask_blend_pd(secondFromTwo, v[3], v[2]);
+    }
+    for (int q = 0; q < 3; ++q) {
+      _mm512_storeu_pd(at + 2 * q * stride + count, _mm512_maskz_compress_pd(both, a[q]));
+      _mm512_storeu_pd(at + (2 * q + 1) * stride + count, _mm512_maskz_compress_pd(both, b[q]));
+    }
+    const __m256i rows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(again + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(taken + count), _mm256_maskz_compress_epi32(both, rows));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(stillShort + stillShortCount),
+                        _mm256_maskz_compress_epi32(static_cast<__mmask8>(~both), ks));
+    const int taking = __builtin_popcount(both);
+    count += static_cast<std::size_t>(taking);
+    stillShortCount += static_cast<std::size_t>(8 - taking);
+  }
+  takeLaterPointsFrom(first, later, k, n, points, again, taken, count, stillShort, stillShortCount);
+}
+#endif
+
+// The later points of rows [0, n), as takeLaterPointsFrom takes them.
+void takeLaterPoints(const std::array<std::uint64_t*, 4>& first, const std::array<std::uint64_t*, 4>& later,
+                     std::size_t n, const PointRows& points, const std::uint32_t* again, std::uint32_t* taken,
+                     std::size_t& count, std::uint32_t* stillShort, std::size_t& stillShortCount) {
+#if MORVA_CPU_LEVELS
+  if (laneLevel() == CpuLevel::Avx512)
+    return takeLaterPointsAvx512(first, later, n, points, again, taken, count, stillShort, stillShortCount);
+#endif
+  takeLaterPointsFrom(first, later, 0, n, points, again, taken, count, stillShort, stillShortCount);
+}
+
 // The lognormal rows of paths [first, end), a batch at a time. Block 0 of
 // Philox words of every row is made for the whole batch, and gives most
 // rows both points (as (pi/4)^2 of them); those are taken without a branch
 // on the test, each written to the next place and counted only where both
 // fall inside. The others take their points as lognormalRow does, block 1
-// made for all of them at once and any further block one by one. The
+// made for all of them at once (the first two inside of blocks 0 and 1
+// again picked without a branch) and any further block one by one. The
 // points' figures are made on the vector units, and the rows they leave
 // unsettled (and any row short of points) by lognormalRow.
 template <class Put>
@@ -165,15 +265,17 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
   std::vector<std::uint64_t> counters(4 * kBatch), words(4 * kBatch);
   std::vector<double> polarAt(6 * kStride);
   std::vector<float> figures(kMarketSeries * kBatch);
-  std::vector<std::uint32_t> taken(kStride), again(kStride), stillShort(kBatch), unsettled(kBatch);
+  std::vector<std::uint32_t> taken(kStride), again(kStride), stillShort(kStride), unsettled(kBatch);
   std::vector<std::pair<int, int>> alone;
-  std::vector<PhiloxWords> firstBlocks(kBatch);
+  std::vector<std::uint64_t> firstBlock(4 * kBatch);  // block 0 of the rows short in it
   std::uint64_t* const pathOf = counters.data();
   std::uint64_t* const rowOf = counters.data() + kBatch;
   std::uint64_t* const againPath = counters.data() + 2 * kBatch;
   std::uint64_t* const againRow = counters.data() + 3 * kBatch;
   const std::array<std::uint64_t*, 4> blockWords{words.data(), words.data() + kBatch, words.data() + 2 * kBatch,
                                                  words.data() + 3 * kBatch};
+  const std::array<std::uint64_t*, 4> firstWords{firstBlock.data(), firstBlock.data() + kBatch,
+                                                 firstBlock.data() + 2 * kBatch, firstBlock.data() + 3 * kBatch};
   double* const at = polarAt.data();
   const PolarPoints polar{
       {at, at + kStride}, {at + 2 * kStride, at + 3 * kStride}, {at + 4 * kStride, at + 5 * kStride}};
@@ -193,37 +295,16 @@ void lognormalRows(std::uint64_t seed, int first, int end, int rows, const Put& 
     takeFirstPoints(blockWords, pending, {at, kStride}, taken.data(), again.data(), count, short_);
     for (std::size_t k = 0; k < short_; ++k) againPath[k] = pathOf[again[k]], againRow[k] = rowOf[again[k]];
     for (std::size_t k = 0; k < short_; ++k)
-      for (int w = 0; w < 4; ++w) firstBlocks[k][static_cast<std::size_t>(w)] = blockWords[w][again[k]];
+      for (int w = 0; w < 4; ++w) firstWords[w][k] = blockWords[w][again[k]];
     philoxBlocks(againPath, againRow, 1, short_, key, blockWords);
-    // Of the four points of blocks 0 and 1 in turn, the first two inside,
-    // picked without a branch on the tests; the rows that those leave short
-    // (about one in six of these) go on as lognormalRow does.
     std::size_t further = 0;
-    for (std::size_t k = 0; k < short_; ++k) {
-      const PhiloxWords& block0 = firstBlocks[k];
-      const double x[4] = {signedUnit(block0[0]), signedUnit(block0[2]), signedUnit(blockWords[0][k]),
-                           signedUnit(blockWords[2][k])};
-      const double y[4] = {signedUnit(block0[1]), signedUnit(block0[3]), signedUnit(blockWords[1][k]),
-                           signedUnit(blockWords[3][k])};
-      double r2[4];
-      bool inside[4];
-      for (int j = 0; j < 4; ++j) r2[j] = x[j] * x[j] + y[j] * y[j], inside[j] = r2[j] < 1;
-      // Block 0 has at most one point inside here.
-      const bool fromFirst = inside[0] | inside[1];
-      const int a = inside[0] ? 0 : inside[1] ? 1 : inside[2] ? 2 : 3;
-      const int b = fromFirst && inside[2] ? 2 : 3;
-      const bool both = fromFirst ? inside[2] | inside[3] : inside[2] & inside[3];
-      place(count, {x[a], x[b]}, {y[a], y[b]}, {r2[a], r2[b]});
-      taken[count] = again[k];
-      count += both;
-      stillShort[further] = static_cast<std::uint32_t>(k);
-      further += !both;
-    }
+    takeLaterPoints(firstWords, blockWords, short_, {at, kStride}, again.data(), taken.data(), count, stillShort.data(),
+                    further);
     for (std::size_t f = 0; f < further; ++f) {
       const std::size_t k = stillShort[f];
       double u[2], v[2], square[2];
       int found = 0;
-      takePoints(firstBlocks[k], found, u, v, square);
+      takePoints({firstWords[0][k], firstWords[1][k], firstWords[2][k], firstWords[3][k]}, found, u, v, square);
       takePoints({blockWords[0][k], blockWords[1][k], blockWords[2][k], blockWords[3][k]}, found, u, v, square);
       for (std::uint64_t block = 2; found < 2 && block < kMostBlocksARow; ++block)
         takePoints(philox4x64({againPath[k], againRow[k], block, 0}, key), found, u, v, square);
