@@ -1,7 +1,7 @@
-// The natural log, sine and cosine, and e^x - 1 of groups of four doubles,
-// for the market's normal draws on the vector units, with a guard that
-// tells where such a value, rounded to a single, is sure to be the single
-// that the C library's own function would have given.
+// The natural log, sine and cosine, and e^x - 1 of groups of parts of four
+// or eight doubles, for the market's normal draws on the vector units, with a
+// guard that tells where such a value, rounded to a single, is sure to be
+// the single that the C library's own function would have given.
 //
 // Each function is a range reduction and a truncated Taylor series, made
 // of additions, multiplications and divisions alone (no fused steps: the
