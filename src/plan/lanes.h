@@ -177,10 +177,19 @@ MORVA_LANES_COMPARE(>=)
 MORVA_LANES_COMPARE(==)
 #undef MORVA_LANES_COMPARE
 
+// Each single as the double it is exactly. GCC 12 widens eight singles in
+// two halves of four, put together again: one instruction does it on AVX-512.
 template <class Part>
 [[gnu::always_inline]] inline auto widen(const Lanes<Part>& value) {
   using Wide = typename PartsOf<kWidthOf<Part>>::Double;
   Lanes<Wide> r;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  if constexpr (kWidthOf<Part> == kWidePartLanes) {
+    MORVA_EACH_PART for (int i = 0; i < Lanes<Part>::kParts;
+                         ++i) asm("vcvtps2pd %1, %0" : "=v"(r.part[i]) : "v"(value.part[i]));
+    return r;
+  }
+#endif
   MORVA_EACH_PART for (int i = 0; i < Lanes<Part>::kParts; ++i) r.part[i] =
       __builtin_convertvector(value.part[i], Wide);
   return r;
