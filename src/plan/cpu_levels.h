@@ -43,9 +43,24 @@ const char* cpuLevelName(CpuLevel level);
     }                                                                             \
     name##Plain args;                                                             \
   }
+// The same with `nameBody` a template of the level it is built for.
+#define MORVA_AT_EVERY_LEVEL_OF(name, params, args)                                                 \
+  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<CpuLevel::Avx512> args; } \
+  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<CpuLevel::Avx2> args; }     \
+  void name##Plain params { name##Body<CpuLevel::Plain> args; }                                     \
+  void name params {                                                                                \
+    switch (laneLevel()) {                                                                          \
+      case CpuLevel::Avx512: return name##Avx512 args;                                              \
+      case CpuLevel::Avx2: return name##Avx2 args;                                                  \
+      case CpuLevel::Plain: break;                                                                  \
+    }                                                                                               \
+    name##Plain args;                                                                               \
+  }
 #else
 #define MORVA_CPU_LEVELS 0
 #define MORVA_FMA_CLONES
 #define MORVA_AT_EVERY_LEVEL(name, params, args) \
   void name params { name##Body args; }
+#define MORVA_AT_EVERY_LEVEL_OF(name, params, args) \
+  void name params { name##Body<CpuLevel::Plain> args; }
 #endif

@@ -8,51 +8,63 @@
 
 namespace morva {
 
-struct LaneAccounts {
-  lanes::Singles fundBalance, monthlyAccount;
+// Each on lanes of parts of `Width` lanes (see lanes.h), laid out alike for
+// every width.
+template <int Width>
+struct LaneAccountsOn {
+  lanes::SinglesOf<Width> fundBalance, monthlyAccount;
 };
-struct LaneDeposit {
-  lanes::Singles amount, yearValue;
+template <int Width>
+struct LaneDepositOn {
+  lanes::SinglesOf<Width> amount, yearValue;
 };
 // A GrowthRate for each lane.
-struct LaneRate {
-  lanes::Singles percent, g, k, rm, rc;
-  lanes::Doubles monthsPower;
+template <int Width>
+struct LaneRateOn {
+  lanes::SinglesOf<Width> percent, g, k, rm, rc;
+  lanes::DoublesOf<Width> monthsPower;
 };
 // A YearRow for each lane: the year and the cost are the plan's, the same in
 // every lane.
-struct LaneRow {
+template <int Width>
+struct LaneRowOn {
   float year;
-  lanes::Singles additions, earnings, balance;
+  lanes::SinglesOf<Width> additions, earnings, balance;
   float disbursement;
-  lanes::Singles endBalance;
+  lanes::SinglesOf<Width> endBalance;
 };
 
 // The same where each path has its own cost.
-struct LaneRowOfCosts {
+template <int Width>
+struct LaneRowOfCostsOn {
   float year;
-  lanes::Singles additions, earnings, balance, disbursement, endBalance;
+  lanes::SinglesOf<Width> additions, earnings, balance, disbursement, endBalance;
 };
 
-template <>
-struct RowArithmetic<lanes::Singles> {
-  using Double = lanes::Doubles;
-  using Accounts = LaneAccounts;
-  using Deposit = LaneDeposit;
-  [[gnu::always_inline]] static lanes::Doubles wide(const lanes::Singles& value) { return lanes::widen(value); }
+using LaneAccounts = LaneAccountsOn<lanes::kPartLanes>;
+using LaneDeposit = LaneDepositOn<lanes::kPartLanes>;
+using LaneRate = LaneRateOn<lanes::kPartLanes>;
+using LaneRow = LaneRowOn<lanes::kPartLanes>;
+using LaneRowOfCosts = LaneRowOfCostsOn<lanes::kPartLanes>;
+
+template <class Part>
+struct RowArithmetic<lanes::Lanes<Part>> {
+  static constexpr int kWidth = lanes::kWidthOf<Part>;
+  using Singles = lanes::SinglesOf<kWidth>;
+  using Double = lanes::DoublesOf<kWidth>;
+  using Accounts = LaneAccountsOn<kWidth>;
+  using Deposit = LaneDepositOn<kWidth>;
+  [[gnu::always_inline]] static Double wide(const Singles& value) { return lanes::widen(value); }
   [[gnu::always_inline]] static double wide(float value) { return value; }
-  [[gnu::always_inline]] static lanes::Singles single(const lanes::Doubles& value) { return lanes::narrow(value); }
-  [[gnu::always_inline]] static lanes::Singles pick(const lanes::SingleMask& condition, const lanes::Singles& ifTrue,
-                                                    const lanes::Singles& ifFalse) {
+  [[gnu::always_inline]] static Singles single(const Double& value) { return lanes::narrow(value); }
+  [[gnu::always_inline]] static Singles pick(const lanes::SingleMaskOf<kWidth>& condition, const Singles& ifTrue,
+                                             const Singles& ifFalse) {
     return lanes::pick(condition, ifTrue, ifFalse);
   }
-  [[gnu::always_inline]] static bool any(const lanes::SingleMask& condition) { return lanes::any(condition); }
+  [[gnu::always_inline]] static bool any(const lanes::SingleMaskOf<kWidth>& condition) { return lanes::any(condition); }
   // The products the row rules add to are exact (see carriedInterest), so
   // the plain multiply and add round as the fused one does.
-  [[gnu::always_inline]] static lanes::Doubles mulAdd(const lanes::Doubles& a, const lanes::Doubles& b,
-                                                      const lanes::Doubles& c) {
-    return a * b + c;
-  }
+  [[gnu::always_inline]] static Double mulAdd(const Double& a, const Double& b, const Double& c) { return a * b + c; }
 };
 
 }  // namespace morva

@@ -226,10 +226,12 @@ namespace {
 // (1 + rm)^12 comes by squaring, which is what the powers of the row rules
 // work out, without the pow. A first row of other than twelve months grows
 // by its months of the monthly growth.
-[[gnu::always_inline]] inline LaneRate laneRateOf(double person, Doubles market, int months = 12) {
-  const Doubles month = person * market;
-  const Doubles gain = monthsPowerOf(month, months) - 1.0;
-  LaneRate r;
+template <int W>
+[[gnu::always_inline]] inline LaneRateOn<W> laneRateOf(double person, const lanes::DoublesOf<W>& market,
+                                                       int months = 12) {
+  const lanes::DoublesOf<W> month = person * market;
+  const lanes::DoublesOf<W> gain = monthsPowerOf(month, months) - 1.0;
+  LaneRateOn<W> r;
   r.percent = narrow(100.0 * gain);
   r.g = narrow(1.0 + gain);
   r.k = narrow(gain);
@@ -239,14 +241,16 @@ namespace {
   return r;
 }
 
-[[gnu::always_inline]] inline LaneRate laneRateOf(const GrowthRate& rate) {
-  LaneRate r;
-  r.percent = Singles::all(rate.percent);
-  r.g = Singles::all(rate.g);
-  r.k = Singles::all(rate.k);
-  r.rm = Singles::all(rate.rm);
-  r.rc = Singles::all(rate.rc);
-  r.monthsPower = allLanes(rate.monthsPower);
+template <int W>
+[[gnu::always_inline]] inline LaneRateOn<W> laneRateOf(const GrowthRate& rate) {
+  using S = lanes::SinglesOf<W>;
+  LaneRateOn<W> r;
+  r.percent = S::all(rate.percent);
+  r.g = S::all(rate.g);
+  r.k = S::all(rate.k);
+  r.rm = S::all(rate.rm);
+  r.rc = S::all(rate.rc);
+  r.monthsPower = lanes::DoublesOf<W>::all(rate.monthsPower);
   return r;
 }
 
@@ -264,14 +268,17 @@ GrowthRate laneOf(const LaneRate& r, int l) {
 // What each unit (a dollar added now, or a dollar a month more) adds to the
 // rows of a path: the rows' proportions, not amounts of the rows, so worked
 // out in double.
-struct Units {
-  std::array<Doubles, kMaxYearRows> now, monthly;
+template <int W>
+struct UnitsOn {
+  std::array<lanes::DoublesOf<W>, kMaxYearRows> now, monthly;
 };
+using Units = UnitsOn<lanes::kPartLanes>;
 
 // A dollar a month for a row at the row's rate, with its earnings (row 0 of
 // its months).
-[[gnu::always_inline]] inline Doubles yearOfDollars(const LaneRate& r) {
-  const Doubles rm = widen(r.rm);
+template <int W>
+[[gnu::always_inline]] inline lanes::DoublesOf<W> yearOfDollars(const LaneRateOn<W>& r) {
+  const lanes::DoublesOf<W> rm = widen(r.rm);
   return (r.monthsPower - 1.0) * (1.0 + rm) / rm;
 }
 
@@ -281,22 +288,24 @@ struct Units {
 // row 0 at the row's rate, grows month by month at rc and is added to each
 // year, and is taken into the fund in the first college row and grown with
 // it.
-[[gnu::always_inline]] inline void unitsOf(const FundPlan& plan, const LaneRate* rates, Units& units) {
+template <int W>
+[[gnu::always_inline]] inline void unitsOf(const FundPlan& plan, const LaneRateOn<W>* rates, UnitsOn<W>& units) {
+  using D = lanes::DoublesOf<W>;
   const int s1 = plan.firstCollegeRow;
-  Doubles grown = 1.0 + widen(rates[0].percent) / 100.0;
+  D grown = 1.0 + widen(rates[0].percent) / 100.0;
   units.now[0] = grown;
-  Doubles account{}, fund{};
+  D account{}, fund{};
   for (int t = 0; t < plan.rowCount; ++t) {
-    const LaneRate& r = rates[t];
+    const LaneRateOn<W>& r = rates[t];
     if (t == 0) {
       account = yearOfDollars(r);
       units.monthly[0] = account;
-      if (s1 == 0) fund = account, account = Doubles{};
+      if (s1 == 0) fund = account, account = D{};
       continue;
     }
-    const Doubles growth = 1.0 + widen(r.k);
+    const D growth = 1.0 + widen(r.k);
     units.now[t] = grown = grown * growth;
-    if (t == s1) fund = fund + account, account = Doubles{};
+    if (t == s1) fund = fund + account, account = D{};
     fund = fund * growth;
     if (t < s1) account = account * twelfthPower(1.0 + widen(r.rc)) + yearOfDollars(r);
     units.monthly[t] = fund + account;
@@ -308,34 +317,39 @@ struct Units {
 // the fund stayed at or above zero, so that it grew at the path's rates
 // throughout and the rows move in proportion to the amount added (more money
 // never makes a fund earn less).
-struct BlockRun {
-  std::array<Singles, kMaxYearRows> ends;
-  Doubles need;
-  SingleMask proportional;
+template <int W>
+struct BlockRunOn {
+  std::array<lanes::SinglesOf<W>, kMaxYearRows> ends;
+  lanes::DoublesOf<W> need;
+  lanes::SingleMaskOf<W> proportional;
 };
+using BlockRun = BlockRunOn<lanes::kPartLanes>;
 
 // The greatest of a path's rows' needs, each what is missing over what a
 // unit adds to the row (no more than zero missing where the unit adds
 // nothing, and without end where it adds nothing and something is missing).
 // The needs are compared by cross-multiplying, and only the greatest is
 // divided out.
+template <int W>
 struct GreatestNeed {
-  Doubles missing = allLanes(-std::numeric_limits<double>::infinity());
-  Doubles unit = allLanes(1);
-  DoubleMask endless{}, nothing{};
+  using D = lanes::DoublesOf<W>;
+  using Mask = lanes::DoubleMaskOf<W>;
+  D missing = D::all(-std::numeric_limits<double>::infinity());
+  D unit = D::all(1);
+  Mask endless{}, nothing{};
 
-  [[gnu::always_inline]] void add(Doubles rowMissing, Doubles rowUnit) {
-    const DoubleMask adds = rowUnit > 0;
-    const DoubleMask greater = adds & (rowMissing * unit > missing * rowUnit);
+  [[gnu::always_inline]] void add(D rowMissing, D rowUnit) {
+    const Mask adds = rowUnit > 0;
+    const Mask greater = adds & (rowMissing * unit > missing * rowUnit);
     missing = lanes::pick(greater, rowMissing, missing);
     unit = lanes::pick(greater, rowUnit, unit);
     endless |= ~adds & (rowMissing > 0);
     nothing |= ~adds & ~(rowMissing > 0);
   }
-  [[gnu::always_inline]] Doubles value() const {
-    const Doubles infinity = allLanes(std::numeric_limits<double>::infinity());
-    const Doubles greatest = missing / unit;
-    const Doubles atLeastNothing = lanes::pick(nothing & (greatest < 0), Doubles{}, greatest);
+  [[gnu::always_inline]] D value() const {
+    const D infinity = D::all(std::numeric_limits<double>::infinity());
+    const D greatest = missing / unit;
+    const D atLeastNothing = lanes::pick(nothing & (greatest < 0), D{}, greatest);
     return lanes::pick(endless, infinity, atLeastNothing);
   }
 };
@@ -343,28 +357,30 @@ struct GreatestNeed {
 // A run of the block at the plan's costs (costs null) or at each path's own.
 // The rows' monthly parts are kept in `parts` (partsKept false), or taken
 // from there as a run of the same rates kept them (true).
-template <class Row = LaneRow>
-[[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRate* rates, Singles startFund,
-                                            const Doubles* unitNow, BlockRun& out, MonthlyPart<Singles>* parts,
-                                            bool partsKept, const Singles* costs = nullptr) {
+template <int W, class Row = LaneRowOn<W>>
+[[gnu::always_inline]] inline void runBlock(const FundPlan& plan, const LaneRateOn<W>* rates,
+                                            lanes::SinglesOf<W> startFund, const lanes::DoublesOf<W>* unitNow,
+                                            BlockRunOn<W>& out, MonthlyPart<lanes::SinglesOf<W>>* parts, bool partsKept,
+                                            const lanes::SinglesOf<W>* costs = nullptr) {
+  using S = lanes::SinglesOf<W>;
   std::array<Row, kMaxYearRows> rows;
-  if constexpr (std::is_same_v<Row, LaneRow>) {
+  if constexpr (std::is_same_v<Row, LaneRowOn<W>>) {
     if (partsKept)
-      runFundRows(plan, startFund, rates, Singles{}, rows.data(), static_cast<const float*>(nullptr),
-                  static_cast<MonthlyPart<Singles>*>(nullptr), static_cast<const MonthlyPart<Singles>*>(parts));
+      runFundRows(plan, startFund, rates, S{}, rows.data(), static_cast<const float*>(nullptr),
+                  static_cast<MonthlyPart<S>*>(nullptr), static_cast<const MonthlyPart<S>*>(parts));
     else
-      runFundRows(plan, startFund, rates, Singles{}, rows.data(), static_cast<const float*>(nullptr), parts);
+      runFundRows(plan, startFund, rates, S{}, rows.data(), static_cast<const float*>(nullptr), parts);
   } else {
     if (partsKept)
-      runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs, static_cast<MonthlyPart<Singles>*>(nullptr),
-                  static_cast<const MonthlyPart<Singles>*>(parts));
+      runFundRows(plan, startFund, rates, S{}, rows.data(), costs, static_cast<MonthlyPart<S>*>(nullptr),
+                  static_cast<const MonthlyPart<S>*>(parts));
     else
-      runFundRows(plan, startFund, rates, Singles{}, rows.data(), costs, parts);
+      runFundRows(plan, startFund, rates, S{}, rows.data(), costs, parts);
   }
-  GreatestNeed need;
-  SingleMask proportional = Singles{} == Singles{};
+  GreatestNeed<W> need;
+  lanes::SingleMaskOf<W> proportional = S{} == S{};
   for (int t = 0; t < plan.rowCount; ++t) {
-    const Singles end = rows[t].endBalance;
+    const S end = rows[t].endBalance;
     out.ends[t] = end;
     if (t + 1 < plan.rowCount) proportional = proportional & ~(end < 0);
     need.add(-kPaidTolerance - widen(end), unitNow[t]);
@@ -377,9 +393,11 @@ template <class Row = LaneRow>
 // proportion with `lump` added now: its rows less the lump sum's part, with
 // the monthly deposit's part instead, still in proportion where every row is
 // paid.
-[[gnu::always_inline]] inline Doubles monthlyFromRun(const FundPlan& plan, const BlockRun& run, Doubles lump,
-                                                     const Units& units) {
-  GreatestNeed need;
+template <int W>
+[[gnu::always_inline]] inline lanes::DoublesOf<W> monthlyFromRun(const FundPlan& plan, const BlockRunOn<W>& run,
+                                                                 const lanes::DoublesOf<W>& lump,
+                                                                 const UnitsOn<W>& units) {
+  GreatestNeed<W> need;
   for (int t = 0; t < plan.rowCount; ++t)
     need.add(-kPaidTolerance - (widen(run.ends[t]) - lump * units.now[t]), units.monthly[t]);
   return need.value();
@@ -449,73 +467,113 @@ struct Pending {
 
 // The rates of a person's rows on the lanes' paths, and what a unit adds to
 // them.
+template <int W>
 [[gnu::always_inline]] inline void ratesOf(const PersonJob& job, float volatility,
-                                           const std::array<Doubles, kMaxYearRows>& market,
-                                           std::array<LaneRate, kMaxYearRows>& rates, Units& units) {
+                                           const std::array<lanes::DoublesOf<W>, kMaxYearRows>& market,
+                                           std::array<LaneRateOn<W>, kMaxYearRows>& rates, UnitsOn<W>& units) {
   const int months = job.plan.firstRowMonths;
   for (int t = 0; t < job.plan.rowCount; ++t)
-    rates[t] = volatility == 0 ? laneRateOf(t == 0 ? job.firstRate : job.planRate)
-                               : laneRateOf(job.monthlyGrowth, market[t], t == 0 ? months : 12);
+    rates[t] = volatility == 0 ? laneRateOf<W>(t == 0 ? job.firstRate : job.planRate)
+                               : laneRateOf<W>(job.monthlyGrowth, market[t], t == 0 ? months : 12);
   unitsOf(job.plan, rates.data(), units);
 }
 
 // All that one run of a block of paths gives: their rates and what a unit
 // adds to their rows, the run's end balances and needs, and the monthly
 // deposits where the rows ran in proportion.
-struct LaneRun {
-  std::array<LaneRate, kMaxYearRows> rates;
-  Units units;
-  std::array<MonthlyPart<Singles>, kMaxYearRows> parts;
-  BlockRun run;
-  Doubles monthly;
-  Doubles amount;  // a later run's amount added now, lane by lane
+template <int W>
+struct LaneRunOn {
+  std::array<LaneRateOn<W>, kMaxYearRows> rates;
+  UnitsOn<W> units;
+  std::array<MonthlyPart<lanes::SinglesOf<W>>, kMaxYearRows> parts;
+  BlockRunOn<W> run;
+  lanes::DoublesOf<W> monthly;
+  lanes::DoublesOf<W> amount;  // a later run's amount added now, lane by lane
 };
+using LaneRun = LaneRunOn<lanes::kPartLanes>;
+
+// The width of the lanes' parts that the runs built for a level work in:
+// eight doubles fill an AVX-512 register, four an AVX one. The lanes are
+// laid out alike either way, so that the functions built for every level
+// take and give the same LaneRun.
+template <CpuLevel level>
+inline constexpr int kWidthAt = level == CpuLevel::Avx512 ? lanes::kWidePartLanes : lanes::kPartLanes;
+template <int W>
+using MarketOn = std::array<lanes::DoublesOf<W>, kMaxYearRows>;
+template <int W>
+using CostsOn = std::array<lanes::SinglesOf<W>, kMaxYearRows>;
 
 // Runs the block of paths whose market part of the monthly growth is
 // `market`, with `amount` added now in each lane.
+template <int W>
+[[gnu::always_inline]] inline void runLanesOn(const PersonJob& job, float volatility, const MarketOn<W>& market,
+                                              const lanes::DoublesOf<W>& amount, LaneRunOn<W>& out) {
+  ratesOf(job, volatility, market, out.rates, out.units);
+  runBlock<W>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run,
+              out.parts.data(), false);
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+template <CpuLevel level>
 [[gnu::always_inline]] inline void runLanesBody(const PersonJob& job, float volatility,
                                                 const std::array<Doubles, kMaxYearRows>& market, const Doubles& amount,
                                                 LaneRun& out) {
-  ratesOf(job, volatility, market, out.rates, out.units);
-  runBlock(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(), out.run,
-           out.parts.data(), false);
-  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+  constexpr int W = kWidthAt<level>;
+  runLanesOn<W>(job, volatility, lanes::viewAs<MarketOn<W>>(market), lanes::viewAs<lanes::DoublesOf<W>>(amount),
+                lanes::viewAs<LaneRunOn<W>>(out));
 }
 
 // Runs again, with `amount` added now in each lane, the paths whose rates
 // (those the fund earns at: row 0's percent and each later row's k), units
 // and monthly parts an earlier run left in `out` (either portfolio).
-template <class Row>
-[[gnu::always_inline]] inline void runLanesAgainBody(const PersonJob& job, const Doubles& amount,
-                                                     const std::array<Singles, kMaxYearRows>& costs, LaneRun& out) {
-  runBlock<Row>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(),
-                out.run, out.parts.data(), true, costs.data());
+template <int W, class Row>
+[[gnu::always_inline]] inline void runLanesAgainOn(const PersonJob& job, const lanes::DoublesOf<W>& amount,
+                                                   const CostsOn<W>& costs, LaneRunOn<W>& out) {
+  runBlock<W, Row>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount), out.units.now.data(),
+                   out.run, out.parts.data(), true, costs.data());
   out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
 }
+template <CpuLevel level, template <int> class Row>
+[[gnu::always_inline]] inline void runLanesAgainBody(const PersonJob& job, const Doubles& amount,
+                                                     const std::array<Singles, kMaxYearRows>& costs, LaneRun& out) {
+  constexpr int W = kWidthAt<level>;
+  runLanesAgainOn<W, Row<W>>(job, lanes::viewAs<lanes::DoublesOf<W>>(amount), lanes::viewAs<CostsOn<W>>(costs),
+                             lanes::viewAs<LaneRunOn<W>>(out));
+}
+template <CpuLevel level>
 [[gnu::always_inline]] inline void runLanesAgainOfPlanBody(const PersonJob& job, const Doubles& amount,
                                                            const std::array<Singles, kMaxYearRows>& costs,
                                                            LaneRun& out) {
-  runLanesAgainBody<LaneRow>(job, amount, costs, out);
+  runLanesAgainBody<level, LaneRowOn>(job, amount, costs, out);
 }
+template <CpuLevel level>
 [[gnu::always_inline]] inline void runLanesAgainOfAssetsBody(const PersonJob& job, const Doubles& amount,
                                                              const std::array<Singles, kMaxYearRows>& costs,
                                                              LaneRun& out) {
-  runLanesAgainBody<LaneRowOfCosts>(job, amount, costs, out);
+  runLanesAgainBody<level, LaneRowOfCostsOn>(job, amount, costs, out);
 }
 
 // Runs the block of paths whose monthly growth of the person's fund is
 // `growth` and whose costs are `costs`, with `amount` added now in each
 // lane (asset portfolios).
+template <int W>
+[[gnu::always_inline]] inline void runLanesOfAssetsOn(const PersonJob& job, const MarketOn<W>& growth,
+                                                      const CostsOn<W>& costs, const lanes::DoublesOf<W>& amount,
+                                                      LaneRunOn<W>& out) {
+  const int months = job.plan.firstRowMonths;
+  for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf<W>(1.0, growth[t], t == 0 ? months : 12);
+  unitsOf(job.plan, out.rates.data(), out.units);
+  runBlock<W, LaneRowOfCostsOn<W>>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount),
+                                   out.units.now.data(), out.run, out.parts.data(), false, costs.data());
+  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+}
+template <CpuLevel level>
 [[gnu::always_inline]] inline void runLanesOfAssetsBody(const PersonJob& job,
                                                         const std::array<Doubles, kMaxYearRows>& growth,
                                                         const std::array<Singles, kMaxYearRows>& costs,
                                                         const Doubles& amount, LaneRun& out) {
-  const int months = job.plan.firstRowMonths;
-  for (int t = 0; t < job.plan.rowCount; ++t) out.rates[t] = laneRateOf(1.0, growth[t], t == 0 ? months : 12);
-  unitsOf(job.plan, out.rates.data(), out.units);
-  runBlock<LaneRowOfCosts>(job.plan, out.rates.data(), narrow(double(job.plan.currentFund) + amount),
-                           out.units.now.data(), out.run, out.parts.data(), false, costs.data());
-  out.monthly = monthlyFromRun(job.plan, out.run, amount, out.units);
+  constexpr int W = kWidthAt<level>;
+  runLanesOfAssetsOn<W>(job, lanes::viewAs<MarketOn<W>>(growth), lanes::viewAs<CostsOn<W>>(costs),
+                        lanes::viewAs<lanes::DoublesOf<W>>(amount), lanes::viewAs<LaneRunOn<W>>(out));
 }
 
 // The lanes of a later run, taken from the first runs of the pending paths
@@ -591,22 +649,22 @@ MORVA_AT_EVERY_LEVEL(gatherPending,
 // the runs that are called, not inlined: no lanes go in or out of them by
 // value, as they would travel as each build passes vectors, not as the
 // caller does (the always-inline helpers above take lanes by value freely).
-MORVA_AT_EVERY_LEVEL(runLanes,
-                     (const PersonJob& job, float volatility, const std::array<Doubles, kMaxYearRows>& market,
-                      const Doubles& amount, LaneRun& out),
-                     (job, volatility, market, amount, out))
-MORVA_AT_EVERY_LEVEL(runLanesOfAssets,
-                     (const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
-                      const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount, LaneRun& out),
-                     (job, growth, costs, amount, out))
-MORVA_AT_EVERY_LEVEL(runLanesAgainOfPlan,
-                     (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
-                      LaneRun& out),
-                     (job, amount, costs, out))
-MORVA_AT_EVERY_LEVEL(runLanesAgainOfAssets,
-                     (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
-                      LaneRun& out),
-                     (job, amount, costs, out))
+MORVA_AT_EVERY_LEVEL_OF(runLanes,
+                        (const PersonJob& job, float volatility, const std::array<Doubles, kMaxYearRows>& market,
+                         const Doubles& amount, LaneRun& out),
+                        (job, volatility, market, amount, out))
+MORVA_AT_EVERY_LEVEL_OF(runLanesOfAssets,
+                        (const PersonJob& job, const std::array<Doubles, kMaxYearRows>& growth,
+                         const std::array<Singles, kMaxYearRows>& costs, const Doubles& amount, LaneRun& out),
+                        (job, growth, costs, amount, out))
+MORVA_AT_EVERY_LEVEL_OF(runLanesAgainOfPlan,
+                        (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
+                         LaneRun& out),
+                        (job, amount, costs, out))
+MORVA_AT_EVERY_LEVEL_OF(runLanesAgainOfAssets,
+                        (const PersonJob& job, const Doubles& amount, const std::array<Singles, kMaxYearRows>& costs,
+                         LaneRun& out),
+                        (job, amount, costs, out))
 
 // The person's monthly growth and costs on the block's paths, from the
 // market's years: a row's rate is the mix of its year's returns less the
@@ -993,17 +1051,20 @@ void runSlice(const std::vector<PersonJob*>& persons, const MarketShocks& shocks
 
 namespace {
 
+template <CpuLevel level>
 [[gnu::always_inline]] inline void runLaneRowsBody(const FundPlan& plan, const Singles& start, const LaneRate* rates,
                                                    const Singles& extra, LaneRow* rows) {
-  runFundRows(plan, start, rates, extra, rows);
+  constexpr int W = kWidthAt<level>;
+  runFundRows(plan, lanes::viewAs<lanes::SinglesOf<W>>(start), &lanes::viewAs<LaneRateOn<W>>(*rates),
+              lanes::viewAs<lanes::SinglesOf<W>>(extra), &lanes::viewAs<LaneRowOn<W>>(*rows));
 }
 
 }  // namespace
 
-MORVA_AT_EVERY_LEVEL(runLaneRows,
-                     (const FundPlan& plan, const Singles& start, const LaneRate* rates, const Singles& extra,
-                      LaneRow* rows),
-                     (plan, start, rates, extra, rows))
+MORVA_AT_EVERY_LEVEL_OF(runLaneRows,
+                        (const FundPlan& plan, const Singles& start, const LaneRate* rates, const Singles& extra,
+                         LaneRow* rows),
+                        (plan, start, rates, extra, rows))
 
 OnePassInputs onePassInputs(const std::vector<PersonPlan>& persons, const MarketShocks& shocks) {
   OnePassInputs in;
@@ -1027,18 +1088,30 @@ OnePassInputs onePassInputs(const std::vector<PersonPlan>& persons, const Market
 
 namespace {
 
+template <int W>
+[[gnu::always_inline]] inline void onePassBlockOn(const FundPlan& plan, double person, const MarketOn<W>& market,
+                                                  std::array<LaneRateOn<W>, kMaxYearRows>& rates,
+                                                  std::array<LaneRowOn<W>, kMaxYearRows>& rows) {
+  using S = lanes::SinglesOf<W>;
+  for (int t = 0; t < plan.rowCount; ++t)
+    rates[t] = laneRateOf<W>(person, market[t], t == 0 ? plan.firstRowMonths : 12);
+  runFundRows(plan, S::all(plan.currentFund), rates.data(), S{}, rows.data());
+}
+template <CpuLevel level>
 [[gnu::always_inline]] inline void onePassBlockBody(const FundPlan& plan, double person,
                                                     const std::array<Doubles, kMaxYearRows>& market,
                                                     std::array<LaneRate, kMaxYearRows>& rates,
                                                     std::array<LaneRow, kMaxYearRows>& rows) {
-  for (int t = 0; t < plan.rowCount; ++t) rates[t] = laneRateOf(person, market[t], t == 0 ? plan.firstRowMonths : 12);
-  runFundRows(plan, Singles::all(plan.currentFund), rates.data(), Singles{}, rows.data());
+  constexpr int W = kWidthAt<level>;
+  onePassBlockOn<W>(plan, person, lanes::viewAs<MarketOn<W>>(market),
+                    lanes::viewAs<std::array<LaneRateOn<W>, kMaxYearRows>>(rates),
+                    lanes::viewAs<std::array<LaneRowOn<W>, kMaxYearRows>>(rows));
 }
 
-MORVA_AT_EVERY_LEVEL(onePassBlock,
-                     (const FundPlan& plan, double person, const std::array<Doubles, kMaxYearRows>& market,
-                      std::array<LaneRate, kMaxYearRows>& rates, std::array<LaneRow, kMaxYearRows>& rows),
-                     (plan, person, market, rates, rows))
+MORVA_AT_EVERY_LEVEL_OF(onePassBlock,
+                        (const FundPlan& plan, double person, const std::array<Doubles, kMaxYearRows>& market,
+                         std::array<LaneRate, kMaxYearRows>& rates, std::array<LaneRow, kMaxYearRows>& rows),
+                        (plan, person, market, rates, rows))
 
 }  // namespace
 
