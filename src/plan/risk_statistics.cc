@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "plan/cpu_levels.h"
@@ -42,24 +45,73 @@ std::array<double, 2> quantilesAtLeastInPlace(std::vector<double> values, double
   return {values[high], values[low]};
 }
 
-// Each thread's scratch for the band, the amounts and the shortfalls, kept
-// for the rows, persons and calls that follow on it; a column of more paths
-// than this has scratch of its own, so that no thread keeps much memory
-// after the figures are done.
+// Scratch for the band, the amounts and the shortfalls, kept for the rows,
+// persons and calls that follow: a set for each thread working at once,
+// taken and given back around each use. A column of more paths than this
+// has scratch of its own, so that little memory stays kept after the
+// figures are done. (Not thread_local: a thread's first use would register
+// a destructor for its exit, which the C library can not do without memory
+// and then ends the program.)
 constexpr int kPathsOfKeptScratch = 1 << 16;
-thread_local OrderScratch<3> bandScratch;
-thread_local SelectScratch<double, 2> amountScratch;
-thread_local OrderScratch<2> shortfallScratch;
-thread_local std::vector<float> keptShortfalls;
-thread_local std::vector<int> keptShortPaths;
+
+struct Scratch {
+  OrderScratch<3> band;
+  SelectScratch<double, 2> amounts;
+  OrderScratch<2> shortfalls;
+  std::vector<float> shortfallValues;
+  std::vector<int> shortPaths;
+};
+
+class KeptScratch {
+ public:
+  // A set free or made anew (std::bad_alloc when none can be made).
+  Scratch* take() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) {
+      // Room first, so that giving it back can not fail.
+      made_.reserve(made_.size() + 1);
+      free_.reserve(made_.size() + 1);
+      made_.push_back(std::make_unique<Scratch>());
+      return made_.back().get();
+    }
+    Scratch* scratch = free_.back();
+    free_.pop_back();
+    return scratch;
+  }
+  void give(Scratch* scratch) noexcept {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(scratch);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Scratch>> made_;
+  std::vector<Scratch*> free_;
+};
+KeptScratch keptScratch;
+
+// A kept set for one use, given back however the use ends.
+class TakenScratch {
+ public:
+  TakenScratch() : scratch_(keptScratch.take()) {}
+  ~TakenScratch() { keptScratch.give(scratch_); }
+  TakenScratch(const TakenScratch&) = delete;
+  TakenScratch& operator=(const TakenScratch&) = delete;
+  Scratch& operator*() const { return *scratch_; }
+
+ private:
+  Scratch* scratch_;
+};
 
 // The values at the two places, or `settled` false where only the copy
 // ordered in place says which (a value not a number, zeros of both signs).
 [[gnu::always_inline]] inline void amountsAtBody(const double* values, int n, const std::array<int, 2>& places,
                                                  std::array<double, 2>& at, bool& settled) {
   SelectScratch<double, 2> own;
+  const std::optional<TakenScratch> kept =
+      n <= kPathsOfKeptScratch ? std::optional<TakenScratch>(std::in_place) : std::nullopt;
   settled = true;
-  at = selectOrOtherwise<double, 2>(values, n, places, n <= kPathsOfKeptScratch ? amountScratch : own, [&] {
+  at = selectOrOtherwise<double, 2>(values, n, places, kept ? (**kept).amounts : own, [&] {
     settled = false;
     return std::array<double, 2>{};
   });
@@ -90,8 +142,10 @@ namespace {
 [[gnu::always_inline]] inline void bandPercentilesBody(const float* column, int paths, int t, PersonRisk& risk) {
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(paths))); };
   OrderScratch<3> own;
-  const std::array<float, 3> at = orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)},
-                                                     paths <= kPathsOfKeptScratch ? bandScratch : own);
+  const std::optional<TakenScratch> kept =
+      paths <= kPathsOfKeptScratch ? std::optional<TakenScratch>(std::in_place) : std::nullopt;
+  const std::array<float, 3> at =
+      orderStatistics<3>(column, paths, {rank(0.1), rank(0.5), rank(0.9)}, kept ? (**kept).band : own);
   risk.endBalanceP10[t] = at[0];
   risk.endBalanceP50[t] = at[1];
   risk.endBalanceP90[t] = at[2];
@@ -109,9 +163,10 @@ namespace {
   std::vector<float> ownShortfalls;
   std::vector<int> ownPaths;
   OrderScratch<2> ownScratch;
-  const bool keptScratch = paths <= kPathsOfKeptScratch;
-  std::vector<float>& shortfalls = keptScratch ? keptShortfalls : ownShortfalls;
-  std::vector<int>& shortPaths = keptScratch ? keptShortPaths : ownPaths;
+  const std::optional<TakenScratch> kept =
+      paths <= kPathsOfKeptScratch ? std::optional<TakenScratch>(std::in_place) : std::nullopt;
+  std::vector<float>& shortfalls = kept ? (**kept).shortfallValues : ownShortfalls;
+  std::vector<int>& shortPaths = kept ? (**kept).shortPaths : ownPaths;
   shortfalls.resize(static_cast<std::size_t>(paths));
   shortPaths.resize(static_cast<std::size_t>(paths));
   // Every path's shortfall (and the path) written at the end of those kept
@@ -145,7 +200,7 @@ namespace {
   if (n == 0) return;
   const auto rank = [&](double q) { return static_cast<int>(placeAtLeast(q, static_cast<std::size_t>(n))); };
   const std::array<float, 2> at =
-      orderStatistics<2>(written, n, {rank(0.5), rank(0.9)}, keptScratch ? shortfallScratch : ownScratch);
+      orderStatistics<2>(written, n, {rank(0.5), rank(0.9)}, kept ? (**kept).shortfalls : ownScratch);
   risk.shortfallP50 = at[0];
   risk.shortfallP90 = at[1];
   for (int j = 0; j < n; ++j)
