@@ -74,7 +74,8 @@ template <class M>
   std::memcpy(out, &low, sizeof low);
   std::memcpy(out + 4, &high, sizeof high);
 }
-[[gnu::always_inline]] inline void interleave(wide::WideSinglePart x, wide::WideSinglePart y, float* out) {
+[[gnu::always_inline, maybe_unused]] inline void interleave(wide::WideSinglePart x, wide::WideSinglePart y,
+                                                            float* out) {
   const wide::WideSinglePart low = __builtin_shufflevector(x, y, 0, 8, 1, 9, 2, 10, 3, 11);
   const wide::WideSinglePart high = __builtin_shufflevector(x, y, 4, 12, 5, 13, 6, 14, 7, 15);
   std::memcpy(out, &low, sizeof low);

@@ -33,14 +33,16 @@ namespace morva::wide {
 // Parts of four doubles (two registers of the plain build, one of
 // x86-64-v3), and of eight (one register of x86-64-v4, for code built for
 // it alone).
+// A mask part is the type a comparison of parts gives (its integers' type
+// is the compiler's own choice).
 using Part = double __attribute__((vector_size(4 * sizeof(double))));
-using MaskPart = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+using MaskPart = decltype(Part{} < Part{});
 using SinglePart = float __attribute__((vector_size(4 * sizeof(float))));
-using SingleMaskPart = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+using SingleMaskPart = decltype(SinglePart{} < SinglePart{});
 using WidePart = double __attribute__((vector_size(8 * sizeof(double))));
-using WideMaskPart = std::int64_t __attribute__((vector_size(8 * sizeof(std::int64_t))));
+using WideMaskPart = decltype(WidePart{} < WidePart{});
 using WideSinglePart = float __attribute__((vector_size(8 * sizeof(float))));
-using WideSingleMaskPart = std::int32_t __attribute__((vector_size(8 * sizeof(std::int32_t))));
+using WideSingleMaskPart = decltype(WideSinglePart{} < WideSinglePart{});
 
 // The part of masks, and of singles and their masks, beside a part of
 // doubles.
