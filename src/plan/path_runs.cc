@@ -74,22 +74,23 @@ namespace {
 // std::exp itself.
 constexpr double kNearZero = 0.0625;
 
-[[gnu::always_inline]] inline Doubles expNearZero(const Doubles& x, DoubleMask& exact) {
+template <class D, class Mask>
+[[gnu::always_inline]] inline D expNearZero(const D& x, Mask& exact) {
   constexpr double kInverseFactorials[] = {1.0 / 2,    1.0 / 6,     1.0 / 24,     1.0 / 120,    1.0 / 720,
                                            1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800};
-  const Doubles sum = 1.0 + x;
-  const Doubles xPart = sum - 1.0;
-  const Doubles sumError = (1.0 - (sum - xPart)) + (x - xPart);
-  Doubles series = allLanes(kInverseFactorials[8]);
+  const D sum = 1.0 + x;
+  const D xPart = sum - 1.0;
+  const D sumError = (1.0 - (sum - xPart)) + (x - xPart);
+  D series = D::all(kInverseFactorials[8]);
   for (int n = 7; n >= 0; --n) series = series * x + kInverseFactorials[n];
-  const Doubles tail = sumError + series * (x * x);
-  const Doubles high = sum + tail;
-  const Doubles low = tail - (high - sum);
+  const D tail = sumError + series * (x * x);
+  const D high = sum + tail;
+  const D low = tail - (high - sum);
   // A unit in the last place of `high`, or of the doubles below it where it
   // is 1 (0.94 < high < 1.07 here).
-  const Doubles unit = lanes::pick(high > 1.0, allLanes(0x1.0p-52), allLanes(0x1.0p-53));
-  const Doubles within = unit * 0.47;
-  exact = (x >= -kNearZero) & (allLanes(kNearZero) >= x) & (low < within) & (low > Doubles{} - within);
+  const D unit = lanes::pick(high > 1.0, D::all(0x1.0p-52), D::all(0x1.0p-53));
+  const D within = unit * 0.47;
+  exact = (x >= -kNearZero) & (D::all(kNearZero) >= x) & (low < within) & (low > D{} - within);
   return high;
 }
 
@@ -194,28 +195,6 @@ float pathGrowthPercent(float growthRate, float volatility, float shock, int mon
   const double month = personMonthlyGrowth(growthRate, volatility) * marketMonthlyGrowth(volatility, shock, months);
   return static_cast<float>(100.0 * (monthsPowerOf(month, months) - 1.0));
 }
-
-namespace {
-
-[[gnu::always_inline]] inline void marketGrowthLanesBody(float volatility, int months, const Singles& shocks,
-                                                         Doubles& growth) {
-  const double perMonth = months == 12 ? 12.0 : std::sqrt(12.0 * months);
-  const Doubles x = volatility / 100.0 * widen(shocks) / perMonth;
-  DoubleMask exact;
-  growth = expNearZero(x, exact);
-  if (lanes::all(exact)) return;
-  std::uint64_t others = 0;
-  for (int l = 0; l < kLanes; ++l) others |= std::uint64_t{exact.lane(l) == 0} << l;
-  for (; others != 0; others &= others - 1) {
-    const int l = std::countr_zero(others);
-    growth.setLane(l, marketMonthlyGrowth(volatility, shocks.lane(l), months));
-  }
-}
-
-}  // namespace
-
-MORVA_AT_EVERY_LEVEL(marketGrowthLanes, (float volatility, int months, const Singles& shocks, Doubles& growth),
-                     (volatility, months, shocks, growth))
 
 namespace {
 
@@ -502,6 +481,27 @@ template <int W>
 using MarketOn = std::array<lanes::DoublesOf<W>, kMaxYearRows>;
 template <int W>
 using CostsOn = std::array<lanes::SinglesOf<W>, kMaxYearRows>;
+
+// marketMonthlyGrowth of a row's lanes, in the parts of the level's width.
+template <CpuLevel level>
+[[gnu::always_inline]] inline void marketGrowthLanesBody(float volatility, int months, const Singles& shocks,
+                                                         Doubles& growth) {
+  constexpr int W = kWidthAt<level>;
+  using D = lanes::DoublesOf<W>;
+  const lanes::SinglesOf<W>& shocksOf = lanes::viewAs<lanes::SinglesOf<W>>(shocks);
+  D& out = lanes::viewAs<D>(growth);
+  const double perMonth = months == 12 ? 12.0 : std::sqrt(12.0 * months);
+  const D x = volatility / 100.0 * widen(shocksOf) / perMonth;
+  lanes::DoubleMaskOf<W> exact;
+  out = expNearZero(x, exact);
+  if (lanes::all(exact)) return;
+  std::uint64_t others = 0;
+  for (int l = 0; l < kLanes; ++l) others |= std::uint64_t{exact.lane(l) == 0} << l;
+  for (; others != 0; others &= others - 1) {
+    const int l = std::countr_zero(others);
+    out.setLane(l, marketMonthlyGrowth(volatility, shocksOf.lane(l), months));
+  }
+}
 
 // Runs the block of paths whose market part of the monthly growth is
 // `market`, with `amount` added now in each lane.
@@ -918,6 +918,9 @@ MORVA_AT_EVERY_LEVEL(keepFirstRun,
                      (job, block, firstRun, rowCount, paths))
 
 }  // namespace
+
+MORVA_AT_EVERY_LEVEL_OF(marketGrowthLanes, (float volatility, int months, const Singles& shocks, Doubles& growth),
+                        (volatility, months, shocks, growth))
 
 // What a slice works with, on the heap: each block's first run of the
 // person running (whose rates, units and monthly parts its paths' later runs
