@@ -29,33 +29,29 @@ const char* cpuLevelName(CpuLevel level);
 // A function of the computation's own rows, built also for processors with
 // a fused multiply-add instruction (the same bits either way).
 #define MORVA_FMA_CLONES [[gnu::target_clones("fma", "default")]]
+// `void name params` calling the build of `name` for laneLevel().
+#define MORVA_CALL_AT_LEVEL(name, params, args)        \
+  void name params {                                   \
+    switch (laneLevel()) {                             \
+      case CpuLevel::Avx512: return name##Avx512 args; \
+      case CpuLevel::Avx2: return name##Avx2 args;     \
+      case CpuLevel::Plain: break;                     \
+    }                                                  \
+    name##Plain args;                                  \
+  }
 // `void name params` calling the always-inline `nameBody args`, built for
 // every level and called at laneLevel().
 #define MORVA_AT_EVERY_LEVEL(name, params, args)                                  \
   [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body args; } \
   [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body args; }   \
   void name##Plain params { name##Body args; }                                    \
-  void name params {                                                              \
-    switch (laneLevel()) {                                                        \
-      case CpuLevel::Avx512: return name##Avx512 args;                            \
-      case CpuLevel::Avx2: return name##Avx2 args;                                \
-      case CpuLevel::Plain: break;                                                \
-    }                                                                             \
-    name##Plain args;                                                             \
-  }
+  MORVA_CALL_AT_LEVEL(name, params, args)
 // The same with `nameBody` a template of the level it is built for.
 #define MORVA_AT_EVERY_LEVEL_OF(name, params, args)                                                 \
   [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<CpuLevel::Avx512> args; } \
   [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<CpuLevel::Avx2> args; }     \
   void name##Plain params { name##Body<CpuLevel::Plain> args; }                                     \
-  void name params {                                                                                \
-    switch (laneLevel()) {                                                                          \
-      case CpuLevel::Avx512: return name##Avx512 args;                                              \
-      case CpuLevel::Avx2: return name##Avx2 args;                                                  \
-      case CpuLevel::Plain: break;                                                                  \
-    }                                                                                               \
-    name##Plain args;                                                                               \
-  }
+  MORVA_CALL_AT_LEVEL(name, params, args)
 #else
 #define MORVA_CPU_LEVELS 0
 #define MORVA_FMA_CLONES

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "plan/cpu_levels.h"
 #include "plan/wide_math.h"
@@ -90,9 +91,8 @@ constexpr double kShockRelative = 0x1p-42;
 constexpr double kShockAbsolute = 0x1p-98;  // of the radius
 
 template <class D>
-[[gnu::always_inline]] inline void boxMullerShocksBody(const double* u1, const double* u2, std::size_t pairs,
-                                                       float* out, std::uint32_t* unsettled,
-                                                       std::size_t& unsettledCount) {
+[[gnu::always_inline]] inline void boxMullerShocksOn(const double* u1, const double* u2, std::size_t pairs, float* out,
+                                                     std::uint32_t* unsettled, std::size_t& unsettledCount) {
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   std::size_t count = 0;
   for (std::size_t first = 0; first < pairs; first += D::kLanes) {
@@ -142,10 +142,10 @@ constexpr double kMostGrowthErrorScale = 0x1p26;
 static_assert(kMostGrowthErrorScale * kMostGrowthError >= kMostGrowth);
 
 template <class D>
-[[gnu::always_inline]] inline void lognormalFiguresBody(const PolarPoints& points, std::size_t rows,
-                                                        const LognormalShape& shape,
-                                                        const std::array<float*, kMarketSeries>& figures,
-                                                        std::uint32_t* unsettled, std::size_t& unsettledCount) {
+[[gnu::always_inline]] inline void lognormalFiguresOn(const PolarPoints& points, std::size_t rows,
+                                                      const LognormalShape& shape,
+                                                      const std::array<float*, kMarketSeries>& figures,
+                                                      std::uint32_t* unsettled, std::size_t& unsettledCount) {
   // The shape's figures in every lane, once: made lane by lane inside the
   // loop, they would be made again for every row.
   D cholesky[kMarketSeries][kMarketSeries], deviation[kMarketSeries], mean[kMarketSeries];
@@ -204,41 +204,39 @@ template <class D>
   unsettledCount = count;
 }
 
-}  // namespace
-
 // Eight parts of four at a time where there are sixteen vector registers
 // of 256 bits (x86-64-v3), four in the plain build's sixteen of 128 bits,
 // where eight would not stay in them; at x86-64-v4, four parts of eight,
 // one register each of its thirty-two.
-#if MORVA_CPU_LEVELS
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args)                                                  \
-  [[gnu::target("arch=x86-64-v4")]] void name##Avx512 params { name##Body<wide::WideDoubles<4>> args; } \
-  [[gnu::target("arch=x86-64-v3")]] void name##Avx2 params { name##Body<wide::Doubles<8>> args; }       \
-  void name##Plain params { name##Body<wide::Doubles<4>> args; }                                        \
-  void name params {                                                                                    \
-    switch (laneLevel()) {                                                                              \
-      case CpuLevel::Avx512: return name##Avx512 args;                                                  \
-      case CpuLevel::Avx2: return name##Avx2 args;                                                      \
-      case CpuLevel::Plain: break;                                                                      \
-    }                                                                                                   \
-    name##Plain args;                                                                                   \
-  }
-#else
-#define MORVA_DRAWS_AT_EVERY_LEVEL(name, params, args) \
-  void name params { name##Body<wide::Doubles<4>> args; }
-#endif
+template <CpuLevel level>
+using DrawsAt = std::conditional_t<level == CpuLevel::Avx512, wide::WideDoubles<4>,
+                                   std::conditional_t<level == CpuLevel::Avx2, wide::Doubles<8>, wide::Doubles<4>>>;
 
-MORVA_DRAWS_AT_EVERY_LEVEL(boxMullerShocks,
-                           (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
-                            std::size_t& unsettledCount),
-                           (u1, u2, pairs, out, unsettled, unsettledCount))
+template <CpuLevel level>
+[[gnu::always_inline]] inline void boxMullerShocksBody(const double* u1, const double* u2, std::size_t pairs,
+                                                       float* out, std::uint32_t* unsettled,
+                                                       std::size_t& unsettledCount) {
+  boxMullerShocksOn<DrawsAt<level>>(u1, u2, pairs, out, unsettled, unsettledCount);
+}
+template <CpuLevel level>
+[[gnu::always_inline]] inline void lognormalFiguresBody(const PolarPoints& points, std::size_t rows,
+                                                        const LognormalShape& shape,
+                                                        const std::array<float*, kMarketSeries>& figures,
+                                                        std::uint32_t* unsettled, std::size_t& unsettledCount) {
+  lognormalFiguresOn<DrawsAt<level>>(points, rows, shape, figures, unsettled, unsettledCount);
+}
 
-MORVA_DRAWS_AT_EVERY_LEVEL(lognormalFigures,
-                           (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
-                            const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
-                            std::size_t& unsettledCount),
-                           (points, rows, shape, figures, unsettled, unsettledCount))
+}  // namespace
 
-#undef MORVA_DRAWS_AT_EVERY_LEVEL
+MORVA_AT_EVERY_LEVEL_OF(boxMullerShocks,
+                        (const double* u1, const double* u2, std::size_t pairs, float* out, std::uint32_t* unsettled,
+                         std::size_t& unsettledCount),
+                        (u1, u2, pairs, out, unsettled, unsettledCount))
+
+MORVA_AT_EVERY_LEVEL_OF(lognormalFigures,
+                        (const PolarPoints& points, std::size_t rows, const LognormalShape& shape,
+                         const std::array<float*, kMarketSeries>& figures, std::uint32_t* unsettled,
+                         std::size_t& unsettledCount),
+                        (points, rows, shape, figures, unsettled, unsettledCount))
 
 }  // namespace morva
